@@ -45,7 +45,6 @@ public:
     // Writes values into the parameters.
     void SetParameters(const std::vector<double>& values);
     const FitPoints& points() const { return m_points; }
-    const std::vector<FitSlot>& slots() const { return m_slots; }
     // The dataset a collection after a model run refused, for the report.
     const std::string& refusedDataset() const { return m_refusedDataset; }
     const ShortModelRun& lastShortRun() const { return m_shortRun; }

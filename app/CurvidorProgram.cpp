@@ -7,6 +7,7 @@
 #include "analysis/FitState.h"
 #include "analysis/MergedTimeList.h"
 #include "app/AdditionalTimesCommand.h"
+#include "app/DesktopOpener.h"
 #include "app/DocumentTemplates.h"
 #include "app/FitGraphWindows.h"
 #include "app/HandedProjects.h"
@@ -54,12 +55,10 @@
 #include "tables/ui/LinkDialog.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -90,6 +89,7 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
     , m_arrayWindows(std::make_unique<ArrayWindows>(ArrayWindowParts{app.settings(), *m_programWindows, app.project()}))
     , m_documents(std::make_unique<frame::CDocManager>())
     , m_dataTables(std::make_unique<DataTableWindows>(*m_documents, app.settings(), app.host()))
+    , m_desktop(std::make_unique<DesktopOpener>())
 {
     CProjectCommands::Windows windows;
     windows.mainFrame = [this] { return m_mainFrame.get(); };
@@ -166,6 +166,12 @@ CCurvidorProgram::~CCurvidorProgram()
 
 bool CCurvidorProgram::InitInstance(const std::string& programPath, const CCommandLineInfo& commandLine)
 {
+    return InitInstance(programPath, commandLine, nullptr);
+}
+
+bool CCurvidorProgram::InitInstance(const std::string& programPath, const CCommandLineInfo& commandLine,
+                                    std::unique_ptr<platform::HandOffListener> listener)
+{
     // The grid families need no class registration: Qt widgets are classes.
     // The language list starts with the built-in English only.
     m_app.language().languages = LanguageList::EnglishOnly();
@@ -222,6 +228,11 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     };
     m_programmingTools->Connect(*m_mainFrame);
 
+    // A later start while the command line's project is read hands its
+    // project over, which waits for the read to end, as during File > Open:
+    // it is never left unanswered.
+    if (listener)
+        ReceiveHandedProjects(std::move(listener));
     // A project that cannot be opened ends start-up after its message.
     if (commandLine.namesFile())
         return m_projectCommands->OpenDocumentFile(commandLine.fileName);
@@ -236,9 +247,6 @@ void CCurvidorProgram::ReceiveHandedProjects(std::unique_ptr<platform::HandOffLi
     target.busy = [this] { return m_projectCommands->busy(); };
     target.open = [this](const std::string& path) { m_projectCommands->OpenDocumentFile(path); };
     m_handedProjects = std::make_unique<HandedProjects>(std::move(listener), std::move(target));
-    // A close that stopped the read of the command line's project follows.
-    if (m_mainFrame && m_mainFrame->closeWanted())
-        m_handedProjects->StopReceiving();
 }
 
 void CCurvidorProgram::BindWorkspaceDialogs()
@@ -341,10 +349,8 @@ void CCurvidorProgram::OnManual(const std::string& fileName)
 {
     manuals::OpenManual(
         m_program.folder, m_app.language().languageCode, fileName,
-        [](const std::string& path) {
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-        },
-        m_mainFrame.get());
+        [this](const std::string& path, std::function<void()> failed) { m_desktop->Open(path, std::move(failed)); },
+        [frame = QPointer<QWidget>(m_mainFrame.get())]() -> void* { return frame.data(); });
 }
 
 void CCurvidorProgram::OnOptions()

@@ -23,6 +23,7 @@
 #include <string>
 
 class ArrayWindows;
+class DesktopOpener;
 class CGraphApp;
 class CProgramDoc;
 class GlobalParametersCommand;
@@ -55,8 +56,12 @@ public:
     ~CCurvidorProgram() override;
 
     // Start-up; false when the program must end at once (no main frame, or
-    // the command line's project could not be opened).
+    // the command line's project could not be opened). With `listener` the
+    // program receives the projects of later starts from before it opens the
+    // command line's project on.
     bool InitInstance(const std::string& programPath, const CCommandLineInfo& commandLine);
+    bool InitInstance(const std::string& programPath, const CCommandLineInfo& commandLine,
+                      std::unique_ptr<platform::HandOffListener> listener);
     // Opens the projects that later starts hand over through `listener`.
     void ReceiveHandedProjects(std::unique_ptr<platform::HandOffListener> listener);
 
@@ -143,4 +148,6 @@ private:
     std::unique_ptr<CWindowActivation> m_windowActivation;
     std::unique_ptr<HandedProjects> m_handedProjects;
     bool m_programRefreshQueued = false;
+    // Shows the manuals.
+    std::unique_ptr<DesktopOpener> m_desktop;
 };

@@ -2,15 +2,34 @@
 
 #include "analysis/SmoothingRefresh.h"
 #include "core/CurveUpdates.h"
+#include "graph/CurvePipeline.h"
 #include "graph/GraphModelData.h"
 #include "graph/GraphViewState.h"
+#include "graph/LiveRanges.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace {
 
 using What = PointDataChange::What;
+
+// A stored time changed: a coordinate graph stands on the stored time
+// nearest to its current time anew, and its formulas that read the time
+// there (the profiles, T, the f(t) functions, iTime) are computed for it.
+void FollowStoredTimes(analysis::AnalysisServices& services, GraphViewState& view)
+{
+    GraphModelData& data = services.modelData();
+    CheckLiveTimeWindow(view, data);
+    {
+        std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
+        FindCurrentStoredTime(view, data);
+    }
+    for (int32_t j = 0; j < view.m_curves.formulaCount(); ++j)
+        if (FollowsCurrentTime(view, j))
+            services.EvaluateFormula(view, j);
+}
 
 // The model data changed in time values or node coordinates: the formulas
 // that read model data are computed anew, and every graph that draws on the
@@ -24,7 +43,9 @@ void RefreshAfterModelX(analysis::AnalysisServices& services, CurveUpdates* upda
     for (GraphViewState* view : graphs) {
         bool changed = false;
         if (change.what == What::StoredTime) {
-            changed = view->m_isTimeGraph != 0;
+            if (view->m_isTimeGraph == 0)
+                FollowStoredTimes(services, *view);
+            changed = true;
         } else if (view->m_isTimeGraph == 0) {
             changed = view->m_currentTimeIndex == change.timeIndex;
         } else {

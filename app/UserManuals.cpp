@@ -32,6 +32,17 @@ bool IsPlainFileName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+void TellNotOpened(const std::string& name, void* owner)
+{
+    RegisterStrings();
+    platform::MessageBoxRequest request;
+    request.owner = owner;
+    request.text = platform::formatText(platform::loadString(kCannotOpen), {name});
+    request.caption = platform::loadString(kFileOpenError);
+    request.type = platform::mb::Ok | platform::mb::IconStop;
+    platform::showProgramMessageBox(std::move(request));
+}
+
 bool IsRegularFile(const std::string& path)
 {
     const int descriptor = platform::OpenRegularFile(path);
@@ -60,19 +71,15 @@ std::vector<std::string> ManualPlaces(const std::string& programFolder, const st
 }
 
 bool OpenManual(const std::string& programFolder, const std::string& languageCode, const std::string& fileName,
-                const OpenFile& open, void* owner)
+                const OpenFile& open, const Owner& owner)
 {
     for (const std::string& place : ManualPlaces(programFolder, languageCode, fileName)) {
-        if (IsRegularFile(place) && open(place))
+        if (IsRegularFile(place)) {
+            open(place, [place, owner] { TellNotOpened(place, owner ? owner() : nullptr); });
             return true;
+        }
     }
-    RegisterStrings();
-    platform::MessageBoxRequest request;
-    request.owner = owner;
-    request.text = platform::formatText(platform::loadString(kCannotOpen), {fileName});
-    request.caption = platform::loadString(kFileOpenError);
-    request.type = platform::mb::Ok | platform::mb::IconStop;
-    platform::showProgramMessageBox(std::move(request));
+    TellNotOpened(fileName, owner ? owner() : nullptr);
     return false;
 }
 

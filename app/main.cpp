@@ -32,10 +32,8 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     {
         CCurvidorProgram program(*app);
-        if (!program.InitInstance(platform::programPath(), commandLine))
+        if (!program.InitInstance(platform::programPath(), commandLine, std::move(instance.listener)))
             return 1;
-        if (instance.listener)
-            program.ReceiveHandedProjects(std::move(instance.listener));
         if (commandLine.exitAfterStartup)
             QTimer::singleShot(0, program.mainFrame(), [&program] {
                 // A check of the installation saves nothing: the save question is answered No.

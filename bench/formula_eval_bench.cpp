@@ -1,6 +1,7 @@
 // Evaluations per second of the formula evaluator against muparser on the
 // same expressions: two formulas and a short program with a loop (muparser
-// has no loops; its row computes the same sum as one expression). Single
+// has no loops; its row computes the same sum as one expression), and the
+// first formula compiled as C++ (Compiled), the floor of both. Single
 // evaluations (Curvidor, Muparser) and million-point curves (CurvidorCurve
 // through the evaluator's curve path, MuparserBulk through muparser's bulk
 // mode on one thread), the curves reported as time per point. LongCurveJob
@@ -18,6 +19,7 @@
 #include <muParser.h>
 #include <omp.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,18 @@ void Muparser(benchmark::State& state)
     reportPoints(state, 1);
 }
 
+// The first formula written in C++ and compiled: what its math library calls
+// and arithmetic cost without any evaluator, the floor of both rows above.
+void Compiled(benchmark::State& state)
+{
+    std::size_t point = 0;
+    for (auto _ : state) {
+        const double x = singleAbscissa(point);
+        benchmark::DoNotOptimize(std::sin(x) * std::exp(-(x * x)) + x * x * x);
+    }
+    reportPoints(state, 1);
+}
+
 // muparser's bulk mode reads every variable as an array indexed by the point.
 void MuparserBulk(benchmark::State& state)
 {
@@ -188,6 +202,7 @@ void LongCurveJob(benchmark::State& state)
 
 BENCHMARK(Curvidor)->DenseRange(0, 2);
 BENCHMARK(Muparser)->DenseRange(0, 2);
+BENCHMARK(Compiled);
 BENCHMARK(CurvidorCurve)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(MuparserBulk)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(LongCurveJob)->Unit(benchmark::kMillisecond)->UseRealTime();

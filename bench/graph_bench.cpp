@@ -1,6 +1,7 @@
 // Stroke building and painting at the sizes a long run reaches: 20 model
 // f(t) curves of 100,001 stored points each on a 1600 x 1000 plot, first
-// with every point drawn, then skipped to the default 501 points shown; and
+// with every point drawn, beside its floor, a bare read of the same points in
+// the same run, then skipped to the default 501 points shown; and
 // the same repaint with 50 free-form lines of 200 vertices, 50 text labels,
 // or both over the curves. The
 // stroke build holds the data lock for its whole run, so its time is also
@@ -11,8 +12,7 @@
 #include "frame/FormatTables.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/TextLabels.h"
-#include "graph/testing/FakeModelData.h"
-#include "graph/testing/TestCurves.h"
+#include "graph/testing/LongRunGraph.h"
 #include "graph/ui/LinePainter.h"
 #include "graph/ui/StrokePainter.h"
 #include "graph/ui/TextBox.h"
@@ -24,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -47,38 +49,11 @@ QGuiApplication& Application()
 
 // A time graph of kCurves damped waves over kPoints stored times in 0 .. 1,
 // each curve drawn with at most `maxPoints` points.
-struct GraphFixture {
+struct GraphFixture : LongRunGraph {
     explicit GraphFixture(int32_t maxPoints)
+        : LongRunGraph(kCurves, kPoints, maxPoints, kWidth, kHeight)
     {
         tables.Load();
-        data.times.resize(kPoints);
-        for (int i = 0; i < kPoints; ++i)
-            data.times[static_cast<size_t>(i)] = static_cast<double>(i) / (kPoints - 1);
-        data.timeFunctions.assign(kCurves, std::vector<double>(kPoints));
-        for (int c = 0; c < kCurves; ++c) {
-            for (int i = 0; i < kPoints; ++i) {
-                const double t = data.times[static_cast<size_t>(i)];
-                data.timeFunctions[static_cast<size_t>(c)][static_cast<size_t>(i)] =
-                    std::exp(-t) * std::sin(40 * t + c) + 0.05 * c;
-            }
-        }
-        s.m_isTimeGraph = 1;
-        s.m_xMin = 0;
-        s.m_xMax = 1;
-        s.m_yMin = -1.2;
-        s.m_yMax = 2.2;
-        s.m_yAxis.multiplier = 1;
-        s.m_pixelClamp = PixelClampForScreen(kWidth, kHeight);
-        s.UpdatePlotLayout(kWidth, kHeight, true);
-        std::vector<int32_t> shown;
-        for (int c = 0; c < kCurves; ++c)
-            shown.push_back(c);
-        testcurves::ShowModelFunctions(s.m_curves, shown);
-        for (int c = 0; c < kCurves; ++c) {
-            s.m_curves.modelFunction(c).format.maxPoints = maxPoints;
-            s.m_curves.modelFunction(c).format.color = c % kPaletteColorCount;
-        }
-        s.m_modelMaxPoints = -1; // each curve its own
     }
 
     void Build()
@@ -87,11 +62,44 @@ struct GraphFixture {
         BuildStrokes(pipeline, tables, {kWidth, kHeight, false}, strokes);
     }
 
-    FakeModelData data;
-    GraphViewState s;
     frame::FormatTables tables;
     StrokeList strokes;
 };
+
+// The floor of a build of every point: the times and values of every curve
+// read through the model data as the build reads them, each point's bits
+// added up, so that every value is loaded and nothing else is done.
+uint64_t BareRead(const FakeModelData& data)
+{
+    uint64_t sum = 0;
+    for (int c = 0; c < kCurves; ++c) {
+        const formula::TimeFunctionData curve = data.TimeFunction(c);
+        for (int32_t i = 0; i < curve.valueCount; ++i) {
+            uint64_t x = 0, y = 0;
+            std::memcpy(&x, &curve.times[i], sizeof x);
+            std::memcpy(&y, &curve.values[i], sizeof y);
+            sum += x + y;
+        }
+    }
+    return sum;
+}
+
+// Processor seconds of this thread: on a machine others share, the time
+// a step took apart from the time it waited for the processor.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+void BareRead20x100001(benchmark::State& state)
+{
+    GraphFixture graph(kPoints);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BareRead(graph.data));
+}
+BENCHMARK(BareRead20x100001)->Unit(benchmark::kMillisecond);
 
 void buildStrokes(benchmark::State& state, int32_t maxPoints)
 {
@@ -99,13 +107,24 @@ void buildStrokes(benchmark::State& state, int32_t maxPoints)
     graph.Build(); // the strokes' arrays reach their size
     const std::size_t before = bench::liveBytes();
     bench::resetPeakBytes();
+    const double start = ThreadSeconds();
     for (auto _ : state)
         graph.Build();
+    const double buildSeconds = ThreadSeconds() - start;
     int64_t points = 0;
     for (size_t k = 0; k < graph.strokes.size(); ++k)
         points += graph.strokes[k].PointCount();
     state.counters["points_drawn"] = static_cast<double>(points);
     state.counters["bytes_allocated_per_build"] = static_cast<double>(bench::peakBytes() - before);
+    if (maxPoints != kPoints)
+        return;
+    // As many bare reads right after, on the same core, both in processor time.
+    const double readStart = ThreadSeconds();
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
+        benchmark::DoNotOptimize(BareRead(graph.data));
+    const double readSeconds = ThreadSeconds() - readStart;
+    state.counters["bare_read_ms"] = 1e3 * readSeconds / static_cast<double>(state.iterations());
+    state.counters["over_bare_read"] = buildSeconds / readSeconds;
 }
 
 void BuildStrokes20x100001(benchmark::State& state)

@@ -3,26 +3,46 @@
 // capture of the project and the atomic write, then the check pass over the
 // whole file and the load pass into a fresh program. The model is the
 // bundled DriftKernel; its store is filled as a run would fill it, with half
-// of the f(x,t) functions in double precision. Prints the rate of each step
-// from the page cache and the peak memory of the open against the data.
+// of the f(x,t) functions in double precision.
 //
-//     project_open_bench [--keep] [FILE]   (default: project_open_bench.kpf in the current folder)
+// Each step runs beside its floor, measured in the same run: the save beside
+// a plain write of the same bytes to a new file in the same folder, once left
+// in the page cache and once flushed to the disk as the save flushes; the
+// open beside a plain read of the file into a reused buffer of the size the
+// reader takes, and, to show where its time goes, beside the same read into
+// fresh memory, which the system must clear first. Every repetition is timed on the clock and in processor time
+// of the thread (which leaves out the waits for the disk and for a processor
+// that others hold on a shared machine); the bench prints the medians, the
+// ratios to the floors, and the peak memory of the first open against the
+// data.
 //
-// --keep leaves the file, to be opened in the program.
+//     project_open_bench [--keep] [--repetitions N] [FILE]
+//
+// FILE defaults to project_open_bench.kpf in the current folder; --keep
+// leaves it, to be opened in the program.
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/GraphApp.h"
 #include "core/HostCallbacks.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectLoad.h"
 #include "core/project/ProjectSave.h"
+#include "core/project/ProjectStreams.h"
 #include "core/project/StoreModelData.h"
 #include "platform/BlockRuns.h"
 #include "platform/MessageBox.h"
@@ -38,10 +58,38 @@ ProjectParts PartsOf(CGraphApp& application)
     return application.projectParts(platform::programFolder() + "/Curvidor");
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+// How long a step took: on the clock, and in processor time of this thread
+// (its own work and the system's work for it, without the waits for the
+// disk or for a processor others hold: the machine may be shared).
+struct Took {
+    double wall = 0;
+    double processor = 0;
+};
+
+class Stopwatch {
+public:
+    Stopwatch()
+        : m_wall(std::chrono::steady_clock::now())
+        , m_processor(ProcessorSeconds())
+    {
+    }
+    Took Elapsed() const
+    {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count(),
+                ProcessorSeconds() - m_processor};
+    }
+
+private:
+    static double ProcessorSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+    }
+
+    std::chrono::steady_clock::time_point m_wall;
+    double m_processor;
+};
 
 // The peak resident memory of the process in bytes (VmHWM), and its reset.
 uint64_t PeakResidentBytes()
@@ -127,17 +175,187 @@ void MakeHalfPrecise(ModelHost& host)
     host.store().ConvertPrecision(precision, {});
 }
 
+// The bytes of the file at `path`.
+std::vector<uint8_t> FileContents(const std::string& path)
+{
+    std::vector<uint8_t> bytes(FileBytes(path));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t done = 0;
+    while (fd >= 0 && done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    bytes.resize(done);
+    return bytes;
+}
+
+// The floor of a save: `bytes` written to a new file at `path` a stretch at a
+// time and closed, flushed to the disk first when `flush` is set. Nothing on
+// a failure.
+std::optional<Took> PlainWrite(const std::string& path, const std::vector<uint8_t>& bytes, bool flush)
+{
+    const Stopwatch stopwatch;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return std::nullopt;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, std::min(bytes.size() - done, kProgressStretch));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? static_cast<size_t>(n) : 0;
+    }
+    ok = (!flush || ::fsync(fd) == 0) && ok;
+    ok = ::close(fd) == 0 && ok;
+    const Took took = stopwatch.Elapsed();
+    ::unlink(path.c_str());
+    return ok ? std::optional(took) : std::nullopt;
+}
+
+// The floor of an open: the file at `path` read from start to end into
+// `buffer`, which each read fills anew. Nothing on a failure.
+std::optional<Took> PlainRead(const std::string& path, std::vector<uint8_t>& buffer)
+{
+    const Stopwatch stopwatch;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            return n == 0 ? std::optional(stopwatch.Elapsed()) : std::nullopt;
+        }
+    }
+}
+
+// Where the open's time goes beside its floor: the file read as above, but
+// into fresh memory of the kind the store's blocks take (one block run),
+// whose pages the system clears as the read first touches them, as it does
+// for the open. Nothing on a failure.
+std::optional<Took> PlainReadIntoFreshMemory(const std::string& path)
+{
+    const size_t bytes = FileBytes(path);
+    const Stopwatch stopwatch;
+    void* block = nullptr;
+    if (!platform::AllocateBlockRun(std::span(&bytes, 1), std::span(&block, 1)))
+        return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    for (size_t done = 0; ok && done < bytes;) {
+        const ssize_t n = ::read(fd, static_cast<uint8_t*>(block) + done, std::min(bytes - done, kProgressStretch));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? static_cast<size_t>(n) : 0;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    const Took took = stopwatch.Elapsed();
+    platform::ReleaseRunBlock(block);
+    return ok ? std::optional(took) : std::nullopt;
+}
+
+// The repetitions of a step.
+struct Step {
+    std::vector<Took> took;
+
+    double Median(double Took::*clock) const
+    {
+        std::vector<double> values;
+        for (const Took& t : took)
+            values.push_back(t.*clock);
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    }
+};
+
+// The seconds of every repetition of a step over `megabytes`, on the clock
+// and in processor time, and their median rates.
+void PrintStep(const char* what, double megabytes, const Step& step)
+{
+    std::printf("%-42s %.0f MB in", what, megabytes);
+    for (const Took& t : step.took)
+        std::printf(" %.3f", t.wall);
+    std::printf(" s (processor");
+    for (const Took& t : step.took)
+        std::printf(" %.3f", t.processor);
+    std::printf(" s); median %.0f MB/s (processor %.0f MB/s)\n", megabytes / step.Median(&Took::wall),
+                megabytes / step.Median(&Took::processor));
+}
+
+// A step's median rate against its floor's, in percent, on the clock and in processor time.
+void PrintRatio(const char* what, const Step& step, const Step& floor)
+{
+    std::printf("%s at %.0f %% of its floor (%.0f %% in processor time)\n", what,
+                100.0 * floor.Median(&Took::wall) / step.Median(&Took::wall),
+                100.0 * floor.Median(&Took::processor) / step.Median(&Took::processor));
+}
+
+struct Options {
+    bool keep = false;
+    int repetitions = 3;
+    std::string path = "project_open_bench.kpf";
+};
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--keep")
+            options.keep = true;
+        else if (argument == "--repetitions" && i + 1 < argc)
+            options.repetitions = std::max(1, std::atoi(argv[++i]));
+        else
+            options.path = argument;
+    }
+    return options;
+}
+
+// Opens the project at `path` into a fresh program: the time of the check
+// pass and of the whole open; nothing on a failure.
+std::optional<std::pair<Took, Took>> OpenProject(const std::string& path)
+{
+    CGraphApp fresh;
+    ProjectParts parts = PartsOf(fresh);
+    RestoreHooks hooks;
+    hooks.formulas = &fresh.formulas();
+    const Stopwatch stopwatch;
+    ProjectFileLoad load(path, BuiltInReadContext());
+    if (load.Check([](const ProjectOpening&) { return true; }) != ProjectFileProblem::None) {
+        std::fprintf(stderr, "checking %s failed\n", path.c_str());
+        return std::nullopt;
+    }
+    const Took check = stopwatch.Elapsed();
+    if (load.Load(parts, hooks) != ProjectFileProblem::None) {
+        std::fprintf(stderr, "opening %s failed\n", path.c_str());
+        return std::nullopt;
+    }
+    return std::pair(check, stopwatch.Elapsed());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool keep = argc > 1 && std::string(argv[1]) == "--keep";
-    const std::string path = argc > (keep ? 2 : 1) ? argv[keep ? 2 : 1] : "project_open_bench.kpf";
+    const Options options = ParseOptions(argc, argv);
+    const std::string& path = options.path;
     platform::setMessageBoxHandler([](const platform::MessageBoxRequest& request) {
         std::fprintf(stderr, "%s\n", request.text.c_str());
         return platform::defaultAnswer(request.type);
     });
     uint64_t dataBytes = 0;
+    Step save, write, flushed;
     {
         auto app = std::make_unique<CGraphApp>();
         if (app->host().LoadModelLibrary(CURVIDOR_MODEL_PATH) != 1) {
@@ -153,48 +371,74 @@ int main(int argc, char** argv)
         MakeHalfPrecise(app->host());
         dataBytes = app->host().store().storedBytes();
 
-        const auto start = std::chrono::steady_clock::now();
-        ProjectParts parts = PartsOf(*app);
-        ProjectImage image = NewProjectImage();
-        CaptureProjectImage(parts, path, image);
-        const ModelStoreSource source(app->host().model(), app->host().store().gridSharing());
-        const ProjectSaveResult saved = SaveProjectFile(path, image, source);
-        if (saved != ProjectSaveResult::Saved) {
-            std::fprintf(stderr, "%s\n", ProjectSaveMessage(saved, path).c_str());
+        std::vector<uint8_t> saved;
+        for (int r = 0; r < options.repetitions; ++r) {
+            const Stopwatch stopwatch;
+            ProjectParts parts = PartsOf(*app);
+            ProjectImage image = NewProjectImage();
+            CaptureProjectImage(parts, path, image);
+            const ModelStoreSource source(app->host().model(), app->host().store().gridSharing());
+            const ProjectSaveResult result = SaveProjectFile(path, image, source);
+            if (result != ProjectSaveResult::Saved) {
+                std::fprintf(stderr, "%s\n", ProjectSaveMessage(result, path).c_str());
+                return 1;
+            }
+            save.took.push_back(stopwatch.Elapsed());
+            if (saved.empty())
+                saved = FileContents(path);
+            const std::optional<Took> plain = PlainWrite(path + ".plain", saved, false);
+            const std::optional<Took> plainFlushed = PlainWrite(path + ".plain", saved, true);
+            if (!plain || !plainFlushed) {
+                std::fprintf(stderr, "the plain write of %s.plain failed\n", path.c_str());
+                return 1;
+            }
+            write.took.push_back(*plain);
+            flushed.took.push_back(*plainFlushed);
+        }
+    }
+    const double megabytes = static_cast<double>(FileBytes(path)) / 1e6;
+
+    Step check, open, read, freshRead;
+    std::vector<uint8_t> buffer(ProjectInput::kBufferSize);
+    double peak = 0, before = 0;
+    for (int r = 0; r < options.repetitions; ++r) {
+        platform::ReturnFreeHeapPages(); // the pages of the project saved or opened before
+        ResetPeakResident();
+        before = r == 0 ? static_cast<double>(PeakResidentBytes()) : before;
+        const std::optional<std::pair<Took, Took>> opened = OpenProject(path);
+        if (!opened)
+            return 1;
+        peak = r == 0 ? static_cast<double>(PeakResidentBytes()) : peak;
+        check.took.push_back(opened->first);
+        open.took.push_back(opened->second);
+        const std::optional<Took> plain = PlainRead(path, buffer);
+        if (!plain) {
+            std::fprintf(stderr, "the plain read of %s failed\n", path.c_str());
             return 1;
         }
-        const double seconds = Seconds(start);
-        const double megabytes = static_cast<double>(FileBytes(path)) / 1e6;
-        std::printf("save: %.0f MB in %.3f s, %.0f MB/s\n", megabytes, seconds, megabytes / seconds);
+        read.took.push_back(*plain);
+        const std::optional<Took> fresh = PlainReadIntoFreshMemory(path);
+        if (!fresh) {
+            std::fprintf(stderr, "the plain read of %s into fresh memory failed\n", path.c_str());
+            return 1;
+        }
+        freshRead.took.push_back(*fresh);
     }
 
-    platform::ReturnFreeHeapPages(); // the pages of the saved project
-    ResetPeakResident();
-    const uint64_t before = PeakResidentBytes();
-    CGraphApp fresh;
-    ProjectParts parts = PartsOf(fresh);
-    RestoreHooks hooks;
-    hooks.formulas = &fresh.formulas();
-    const auto start = std::chrono::steady_clock::now();
-    ProjectFileLoad load(path, BuiltInReadContext());
-    if (load.Check([](const ProjectOpening&) { return true; }) != ProjectFileProblem::None) {
-        std::fprintf(stderr, "checking %s failed\n", path.c_str());
-        return 1;
-    }
-    const double checkSeconds = Seconds(start);
-    if (load.Load(parts, hooks) != ProjectFileProblem::None) {
-        std::fprintf(stderr, "opening %s failed\n", path.c_str());
-        return 1;
-    }
-    const double seconds = Seconds(start);
-    const double megabytes = static_cast<double>(FileBytes(path)) / 1e6;
-    const double peak = static_cast<double>(PeakResidentBytes());
-    std::printf("check: %.0f MB in %.3f s, %.0f MB/s\n", megabytes, checkSeconds, megabytes / checkSeconds);
-    std::printf("open (check and load): %.0f MB in %.3f s, %.0f MB/s\n", megabytes, seconds, megabytes / seconds);
-    std::printf("data %.0f MB; peak memory %.0f MB (%.0f MB before the open), %.1f %% over the data\n",
-                static_cast<double>(dataBytes) / 1e6, peak / 1e6, static_cast<double>(before) / 1e6,
+    PrintStep("save:", megabytes, save);
+    PrintStep("plain write:", megabytes, write);
+    PrintStep("plain write, flushed (floor of the save):", megabytes, flushed);
+    PrintStep("check:", megabytes, check);
+    PrintStep("open (check and load):", megabytes, open);
+    PrintStep("plain read (floor of the open):", megabytes, read);
+    PrintStep("plain read into fresh memory:", megabytes, freshRead);
+    PrintRatio("save", save, flushed);
+    PrintRatio("open", open, read);
+    PrintRatio("open, beside a read into fresh memory,", open, freshRead);
+    std::printf("data %.0f MB; peak memory of the first open %.0f MB (%.0f MB before it), %.1f %% over the data\n",
+                static_cast<double>(dataBytes) / 1e6, peak / 1e6, before / 1e6,
                 100.0 * (peak / static_cast<double>(dataBytes) - 1.0));
-    if (!keep)
+    if (!options.keep)
         ::unlink(path.c_str());
     return 0;
 }

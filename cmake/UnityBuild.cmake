@@ -62,6 +62,7 @@ set(curvidor_unity_alone
     frame/tests/test_options_apply.cpp
     frame/tests/test_time_limits.cpp
     graph/ModelFunctionChoice.cpp
+    graph/tests/test_duplicate_graph_name.cpp
     graph/tests/test_graph_lines.cpp
     graph/ui/AxisPages.cpp
     graph/ui/NewFuncNameDlg.cpp

@@ -4,11 +4,11 @@
 #include "core/LanguageScan.h"
 #include "platform/FileFacts.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
-#include <fstream>
-#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -60,11 +60,9 @@ void ChooseOnFirstStart(const platform::ProgramLocation& program, const FirstSta
 // Reads the language file; returns the position mark of the language in force.
 int ReadExistingLanguageFile(const platform::ProgramLocation& program, LanguageState& state)
 {
-    std::ifstream in(state.langFilePath, std::ios::binary);
     std::string text;
-    if (in.is_open())
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
+    if (platform::ReadTextFile(state.langFilePath, std::numeric_limits<size_t>::max(), text) !=
+        platform::TextFileRead::Ok) {
         ShowEnglishWarning("File %s could not be opened for reading. English user interface language will be used.",
                            state.langFilePath, "Failure to open .LANG file", platform::mb::IconExclamation);
         state.languageCode = "EN";

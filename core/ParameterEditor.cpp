@@ -236,10 +236,9 @@ void ParameterEditor::ServeLink()
     if (!m_channel)
         return;
     ++m_linkCalls;
-    const bool open = m_channel->serveAvailable();
+    m_channel->serveAvailable();
     --m_linkCalls;
-    if (!open)
-        EndLink();
+    ForgetWhenLinkLost();
     DropEndedLinks();
 }
 
@@ -250,8 +249,22 @@ bool ParameterEditor::Send(platform::FrameKind kind, std::span<const uint8_t> da
     ++m_linkCalls;
     const bool sent = m_channel->send(kind, 0, data);
     --m_linkCalls;
+    ForgetWhenLinkLost();
     DropEndedLinks();
     return sent;
+}
+
+void ParameterEditor::ForgetWhenLinkLost()
+{
+    // The editor's end of the link closes only with the editor: it was
+    // closed, ended itself or was killed. An editor that is gone is
+    // forgotten, so that the next "Model parameters..." starts a new one.
+    if (!m_channel || m_channel->isOpen())
+        return;
+    EndLink();
+    m_accepted = false;
+    if (m_process)
+        m_ending.push_back(std::move(m_process));
 }
 
 void ParameterEditor::OnFrame(const platform::ChannelFrame& frame)

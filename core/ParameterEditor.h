@@ -78,6 +78,9 @@ private:
     void SendParameterBlock();
     void ServeLink();
     bool Send(platform::FrameKind kind, std::span<const uint8_t> data = {});
+    // The link ended from the editor's side (it ended or was killed): the
+    // editor is forgotten.
+    void ForgetWhenLinkLost();
     void EndLink();
     void DropEndedLinks();
     void EndProcess(std::unique_ptr<QProcess> process, bool wait);

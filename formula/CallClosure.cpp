@@ -41,6 +41,7 @@ void FoldCalleeFlags(OPDATA& code, const OPDATA& callee)
     code.usesGraphVariables |= callee.usesGraphVariables;
     code.usesX |= callee.usesX;
     code.usesT |= callee.usesT;
+    code.usesTimeNumber |= callee.usesTimeNumber;
     code.usesVolatileFunctions |= callee.usesVolatileFunctions;
     code.usesGlobals |= callee.usesGlobals;
     code.callsDll |= callee.callsDll;

@@ -84,7 +84,7 @@ void OPDATA::Prepare(const PrepareCounts& c)
     values[SysT] = std::numeric_limits<double>::quiet_NaN();
 
     nInstr = nFxUsed = nFtUsed = nFcUsed = 0;
-    usesFx = usesFt = usesX = usesT = usesIndexVars = 0;
+    usesFx = usesFt = usesX = usesT = usesTimeNumber = usesIndexVars = 0;
     writesArrays = writesByReference = writesGlobals = writesLocals = 0;
     passesGlobalLoc = passesLocalLoc = 0;
     callsDll = usesGlobals = usesLocals = callsSubroutines = 0;

@@ -49,6 +49,7 @@ public:
     // What the code uses (directly or through called subroutines).
     std::int32_t usesFx = 0, usesFt = 0;
     std::int32_t usesX = 0, usesT = 0;
+    std::int32_t usesTimeNumber = 0; // reads iTime
     std::int32_t usesIndexVars = 0;
     std::int32_t writesArrays = 0;
     std::int32_t writesByReference = 0;

@@ -85,6 +85,11 @@ double LibraryPower(double base, double exponent)
     return std::pow(base, exponent);
 }
 
+double CheckedPower(double base, double exponent, double value, double tail)
+{
+    return power_shortcut::roundsSafely(value, tail) ? value : LibraryPower(base, exponent);
+}
+
 double Power(double base, double exponent)
 {
 #ifdef CURVIDOR_FMA_SHORTCUT

@@ -12,7 +12,7 @@ namespace formula {
 // correctly rounded power. The library's pow is within 0.54 units in the last
 // place of the exact power (0.512 for powers within 2^+-90), so it returns
 // that same double whenever the exact power lies within 0.4375 units of it
-// (0.48 within 2^+-90): another double is then further from the exact power
+// (0.486 within 2^+-90): another double is then further from the exact power
 // than pow's result can be. Every other case (close to the middle between
 // two doubles, a power of two with a remainder, zero, infinity, NaN, results
 // outside [2^-960, 2^1000]) goes to pow itself.
@@ -31,5 +31,10 @@ bool HasPowerShortcut();
 
 // The library's pow, without the shortcut (for tests that compare the two).
 double LibraryPower(double base, double exponent);
+
+// value when pow(base, exponent) rounds value + tail to it (see
+// PowerShortcut.h), else the library's pow: the rarer cases of the shortcut,
+// out of line.
+double CheckedPower(double base, double exponent, double value, double tail);
 
 } // namespace formula

@@ -21,11 +21,12 @@ constexpr std::uint64_t kMantissaBits = 0x000FFFFFFFFFFFFFull;
 // rounding included) plus |ln p| * 1.3 * 2^-68 relative (its log, carried
 // through the exponent), 0.54 units in all. A power p within 2^+-90 (|ln p|
 // below 64) thus lies within 0.512 units of pow's result, and any other
-// double at least 0.52 units away when p lies within 0.48 units of the double
-// nearest to it; over the whole range 0.4375 keeps the other double 0.5625
-// units away.
+// double at least 0.514 units away when p lies within 0.486 units of the
+// double nearest to it; over the whole range 0.4375 keeps the other double
+// 0.5625 units away. (The closer the limit comes to half a unit, the fewer
+// powers go to pow itself: at 0.486 one in 36.)
 constexpr std::uint64_t kModerateExponents = 90;
-constexpr double kModerateLimit = 0.48;
+constexpr double kModerateLimit = 0.486;
 constexpr double kWholeRangeLimit = 0.4375;
 
 // The shortcut covers powers in [2^-960, 2^1000].
@@ -57,6 +58,23 @@ constexpr std::uint64_t kWholeRangeOffset =
     return inRange & ((std::bit_cast<std::uint64_t>(tail) & ~kSignBit) <= limit);
 }
 
+// The common case of roundsSafely in a few instructions, for one power at a
+// time: true only where roundsSafely is true, for a power within 2^+-90 that
+// is no power of two. There value + tail * kQuickFactor, rounded once, gives
+// value back exactly when |tail| * kQuickFactor is below half a unit (it is
+// never exactly half: kQuickFactor is no power of two), so |tail| is below
+// 0.48596 units, within kModerateLimit.
+constexpr double kQuickFactor = 1.0289; // above 1 / (2 * kModerateLimit)
+static_assert(kQuickFactor * 2 * kModerateLimit > 1.0);
+
+[[gnu::always_inline]] inline bool roundsSafelyQuick(double value, double tail)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const bool moderate = ((bits << 1) >> 53) - (1023 - kModerateExponents) <= 2 * kModerateExponents;
+    const bool powerOfTwo = (bits & kMantissaBits) == 0;
+    return __builtin_fma(tail, kQuickFactor, value) == value && moderate && !powerOfTwo;
+}
+
 // x^2 = square + tail exactly.
 [[gnu::always_inline]] inline double squareParts(double x, double& tail)
 {
@@ -86,7 +104,9 @@ template <int exponent> [[gnu::always_inline]] inline double shortcutPower(doubl
     static_assert(exponent == 2 || exponent == 3);
     double tail;
     const double value = exponent == 2 ? squareParts(base, tail) : cubeParts(base, tail);
-    return roundsSafely(value, tail) ? value : LibraryPower(base, exponent);
+    if (roundsSafelyQuick(value, tail)) [[likely]]
+        return value;
+    return CheckedPower(base, exponent, value, tail);
 }
 
 } // namespace formula::power_shortcut

@@ -532,6 +532,8 @@ void StatementTranslator::noteRead(int slot)
         }
         if (slot == SysT)
             code.usesT = 1;
+        if (slot == SysITime)
+            code.usesTimeNumber = 1;
         if (slot == SysX) {
             if (m_state.timeGraphFormula && m_state.lastXAssignPos < 0)
                 failCompile(MsgUninitializedVariable, {m_state.slotNames[slot]});

@@ -72,7 +72,7 @@ private:
 std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::function<bool(int slot)>& isConstant)
 {
     std::vector<StraightStep> steps;
-    steps.reserve(code.instructions.size());
+    steps.reserve(code.instructions.size() + 1);
     const double* last = nullptr; // what the step before wrote last
     const double* const x = code.values + SysX;
     bool xAssigned = false;
@@ -133,8 +133,13 @@ std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::fun
             dependence.Write(step.target, dependsOnX);
         last = step.kind == StraightStep::Kind::Assign ? step.target : step.result;
         xAssigned = xAssigned || step.result == x || step.target == x;
+        step.runCase = StepCase(step.kind, step.firstSource, step.secondSource);
         steps.push_back(step);
     }
+    StraightStep end;
+    end.kind = StraightStep::Kind::End;
+    end.runCase = StepCase(end.kind, end.firstSource, end.secondSource);
+    steps.push_back(end);
     return steps;
 }
 

@@ -247,7 +247,7 @@ private:
             }
         }
         if (m_formatsChanged)
-            m_windows.RefreshArrayWindows();
+            m_windows.ShowNumbersAgain();
     }
 
     void ShowWarning(uint32_t id)

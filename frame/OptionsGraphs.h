@@ -76,8 +76,9 @@ public:
     // Every user array's view settings and open array window take the
     // recalculate-after-editing flag.
     virtual void SetArrayRecalculation(int16_t recalculate) = 0;
-    // Array windows show numbers again after a number format changed.
-    virtual void RefreshArrayWindows() = 0;
+    // A number format changed: the array windows and the point dialog show
+    // their numbers again.
+    virtual void ShowNumbersAgain() = 0;
     // The programs (subroutines and the formulas of all graphs) and whether
     // a program window is the active one.
     virtual int programCount() const = 0;
@@ -88,14 +89,19 @@ public:
     virtual void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) = 0;
 };
 
-// The programs as the options sheet reaches them, served by the program
-// windows.
+// The programs and arrays as the options sheet reaches them, served by the
+// program windows.
 class OptionsPrograms {
 public:
     virtual ~OptionsPrograms() = default;
     virtual int programCount() const = 0;
     virtual bool activeProgramWindow() const = 0;
     virtual void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) = 0;
+    // The open array windows show their values again.
+    virtual void RepaintArrayWindows() = 0;
+    // The open formula windows of graph window `graph` set their titles
+    // again.
+    virtual void RetitleFormulaWindows(int graph) = 0;
 };
 
 } // namespace frame

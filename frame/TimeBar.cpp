@@ -77,8 +77,11 @@ double AnimationStep(const AnimationSettings& settings, double value)
 // any values read give a position and a time within the slider's range.
 int32_t SpeedPosition(const AnimationSettings& settings)
 {
+    const double time = settings.animationTime;
+    if (time < settings.shortestTime || time > settings.longestTime)
+        return 0;
     const double span = std::max(static_cast<double>(settings.longestTime) - settings.shortestTime, 1.0);
-    const double share = (static_cast<double>(settings.animationTime) - settings.shortestTime) / span;
+    const double share = (time - settings.shortestTime) / span;
     return static_cast<int32_t>(std::lround(
         std::clamp(kSliderPositions - share * kSliderPositions, 0.0, static_cast<double>(kSliderPositions))));
 }

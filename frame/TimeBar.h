@@ -66,7 +66,7 @@ struct AnimationSettings {
 double AnimationStep(const AnimationSettings& settings, double value);
 
 // The speed slider's position (0 .. kSliderPositions) for the animation time,
-// and the animation time of a position.
+// 0 for a time beyond its bounds; and the animation time of a position.
 int32_t SpeedPosition(const AnimationSettings& settings);
 int32_t AnimationTimeOfSpeed(const AnimationSettings& settings, int32_t position);
 // The speed slider moved to `position` over a slider range of `range`: the

@@ -4,6 +4,7 @@
 
 #include "formula/DatasetInterpolation.h"
 #include "formula/NumericRoutines.h"
+#include "formula/Opcodes.h"
 #include "graph/FormulaPoints.h"
 #include "graph/LiveRanges.h"
 #include "platform/HugePages.h"
@@ -40,6 +41,11 @@ void ResetEvaluationState(formula::OPDATA& code)
     code.errorLine = fresh.errorLine;
     code.curPos = fresh.curPos;
     code.interruptPos = fresh.interruptPos;
+    // The model data the code read at its last time are read afresh: they
+    // may have changed while the time stayed (a stored time or value typed,
+    // data smoothed or rewritten).
+    if (code.values)
+        code.values[formula::SysT] = formula::kNotANumber;
 }
 
 CurvePipeline::CurvePipeline(GraphViewState& state, GraphModelData& data, FormulaRunner* runner,
@@ -122,6 +128,68 @@ bool CurvePipeline::UsesCurrentTime(size_t formula) const
     return m_state.m_isTimeGraph == 0 && (code.usesFx != 0 || code.usesT != 0);
 }
 
+bool FollowsCurrentTime(const GraphViewState& s, int formula)
+{
+    if (s.m_isTimeGraph != 0 || formula < 0 || formula >= s.m_curves.formulaCount())
+        return false;
+    const FormulaCurve& curve = s.m_curves.formula(index(formula));
+    const formula::OPDATA& code = curve.code;
+    const bool onModelGrid = curve.eqData.ownPointCount <= 0 && curve.xLink >= 0;
+    return onModelGrid || code.usesFx != 0 || code.usesT != 0 || code.usesFt != 0 || code.usesTimeNumber != 0;
+}
+
+int32_t CurvePipeline::StoredTimeRead(size_t formula) const
+{
+    const int32_t current = m_state.m_currentTimeIndex;
+    if (m_state.m_isTimeGraph != 0 || current < 0 || current >= m_data.TimeCount())
+        return -1;
+    // The profiles are read only while the current time is a stored one.
+    const bool profiles = UsesCurrentTime(formula) || OnModelGrid(static_cast<int>(formula));
+    return profiles && m_state.m_liveTimeInView == 0 ? -1 : current;
+}
+
+bool CurvePipeline::ComputedAtAnotherTime(int formula) const
+{
+    if (!FollowsCurrentTime(m_state, formula))
+        return false;
+    const FormulaCurve& curve = m_state.m_curves.formula(formula);
+    std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
+    if (curve.timeIndex != StoredTimeRead(index(formula)))
+        return true;
+    // The f(t) functions of code that reads no profile are read at the
+    // current time itself, between the stored times too.
+    const bool readsTimeItself = curve.code.usesFt != 0 && !UsesCurrentTime(index(formula)) && !OnModelGrid(formula);
+    return readsTimeItself && !(curve.time == m_state.m_currentTime);
+}
+
+bool CurvePipeline::DueAtCurrentTime(int formula) const
+{
+    const formula::EQDATA& eq = m_state.m_curves.formula(formula).eqData;
+    return m_state.m_isTimeGraph == 0 && eq.updateWord == 0 && m_state.m_curves.formula(formula).code.abortState >= 0 &&
+        (eq.errorFlag != 0 || eq.status == 2 || ComputedAtAnotherTime(formula));
+}
+
+bool CurvePipeline::ComputeFormulasDueAtCurrentTime()
+{
+    bool computed = false;
+    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j) {
+        if (!DueAtCurrentTime(j))
+            continue;
+        EvaluateFormula(j, true);
+        computed = true;
+    }
+    return computed;
+}
+
+void CurvePipeline::NoteTimeOfEvaluation(size_t formula)
+{
+    if (m_state.m_isTimeGraph != 0)
+        return;
+    std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
+    m_state.m_curves.formula(formula).timeIndex = StoredTimeRead(formula);
+    m_state.m_curves.formula(formula).time = m_state.m_currentTime;
+}
+
 void CurvePipeline::BuildFormulaXGrid(int formula)
 {
     if (formula < 0 || formula >= m_state.m_curves.formulaCount())
@@ -164,8 +232,7 @@ int32_t CurvePipeline::PointCount(size_t formula) const
     const GraphViewState& s = m_state;
     const formula::OPDATA& code = s.m_curves.formula(formula).code;
     const bool usesTimeData = code.usesFt != 0;
-    const bool validIndex =
-        s.m_liveTimeInView != 0 && s.m_currentTimeIndex >= 0 && s.m_currentTimeIndex < m_data.TimeCount();
+    const bool validIndex = StoredTimeRead(formula) >= 0;
     if (OnModelGrid(static_cast<int>(formula))) {
         if (s.m_isTimeGraph == 0 && !validIndex)
             return 0;
@@ -195,6 +262,7 @@ FormulaRun CurvePipeline::RunOf(size_t formula) const
     run.t = s.m_currentTime;
     if (s.m_isTimeGraph != 0) {
         run.onStoredTimes = OnModelGrid(static_cast<int>(formula));
+        run.timeNumber = run.timeIndex + 1;
         return run;
     }
     const int32_t current = s.m_currentTimeIndex;
@@ -203,6 +271,7 @@ FormulaRun CurvePipeline::RunOf(size_t formula) const
     run.timeIndex = readsTime && stored ? current : -1;
     if (readsTime && stored)
         run.t = m_data.Times()[current];
+    run.timeNumber = stored ? current + 1 : 0;
     return run;
 }
 
@@ -274,8 +343,7 @@ void CurvePipeline::EvaluateFormula(int formula, bool newState)
     {
         std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
         const int32_t count = PointCount(j);
-        if (m_state.m_isTimeGraph == 0)
-            m_state.m_curves.formula(j).timeIndex = m_state.m_currentTimeIndex;
+        NoteTimeOfEvaluation(j);
         if (count <= 0)
             return;
         platform::ReserveInHugePages(y, index(count));
@@ -317,8 +385,7 @@ bool CurvePipeline::TakeStoredValues(int formula)
     if (eq.storedValues == 0 || eq.errorFlag != 0 || m_state.m_curves.formula(j).y.empty())
         return false;
     BuildFormulaXGrid(formula);
-    if (m_state.m_isTimeGraph == 0)
-        m_state.m_curves.formula(j).timeIndex = m_state.m_currentTimeIndex;
+    NoteTimeOfEvaluation(j);
     eq.updateWord = 0;
     return true;
 }

@@ -24,8 +24,15 @@ struct AbscissaView {
 // of the function's name and x. The function's name is text, never a format.
 std::string FixedXCurveName(const std::string& functionName, double x);
 
+// A coordinate graph's formula whose points change with the graph's current
+// time or the stored times: it reads the profiles (FX), the f(t) functions
+// (FT), T or the stored time's number (iTime) there, or its X values are a
+// layer's nodes then.
+bool FollowsCurrentTime(const GraphViewState& s, int formula);
+
 // Clears the run state that an evaluation leaves in compiled code (errors,
-// positions, activation count), so that the next evaluation starts afresh.
+// positions, activation count, the time its model data were read at), so
+// that the next evaluation starts afresh.
 void ResetEvaluationState(formula::OPDATA& code);
 
 // Hears of every formula whose values a pipeline computed anew, so that the
@@ -97,6 +104,15 @@ public:
     // Whether the formula's X values are the model's grid (the stored times
     // or a layer's nodes).
     bool OnModelGrid(int formula) const;
+    // It follows the current time and was computed at another one.
+    bool ComputedAtAnotherTime(int formula) const;
+    // A coordinate graph's formula to be computed before it is shown at the
+    // current time: not waiting for an update nor refused, and computed at
+    // another time, or with an error that a computation may show as gone.
+    bool DueAtCurrentTime(int formula) const;
+    // Computes the formulas due at the current time, as a new state of the
+    // graph; true when it computed any.
+    bool ComputeFormulasDueAtCurrentTime();
     // Formulas a Break interrupted while a run or a fit went on stay refused
     // (abort state 3) until the run ends: then they wait for an update, which
     // compiles and computes them in full.
@@ -138,7 +154,16 @@ private:
     // A shown formula that compiled, is not waiting and may be evaluated.
     bool Evaluable(size_t formula) const;
     bool ShownFormula(int formula) const;
+    // A coordinate graph's code that reads the profiles or T at the stored
+    // time of the current time.
     bool UsesCurrentTime(size_t formula) const;
+    // The stored time index whose data a coordinate graph's formula reads
+    // now: the current time's, -1 without one and, for code that reads the
+    // profiles or T or lies on the model's grid, while the current time is
+    // no stored time. The caller holds the data lock.
+    int32_t StoredTimeRead(size_t formula) const;
+    // A coordinate graph's formula notes the current time it is computed at.
+    void NoteTimeOfEvaluation(size_t formula);
     int32_t PointCount(size_t formula) const;
     FormulaRun RunOf(size_t formula) const;
 

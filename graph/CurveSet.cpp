@@ -373,6 +373,8 @@ void CurveSet::CopyPointsFrom(const CurveSet& source)
     for (size_t j = 0; j < std::min(m_formulas.size(), source.m_formulas.size()); ++j) {
         m_formulas[j].x = source.m_formulas[j].x;
         m_formulas[j].y = source.m_formulas[j].y;
+        m_formulas[j].timeIndex = source.m_formulas[j].timeIndex;
+        m_formulas[j].time = source.m_formulas[j].time;
     }
 }
 

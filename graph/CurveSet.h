@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,10 +87,11 @@ struct FormulaCurve {
     PRGVIEWDATA viewData; // the state of the formula's editor window
     int32_t stroke = kNoStroke;
     // Kept by the live checks and the evaluation: it has points to draw in
-    // the X window, and the stored time index its last evaluation read
-    // (coordinate graphs, -1 for none).
+    // the X window, and the current time and its stored time index at its
+    // last evaluation (coordinate graphs; -1 and NaN for none).
     int32_t hasData = 0;
     int32_t timeIndex = -1;
+    double time = std::numeric_limits<double>::quiet_NaN();
     // Asked for while a job's Break dialog was open, so computed once it
     // ends: 1, or 2 when that raised its update word.
     int32_t postponed = 0;

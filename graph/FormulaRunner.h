@@ -23,6 +23,11 @@ struct FormulaRun {
     int32_t timeCount = 0;
     int32_t timeIndex = -1;
     double t = 0.0;
+    // What iTime reads: the number (from 1) of the stored time the points
+    // belong to, 0 for none. A coordinate graph's points belong to the stored
+    // time of its current time also when the code reads the f(t) functions
+    // at the current time itself.
+    int32_t timeNumber = 0;
     // The abscissas, in double or single precision, and the results.
     int32_t count = 0;
     const double* xDouble = nullptr;

@@ -172,9 +172,7 @@ GraphRedraw DecideCoordinateGraph(CurvePipeline& pipeline, const frame::ModelDat
         return rescaleX ? GraphRedraw::RescaleX : GraphRedraw::None;
     {
         std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
-        s.m_currentTimeIndex = -1;
-        UpdateVisibleTimeRange(s, data, false);
-        UpdateVisibleXRange(s, data);
+        FindCurrentStoredTime(s, data);
     }
     if (update.computeFormulas && following && (update.timerRunning || s.m_tSync == 0)) {
         for (int32_t j = 0; j < s.m_curves.formulaCount(); ++j) {

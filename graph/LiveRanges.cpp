@@ -297,6 +297,13 @@ void UpdateVisibleXRange(GraphViewState& s, const GraphModelData& data)
         s.m_layerXWindow[0] = s.m_layerXWindow[1];
 }
 
+void FindCurrentStoredTime(GraphViewState& s, const GraphModelData& data)
+{
+    s.m_currentTimeIndex = -1;
+    UpdateVisibleTimeRange(s, data, false);
+    UpdateVisibleXRange(s, data);
+}
+
 void UpdateXDatasetVisibleRange(GraphViewState& s, int dataset)
 {
     if (dataset < 0 || dataset >= s.m_curves.xDatasetCount())

@@ -35,6 +35,12 @@ void UpdateVisibleTimeRange(GraphViewState& s, const GraphModelData& data, bool 
 // node range at that time. The caller holds the data lock.
 void UpdateVisibleXRange(GraphViewState& s, const GraphModelData& data);
 
+// A coordinate graph finds the stored time of its current time afresh
+// (after new data, or when made from a record, whose index the store need
+// not have) and each layer's visible node range at it. The caller holds the
+// data lock.
+void FindCurrentStoredTime(GraphViewState& s, const GraphModelData& data);
+
 // The visible index range of X dataset `dataset`.
 void UpdateXDatasetVisibleRange(GraphViewState& s, int dataset);
 

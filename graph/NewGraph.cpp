@@ -84,16 +84,21 @@ void InitNewGraph(GraphViewState& s, const NewGraphSettings& settings)
 
 void FillNewGraphLimits(ModelHost& host, bool tSync, frame::SliderState& slider)
 {
+    double min = 0, max = 0;
+    host.GetModelTimeRange(min, max, tSync);
     if (empty(slider.timeLimits)) {
-        double min = 0, max = 0;
-        host.GetModelTimeRange(min, max, tSync);
         std::lock_guard<platform::RecursiveLock> guard(host.dataLock());
         const HOSTSERVICES& services = host.model().services;
         const int32_t stored = std::clamp(services.nTimes, 0, std::max(services.times.count, 0));
         slider.currentTime = stored > 0 ? services.times.data[stored - 1] : services.tNext + services.tNextInc;
-        slider.timeLimits[0] = slider.sliderLimits[0] = min;
-        slider.timeLimits[1] = slider.sliderLimits[1] = max;
+        slider.timeLimits[0] = min;
+        slider.timeLimits[1] = max;
     }
+    // Every new graph's slider spans the model's times, as the first one's
+    // does, and its current time lies on it.
+    slider.sliderLimits[0] = min;
+    slider.sliderLimits[1] = max;
+    slider.currentTime = std::clamp(slider.currentTime, min, max);
     std::lock_guard<platform::RecursiveLock> guard(host.dataLock());
     if (!empty(slider.xLimits))
         return;

@@ -21,9 +21,9 @@ struct NewGraphSettings {
 // current time.
 void InitNewGraph(GraphViewState& state, const NewGraphSettings& settings);
 
-// Fills the main frame's limits for new graphs where they are empty: the time
-// window and the slider from the model's time range (the current time
-// becomes the last stored time, or the model's next output time), the X
-// window of coordinate graphs from the model's coordinates and the stored
-// nodes.
+// Fills the main frame's limits for new graphs: where they are empty, the
+// time window from the model's time range (the current time becomes the last
+// stored time, or the model's next output time) and the X window of
+// coordinate graphs from the model's coordinates and the stored nodes; and
+// always the slider from the model's time range, the current time within it.
 void FillNewGraphLimits(ModelHost& host, bool tSync, frame::SliderState& slider);

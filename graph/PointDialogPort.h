@@ -36,6 +36,9 @@ public:
     // graph may be drawn elsewhere or stand for other values now, so it
     // hides; a change that its own typed value made it follows itself.
     virtual void GraphChanged(PointDialogGraph& graph) = 0;
+    // The point it shows of `graph` is named or written otherwise now (a
+    // function renamed, new number formats): the dialog shows it again.
+    virtual void ShowAgain(PointDialogGraph& graph) = 0;
     // A press on a graph or its legend is about to act: a value typed into
     // one of the dialog's edits and not yet taken is taken now. A refused one
     // sets the application's break mark, which spends the press.

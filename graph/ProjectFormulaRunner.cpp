@@ -26,7 +26,7 @@ void ProjectFormulaRunner::Prepare(const FormulaRun& run, double x)
     system[formula::SysNPoints] = run.count;
     system[formula::SysIEnd] = run.count;
     if (!run.onStoredTimes)
-        system[formula::SysITime] = run.timeIndex + 1;
+        system[formula::SysITime] = run.timeNumber;
 
     formula::CALCCONTEXT& request = m_formulas.calcRequest();
     request.x = x;

@@ -1,11 +1,13 @@
 #include "graph/StrokeBuilder.h"
 
 #include "graph/AxisLimits.h"
+#include "graph/ColumnBlocks.h"
 #include "graph/DevicePoint.h"
 #include "graph/LiveRanges.h"
 #include "graph/SymbolWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -112,45 +114,37 @@ struct Mapping {
     // Four points a column and some to spare: the room a reduced stroke starts
     // with; a curve of no more points is not worth reducing.
     int32_t reducedCapacity = 0;
+    column_blocks::Plot columns{}; // where the columns of a reduced stroke lie
 };
 
-// The extents of the points a stroke keeps.
+// The extents of the points a stroke keeps: the smallest and largest value,
+// and the smallest and largest magnitude but zero, of the finite values
+// within the magnitude. Each pair is empty while its smallest lies above its
+// largest.
 struct Extents {
-    bool seen = false;
-    double yMin = 0, yMax = 0;
-    double absMin = kLargest, absMax = 0;
-    bool absSeen = false;
+    double yMin = kInfinity, yMax = -kInfinity;
+    double absMin = kInfinity, absMax = -kInfinity;
 
+    bool seen() const { return yMin <= yMax; }
+    bool absSeen() const { return absMin <= absMax; }
     void Add(double y, double magnitude)
     {
         if (!std::isfinite(y) || std::fabs(y) > magnitude)
             return;
-        if (!seen) {
-            yMin = yMax = y;
-            seen = true;
-        } else {
-            yMin = std::min(yMin, y);
-            yMax = std::max(yMax, y);
-        }
+        yMin = std::min(yMin, y);
+        yMax = std::max(yMax, y);
         if (y == 0)
             return;
         const double a = std::fabs(y);
-        absMin = absSeen ? std::min(absMin, a) : a;
-        absMax = absSeen ? std::max(absMax, a) : a;
-        absSeen = true;
+        absMin = std::min(absMin, a);
+        absMax = std::max(absMax, a);
     }
     void MergeInto(Extents& total) const
     {
-        if (seen) {
-            total.yMin = total.seen ? std::min(total.yMin, yMin) : yMin;
-            total.yMax = total.seen ? std::max(total.yMax, yMax) : yMax;
-            total.seen = true;
-        }
-        if (absSeen) {
-            total.absMin = total.absSeen ? std::min(total.absMin, absMin) : absMin;
-            total.absMax = total.absSeen ? std::max(total.absMax, absMax) : absMax;
-            total.absSeen = true;
-        }
+        total.yMin = std::min(total.yMin, yMin);
+        total.yMax = std::max(total.yMax, yMax);
+        total.absMin = std::min(total.absMin, absMin);
+        total.absMax = std::max(total.absMax, absMax);
     }
 };
 
@@ -265,45 +259,6 @@ private:
         Finish();
     }
 
-    // A run of consecutive drawn points on one pixel column: the data
-    // indices of its first, lowest, highest, last and next to last point.
-    struct Column {
-        int x = 0;
-        // The device x that rounds to the column, left <= x < right, within
-        // the pixel limits; empty unless the column lies right of 0, where
-        // the halves round up.
-        double left = 0, right = 0;
-        int32_t first = 0, last = 0;
-        // The points of the smallest and largest value (ValueOf): the device
-        // y follows the value, so they are the lowest and highest. (Each
-        // index beside its value keeps the compiler from packing the two
-        // values into one register, which costs the sweep a shuffle a point.)
-        int32_t smallest = 0;
-        double smallestValue = 0;
-        int32_t largest = 0;
-        double largestValue = 0;
-
-        void Join(int32_t index, double v)
-        {
-            last = index;
-            Extend(index, v, smallest, smallestValue, largest, largestValue);
-        }
-    };
-
-    // Takes point `index` of value `v` into the smallest and largest.
-    [[gnu::always_inline]] static void Extend(int32_t index, double v, int32_t& smallest, double& smallestValue,
-                                              int32_t& largest, double& largestValue)
-    {
-        if (v < smallestValue) {
-            smallestValue = v;
-            smallest = index;
-        }
-        if (v > largestValue) {
-            largestValue = v;
-            largest = index;
-        }
-    }
-
     Side sideOf(double v) const
     {
         if (std::isnan(v))
@@ -384,7 +339,17 @@ private:
     {
         Extents swept; // on a log axis
         while (i < end && m_column.left < m_column.right) {
-            i = SweepColumn<Log>(i, step, end, swept);
+            bool stopped = false; // point i does not join the open column
+            if (!Log && step == 1) {
+                // On a linear axis whole blocks of points and whole columns go first.
+                const column_blocks::Swept blocks = SweepColumns(i, end);
+                i = blocks.next;
+                stopped = blocks.stopped;
+                if (!(i < end && m_column.left < m_column.right))
+                    break;
+            }
+            if (!stopped)
+                i = SweepColumn<Log>(i, step, end, swept);
             if (i >= end)
                 break;
             // Does the point open the next column?
@@ -406,6 +371,26 @@ private:
         if (Log)
             swept.MergeInto(m_extents);
         return i;
+    }
+
+    // The points that join the open column and the columns after it, a block
+    // at a time, from `i` on (column_blocks::SweepColumns), on a linear axis
+    // and with every point visited; the columns closed are drawn as the walk
+    // draws them.
+    column_blocks::Swept SweepColumns(int32_t i, int32_t end)
+    {
+        column_blocks::ClosedColumns& closed = m_closedColumns;
+        closed.count = 0;
+        column_blocks::Column column = m_column;
+        const column_blocks::Swept swept = column_blocks::SweepColumns(m_xs, m_ys, i, end, m.columns, column, closed);
+        for (int k = 0; k < closed.count; ++k) {
+            // As the walk would close each, then open the next.
+            DrawColumn(closed.columns[k], false);
+            EmitDrawn(closed.columns[k].last + 1);
+        }
+        m_column = column;
+        m_columnOpen = true;
+        return swept;
     }
 
     // The points that join the open column, from `i` on: inside the band and
@@ -431,7 +416,7 @@ private:
             if (!(v >= insideLow && v <= insideHigh && dx >= columnLeft && dx < columnRight) ||
                 (Log && !(std::fabs(y) <= magnitude)))
                 break;
-            Extend(i, v, smallest, smallestValue, largest, largestValue);
+            column_blocks::Extend(i, v, smallest, smallestValue, largest, largestValue);
             if (Log)
                 extents.Add(y, magnitude);
         }
@@ -448,9 +433,8 @@ private:
     // On a linear axis: the extents of a column's points, from its smallest
     // and largest value unless the column holds zero or values beyond the
     // magnitude, where its points are measured one by one.
-    void MeasureColumn()
+    void MeasureColumn(const column_blocks::Column& c)
     {
-        const Column& c = m_column;
         const double smallest = c.smallestValue, largest = c.largestValue;
         const bool inRange = std::fabs(smallest) <= m.magnitude && std::fabs(largest) <= m.magnitude;
         if (inRange && (smallest > 0 || largest < 0)) {
@@ -466,41 +450,50 @@ private:
     void OpenColumn(int32_t index, DoublePoint device, double v)
     {
         m_columnOpen = true;
-        Column& c = m_column;
-        c.x = RoundClampedPixel(device.x);
-        c.left = c.right = 0;
-        if (c.x > 0 && m.bandDrawn) {
-            c.left = std::max(c.x - 0.5, m.pixels.left);
-            c.right = c.x + 0.5 <= m.pixels.right ? c.x + 0.5 : std::nextafter(m.pixels.right, kInfinity);
-        }
-        c.first = c.smallest = c.largest = c.last = index;
-        c.smallestValue = c.largestValue = v;
+        m_column = column_blocks::OpenedColumn(index, device.x, v, m.columns);
     }
 
-    // Appends the column's lowest, highest and last point after its first
-    // one, in their order; the point before the last too in the curve's last
-    // column.
     void CloseColumn(bool lastColumn)
     {
         m_columnOpen = false;
+        DrawColumn(m_column, lastColumn);
+    }
+
+    // Measures a column and appends its lowest, highest and last point after
+    // its first one, in their order; the point before the last too in the
+    // curve's last column.
+    void DrawColumn(const column_blocks::Column& c, bool lastColumn)
+    {
         if (!m.log)
-            MeasureColumn();
-        const Column& c = m_column;
-        // The point before the last: the points after the first are a step apart, but for the walk's last.
-        const int32_t beforeLast = c.first + (c.last - 1 - c.first) / m_step * m_step;
-        int32_t kept[4] = {c.smallest, c.largest, c.last, lastColumn ? beforeLast : c.first};
-        for (int a = 1; a < 4; ++a)
-            for (int b = a; b > 0 && kept[b] < kept[b - 1]; --b)
-                std::swap(kept[b], kept[b - 1]);
+            MeasureColumn(c);
         int32_t emitted = c.first;
-        for (const int32_t index : kept) {
-            if (index <= emitted)
-                continue;
-            const double y = static_cast<double>(m_ys[index]);
-            const double x = static_cast<double>(m_xs[index]);
-            Emit<true>(index, x, y, DeviceOf(x, y, ValueOf(y)), true);
-            emitted = index;
+        const auto keep = [&](int32_t index) {
+            if (index > emitted) {
+                EmitDrawn(index);
+                emitted = index;
+            }
+        };
+        // The lowest and highest point lie between the first and the last.
+        const int32_t low = std::min(c.smallest, c.largest), high = std::max(c.smallest, c.largest);
+        if (!lastColumn) {
+            keep(low);
+            keep(high);
+            keep(c.last);
+            return;
         }
+        // The point before the last: the points after the first are a step apart, but for the walk's last.
+        std::array<int32_t, 4> kept = {low, high, c.last, c.first + (c.last - 1 - c.first) / m_step * m_step};
+        std::sort(kept.begin(), kept.end());
+        for (const int32_t index : kept)
+            keep(index);
+    }
+
+    // A point that is drawn where it lies, inside the pixel limits.
+    [[gnu::always_inline]] void EmitDrawn(int32_t index)
+    {
+        const double y = static_cast<double>(m_ys[index]);
+        const double x = static_cast<double>(m_xs[index]);
+        Emit<true>(index, x, y, DeviceOf(x, y, ValueOf(y)), true);
     }
 
     template <bool Reduce>
@@ -615,7 +608,8 @@ private:
     Extents m_extentsAtRunStart;
 
     bool m_columnOpen = false;
-    Column m_column;
+    column_blocks::Column m_column;
+    column_blocks::ClosedColumns m_closedColumns; // by the last block sweep
 };
 
 // The values a curve is drawn from: X and Y, each double or float.
@@ -690,11 +684,11 @@ public:
                 m_strokes[k].Resize(0);
             extents.MergeInto(total);
         }
-        if (total.seen) {
+        if (total.seen()) {
             s.m_dataExtents[0] = total.yMin;
             s.m_dataExtents[1] = total.yMax;
         }
-        if (total.absSeen) {
+        if (total.absSeen()) {
             s.m_dataExtents[2] = total.absMin;
             s.m_dataExtents[3] = total.absMax;
         }
@@ -777,6 +771,7 @@ private:
         const double bandTop = m.bottom - (m.insideHigh - m.yMin) * m.sy;
         const double bandBottom = m.bottom - (m.insideLow - m.yMin) * m.sy;
         m.bandDrawn = std::min(bandTop, bandBottom) >= m.pixels.top && std::max(bandTop, bandBottom) <= m.pixels.bottom;
+        m.columns = {m.left, m.xMin, m.sx, m.insideLow, m.insideHigh, m.pixels.left, m.pixels.right, m.bandDrawn};
         m.reduceColumns = m_options.reduceColumns;
         m.reducedCapacity = 4 * std::max(m_options.clientWidth, 0) + 16;
     }
@@ -891,11 +886,8 @@ private:
     void RefreshFormula(int32_t j, const Walk& walk)
     {
         const formula::EQDATA& eq = s.m_curves.formula(j).eqData;
-        const formula::OPDATA& code = s.m_curves.formula(j).code;
         if (s.m_isTimeGraph == 0) {
-            const bool readsTime = code.usesFx != 0 || code.usesT != 0 || m_pipeline.OnModelGrid(j);
-            const bool stale = s.m_curves.formula(j).timeIndex != s.m_currentTimeIndex && readsTime;
-            if (eq.updateWord == 0 && code.abortState >= 0 && (eq.errorFlag != 0 || eq.status == 2 || stale))
+            if (m_pipeline.DueAtCurrentTime(j))
                 m_pipeline.EvaluateFormula(j, true);
             return;
         }

@@ -213,21 +213,21 @@ void AtomicFileWriter::discard()
 
 bool AtomicFileWriter::write(const void* data, size_t count)
 {
+    const WritePiece piece{data, count};
+    return write(std::span(&piece, 1));
+}
+
+bool AtomicFileWriter::write(std::span<const WritePiece> pieces)
+{
     if (m_failed || m_fd < 0)
         return false;
+    size_t count = 0;
+    for (const WritePiece& piece : pieces)
+        count += piece.count;
     if (injectedFault(AtomicWriteFault::Step::Write, count))
         return fail(ENOSPC);
-    const char* bytes = static_cast<const char*>(data);
-    while (count > 0) {
-        const ssize_t written = ::write(m_fd, bytes, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return fail(written < 0 ? errno : ENOSPC);
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
+    const int error = WriteFully(m_fd, pieces);
+    return error == 0 || fail(error);
 }
 
 // A link can only make a new name: the complete file gets a fresh temporary

@@ -13,8 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <sys/types.h>
+
+#include "platform/FileWrite.h"
 
 namespace platform {
 
@@ -35,6 +38,8 @@ public:
     // Writes all of `data`; false (and every later write and the commit
     // fail) when the system takes less.
     bool write(const void* data, size_t count);
+    // The pieces in their order, many in one system call.
+    bool write(std::span<const WritePiece> pieces);
     // Flushes the temporary file and puts it in the old file's place with the
     // old file's permissions; false when any step failed, and then the
     // temporary file is gone.

@@ -4,12 +4,12 @@
 #include "platform/MessageBox.h"
 #include "platform/NoCase.h"
 #include "platform/ProgramLocation.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <limits>
 
 namespace platform {
 
@@ -101,11 +101,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     int64_t size = FileSize(path);
     if (size < 0 || size > kMaxTableBytes)
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string bytes;
+    if (ReadTextFile(path, std::numeric_limits<size_t>::max(), bytes) != TextFileRead::Ok)
         return std::nullopt;
     return bytes;
 }

@@ -4,8 +4,6 @@
 #include "platform/NumberText.h"
 #include "platform/RegularFile.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -25,22 +23,15 @@ bool IsSeparator(char c)
 // Reads `path` through ForEachToken; none when it cannot be opened.
 std::optional<TokenScan> ForEachFileToken(const std::string& path, const std::function<bool(std::string_view)>& token)
 {
-    const int fd = platform::OpenRegularFile(path);
-    if (fd < 0)
+    platform::TextFileReader file(path);
+    if (!file.opened())
         return std::nullopt;
-    const TokenScan scan = ForEachToken(
-        [fd](char* buffer, size_t size) -> size_t {
-            for (;;) {
-                const ssize_t got = ::read(fd, buffer, size);
-                if (got >= 0)
-                    return static_cast<size_t>(got);
-                if (errno != EINTR)
-                    return 0;
-            }
+    return ForEachToken(
+        [&file](char* buffer, size_t size) -> size_t {
+            const ssize_t got = file.Read(buffer, size);
+            return got > 0 ? static_cast<size_t>(got) : 0;
         },
         token);
-    ::close(fd);
-    return scan;
 }
 
 // A token as a message shows it: its start, with control characters (a NUL

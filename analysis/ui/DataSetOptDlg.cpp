@@ -209,7 +209,8 @@ void CDataSetOptDlg::Connect()
     auto clicked = [this](int id, std::function<void()> change) {
         auto* button = static_cast<QAbstractButton*>(m_controls[id]);
         connect(button, &QAbstractButton::clicked, this, [this, change = std::move(change)] {
-            if (m_showing)
+            // The field the click left is read first; its refusal stands.
+            if (m_showing || !frame::LeavingCheck::RunPendingIn(*this))
                 return;
             change();
             Show();
@@ -245,14 +246,11 @@ void CDataSetOptDlg::Connect()
     });
     for (int id : {RangeStart, RangeEnd, TStart, TEnd, Time, EConstant, EFactor, F}) {
         auto* field = static_cast<QLineEdit*>(m_controls[id]);
-        connect(field, &QLineEdit::editingFinished, this, [this, field, id] {
-            if (frame::LeftForItsDialog(*field))
-                ReadNumber(id);
-        });
+        frame::CheckWhenLeftForItsDialog(*field, [this, id] { return ReadNumber(id); });
     }
 }
 
-void CDataSetOptDlg::ReadNumber(int id)
+bool CDataSetOptDlg::ReadNumber(int id)
 {
     // Each number field: what it sets, its names in messages (in a graph of
     // time functions and in one of coordinate functions) and whether it may
@@ -278,7 +276,7 @@ void CDataSetOptDlg::ReadNumber(int id)
     const auto found =
         std::find_if(std::begin(kFields), std::end(kFields), [id](const NumberField& f) { return f.id == id; });
     if (found == std::end(kFields) || m_reading || m_showing || !edit->isModified() || m_model->readOnly())
-        return;
+        return true;
     m_reading = true;
     const std::string name = m_model->kind() == FtDataset ? found->timeName : found->coordinateName;
     double value = 0.0;
@@ -291,6 +289,7 @@ void CDataSetOptDlg::ReadNumber(int id)
         m_model->SetField(found->field, value);
     }
     m_reading = false;
+    return m_lastEntry == 0;
 }
 
 void CDataSetOptDlg::OnSelectWeighting()

@@ -51,7 +51,8 @@ public:
 private:
     void Build();
     void Connect();
-    void ReadNumber(int id);
+    // A changed number field is read; false when it was refused.
+    bool ReadNumber(int id);
     void OnSelectWeighting();
 
     std::unique_ptr<FitDatasetOptions> m_model;

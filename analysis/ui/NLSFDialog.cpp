@@ -321,13 +321,14 @@ void CNLSFDialog::ConnectControls()
         {StartStop, &CNLSFDialog::OnStartStop},
     };
     for (const auto& [id, handler] : commands)
-        connect(m_buttons[id], &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+        connect(m_buttons[id], &QPushButton::clicked, this, [this, handler = handler] {
+            // The field the click left is read first; its refusal stands.
+            if (frame::LeavingCheck::RunPendingIn(*this))
+                (this->*handler)();
+        });
     for (int id : {CurrentValue, InitialValue, LowerBound, UpperBound}) {
         QLineEdit* field = m_edits[id];
-        connect(field, &QLineEdit::editingFinished, this, [this, field, id] {
-            if (frame::LeftForItsDialog(*field))
-                ReadBoxField(id);
-        });
+        frame::CheckWhenLeftForItsDialog(*field, [this, id] { return ReadBoxField(id); });
         connect(field, &QLineEdit::textEdited, this, [this] { *m_model->editPendingFlag() = 1; });
     }
     connect(m_vary, &QCheckBox::clicked, this, [this](bool checked) {
@@ -680,11 +681,11 @@ void CNLSFDialog::ShowContextMenu(int grid, int row, const QPoint& global)
 
 // ---- The box's fields.
 
-void CNLSFDialog::ReadBoxField(int id)
+bool CNLSFDialog::ReadBoxField(int id)
 {
     QLineEdit* field = m_edits[id];
     if (m_readingField || !field->isModified() || m_model->boxUp())
-        return;
+        return true;
     m_readingField = true;
     double value = 0.0;
     const QString text = field->text();
@@ -701,7 +702,7 @@ void CNLSFDialog::ReadBoxField(int id)
         m_model->SetStatusState(result == frame::entry::FormatErrorShown ? 2 : 1);
         *m_model->editPendingFlag() = 1;
         m_readingField = false;
-        return;
+        return false;
     }
     m_model->SetStatusState(m_model->statusState() >= 10 ? m_model->statusState() : 0);
     *m_model->editPendingFlag() = 0;
@@ -719,6 +720,7 @@ void CNLSFDialog::ReadBoxField(int id)
     }
     ShowCurrentParameter();
     m_readingField = false;
+    return true;
 }
 
 // ---- Commands.

@@ -172,8 +172,9 @@ private:
     void OnDatasetCheck(int row);
     void ShowContextMenu(int grid, int row, const QPoint& global);
     bool OnParameterEditEnded(int row, const std::string& text, bool endsSeries);
-    // The number fields of the box, read when they lose the focus.
-    void ReadBoxField(int id);
+    // The number fields of the box, read when they lose the focus; false when
+    // the entry was refused.
+    bool ReadBoxField(int id);
     void SetFittingControls(bool fitting);
     int IterationLimit(QComboBox* box) const;
 

@@ -8,19 +8,25 @@
 
 #include <gtest/gtest.h>
 
+// Loads the test model and runs it to the end of the run's thread; it
+// stores `points` times 0, 0.1, ..., its f(t) function 1 is ten times the
+// time and its f(x,t) function 0 at node 0 is the time itself.
+inline void RunTestModel(ModelHost& host, int32_t points)
+{
+    ASSERT_EQ(host.LoadModelLibrary(testLibraryFile("TestModel")), 1);
+    host.setEditorCalled(true);
+    *static_cast<int32_t*>(host.model().records[0].params[0].value) = points;
+    host.StartStopSimulation(false, true);
+    host.WaitForSimulation();
+    host.FinishEndedSimulation();
+}
+
 class TestModelGraphTest : public StartedProgramTest {
 protected:
-    // Loads the test model and runs it; it stores `points` times 0, 0.1, ...
-    // and its f(x,t) function 0 at node 0 is the time itself.
+    // The test model run (RunTestModel), taken over as at a tick.
     void LoadAndRun(int32_t points)
     {
-        ModelHost& host = app->host();
-        ASSERT_EQ(host.LoadModelLibrary(testLibraryFile("TestModel")), 1);
-        host.setEditorCalled(true);
-        *static_cast<int32_t*>(host.model().records[0].params[0].value) = points;
-        host.StartStopSimulation(false, true);
-        host.WaitForSimulation();
-        host.FinishEndedSimulation();
+        ASSERT_NO_FATAL_FAILURE(RunTestModel(app->host(), points));
         frame->TakeOverModelData(true);
     }
     // The first graph, a time graph, with the model curve of function 0 at

@@ -12,8 +12,10 @@
 #include "core/testing/TemporaryFolder.h"
 #include "formula/ArrayRuntime.h"
 #include "frame/CommandIds.h"
+#include "frame/OptionsApply.h"
 #include "frame/ui/CommandIcons.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/ArrayPropertiesDialogLogic.h"
@@ -21,6 +23,7 @@
 #include "program/ui/ArrayViewOptDlg.h"
 #include "program/ui/ArrayWindow.h"
 #include "program/ui/ArrayWindows.h"
+#include "program/ui/CodeEditorSettings.h"
 #include "program/ui/NewArrayDialog.h"
 #include "program/ui/ProgramWindows.h"
 #include "tables/GridTypes.h"
@@ -54,6 +57,16 @@
 #include <unistd.h>
 
 namespace {
+
+// Counts the paint events a widget receives.
+struct ArrayPaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 class ArrayWindowsTest : public StartedProgramTest {
 protected:
@@ -179,6 +192,31 @@ TEST_F(ArrayWindowsTest, ThePrintPreviewHoldsRowsTheWindowNeverPainted)
     EXPECT_TRUE(previewed);
 }
 
+// New number formats reach an open array window at once: it is painted
+// again and shows its values with the new digits without being touched.
+TEST_F(ArrayWindowsTest, NewNumberFormatsRepaintTheOpenArrayWindows)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("2", "i1/3"));
+    CArrayView* view = ArrayView();
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->grid()->GetItemText(0, 1), "0.33333333333333");
+    ArrayPaintCounter counter;
+    view->grid()->viewport()->installEventFilter(&counter);
+
+    ProgramOptionsTarget programs(program->programWindows());
+    GraphOptionsWindows windows(*frame, arrays(), &programs);
+    frame::OptionTargets targets(true);
+    frame::AddOptionsPages(targets, windows);
+    frame::OptionsValues values = frame::LoadOptionsValues(app->settings(), SettingCopy::Project);
+    values.numberFormats[0].digits = 4;
+    targets.ValueChanged(frame::kNumberFormatPage);
+    frame::ApplyOptions(nullptr, values, targets, app->settings(), windows);
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_EQ(view->grid()->GetItemText(0, 1), "0.3333");
+}
+
 // A program that writes an array shows its values in the array's window as
 // soon as the program's code is applied, without touching that window.
 TEST_F(ArrayWindowsTest, AppliedProgramsRepaintTheArrayWindows)
@@ -187,14 +225,7 @@ TEST_F(ArrayWindowsTest, AppliedProgramsRepaintTheArrayWindows)
     CArrayView* view = ArrayView();
     ASSERT_NE(view, nullptr);
     QCoreApplication::processEvents();
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } counter;
+    ArrayPaintCounter counter;
     view->grid()->viewport()->installEventFilter(&counter);
     program->programWindows().RefreshProgramDocuments();
     QCoreApplication::processEvents();
@@ -492,6 +523,7 @@ TEST_F(ArrayWindowsTest, AnOverlongInitialiserIsCutWithAWarning)
     program::ArrayOperations operations = program->arrayWindows().operations();
     CNewArrayDialog dialog(
         operations, operations.NewArrayRecord("Array"), 0, [](int32_t) { return std::string("%g"); }, nullptr);
+    dialog.show();
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     const std::string sum = "1" + std::string(75, ' ') + "+2" + std::string(70, ' ') + "+3";
     dialog.initializerEdit()->setText(QString::fromStdString(sum));

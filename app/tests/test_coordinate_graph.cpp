@@ -1,12 +1,15 @@
 // A graph of coordinate functions of the bundled model, driven as the user
 // drives it: runs, new parameters from the editor, and the graph's menu.
 #include "app/testing/StartedProgram.h"
+#include "app/testing/TestModelFormulas.h"
 #include "blocks/ChangeBlock.h"
 #include "blocks/ParameterBlock.h"
+#include "core/ModelFunctionViews.h"
 #include "core/ModelHost.h"
 #include "core/ParameterEditor.h"
 #include "editor/LayerOptions.h"
 #include "editor/SheetRecords.h"
+#include "formula/DatasetInterpolation.h"
 #include "formula/OpData.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/ScaleBar.h"
@@ -258,4 +261,46 @@ TEST_F(CoordinateGraphTest, TheTimeBarShowsTheStoredTimeOfACoordinateGraph)
     Activate(dynamic_cast<CGraphView*>(frame->GraphView(0)));
     EXPECT_FALSE(bar.storedTimeText().isVisibleTo(&bar));
     EXPECT_TRUE(bar.maximumEdit().isVisibleTo(&bar));
+}
+
+// The formulas of a coordinate graph read the model's f(t) functions and the
+// number of the stored time at the graph's current time, wherever the time
+// bar puts it.
+TEST_F(CoordinateGraphTest, FormulasReadTimeFunctionsAndTheTimeNumberAtTheCurrentTime)
+{
+    const int32_t scaled = graph->AppendFormula(TestModelFormula(*graph, "current", "FT2 * 1e3", 5), true);
+    const int32_t number = graph->AppendFormula(TestModelFormula(*graph, "number", "iTime", 5), true);
+    graph->RecompileFormulas();
+    // The README's first run: a layer charging through 1000 Ohm towards 1 V.
+    MODELRECORD& model = app->host().model();
+    for (auto [name, value] : {std::pair{"U1", 1.0}, std::pair{"R", 1000.0}}) {
+        const auto found = std::find_if(model.records[0].params, model.records[0].params + model.records[0].nParams,
+                                        [&](const PARMDESCRIPTOR& p) { return p.name && std::string(p.name) == name; });
+        ASSERT_NE(found, model.records[0].params + model.records[0].nParams) << name;
+        *static_cast<double*>(found->value) = value;
+    }
+    model.services.tFinal = 1e-5;
+    Run();
+    const HOSTSERVICES& services = app->host().model().services;
+    ASSERT_GT(services.nTimes, 4);
+    const formula::TimeFunctionData ft2 = ModelTimeFunctionView(app->host(), 1);
+    const double* times = services.times.data;
+    const int32_t middle = services.nTimes / 2;
+    struct Case {
+        const char* how;
+        double time;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {"a stored time", times[middle], middle},
+        {"the first stored time", times[0], 0},
+        {"between two stored times", times[middle] + 0.25 * (times[middle + 1] - times[middle]), middle},
+    };
+    for (const Case& c : cases) {
+        frame->scaleBar().SetCurrentTime(0, true, c.time);
+        QCoreApplication::processEvents();
+        const double expected = 1e3 * formula::InterpolateFtFunction(ft2, c.time);
+        EXPECT_EQ(GraphState(*graph).m_curves.formula(scaled).y, std::vector<double>(5, expected)) << c.how;
+        EXPECT_EQ(GraphState(*graph).m_curves.formula(number).y, std::vector<double>(5, c.index + 1)) << c.how;
+    }
 }

@@ -334,6 +334,33 @@ TEST_F(CurveClipboardTest, ImportKeepsTheFilesBeforeAFailedOneAndBrowsesAgainOnY
                   "to browse for another data file?");
 }
 
+// A byte-order mark at the start of an imported file, or of pasted text, as
+// some editors write it, is no part of the data.
+TEST_F(CurveClipboardTest, AFileOrPastedTextThatStartsWithAByteOrderMarkIsReadWithoutIt)
+{
+    CGraphView& view = graph(0);
+    GraphState(view).m_hideNewCurvesLimit = 10;
+    app->settings().freeCurveImport().headerLine = 0;
+    QTemporaryDir folder;
+    const std::string marked = writeFile(folder, "marked.txt",
+                                         "\xEF\xBB\xBF"
+                                         "0 1\r\n1 2\r\n");
+    view.ImportFreeCurveFiles({marked}, FreeCurveLink{});
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    ASSERT_EQ(GraphState(view).m_curves.freeCurveCount(), 1);
+    EXPECT_EQ(GraphState(view).m_curves.freeCurve(0).values, (std::vector<double>{1, 2}));
+
+    auto* pasted = new QMimeData;
+    pasted->setData("text/plain",
+                    QByteArray("\xEF\xBB\xBF"
+                               "Curvidor plot data\r\nt\tU\r\n0 3\r\n1 4\r\n"));
+    QGuiApplication::clipboard()->setMimeData(pasted);
+    view.curveClipboard().PasteFromClipboard(false, false);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    ASSERT_EQ(GraphState(view).m_curves.freeCurveCount(), 2);
+    EXPECT_EQ(GraphState(view).m_curves.freeCurve(1).name, "U");
+}
+
 // The import's file dialog starts in the home folder while the project has
 // no file, then where curve data were last exported or imported.
 // The X dataset dialog imports the files it was given itself: a failed file

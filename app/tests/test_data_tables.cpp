@@ -3,10 +3,14 @@
 // modes, following a run, back with the project, and edited through the
 // point dialog.
 #include "app/testing/StartedProgram.h"
+#include "app/testing/TestModelFormulas.h"
+#include "blocks/ChangeBlock.h"
 #include "core/ModelHost.h"
+#include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
+#include "frame/ui/SliderDialogs.h"
 #include "graph/GraphCommands.h"
 #include "graph/testing/CurveFormatAnswer.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -14,6 +18,8 @@
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
+#include "graph/ui/SetLimitsDialog.h"
+#include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -27,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -37,7 +44,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -257,6 +266,84 @@ TEST_F(DataTableTest, ACoordinateGraphsTableOfAllDataFollowsTheTimeBar)
     EXPECT_EQ(Row(*table, 3), atTheEnd);
 }
 
+// A coordinate graph's table of all data shows its formulas at the time the
+// time bar moves the graph to: here the number of the stored time.
+TEST_F(DataTableTest, ACoordinateGraphsTableOfAllDataShowsItsFormulasAtTheTimeBarsTime)
+{
+    Run();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    auto* coordinates = dynamic_cast<CGraphView*>(frame->graphs().views().back());
+    ASSERT_NE(coordinates, nullptr);
+    coordinates->AppendFormula(TestFormula(*coordinates, "number", "iTime"), true);
+    coordinates->RecompileFormulas();
+    tables::CWksView* table = OpenTable(*coordinates);
+    ASSERT_NE(table, nullptr);
+    table->ShowAllData();
+    Settle();
+    int32_t column = 0;
+    for (int32_t c = 1; c < table->columns().columnCount(); ++c)
+        if (table->columns().id(c).kind == tables::kFormula && !table->columns().id(c).isX())
+            column = c;
+    ASSERT_GT(column, 0);
+    const int32_t last = GraphState(*coordinates).m_currentTimeIndex;
+    ASSERT_GT(last, 0);
+    for (int32_t index : {0, last}) {
+        frame->scaleBar().SetCurrentTime(0, true, coordinates->modelData().Times()[index]);
+        Settle();
+        EXPECT_EQ(table->grid()->GetItemText(3, column), std::to_string(index + 1));
+    }
+}
+
+// A time graph's table of all data lists its times with the time multiplier
+// that the slider limits dialog or the axis and slider limits dialog gives
+// it, in every row.
+TEST_F(DataTableTest, ATimeGraphsTableOfAllDataFollowsANewTimeMultiplier)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    const int rows = table->grid()->GetRowCount();
+    ASSERT_GT(rows, 5);
+    const auto type = [](QLineEdit& edit, const char* text) {
+        edit.setFocus();
+        edit.setText(QString::fromLatin1(text));
+        emit edit.textEdited(edit.text());
+    };
+    const struct {
+        const char* dialog;
+        double multiplier;
+        std::function<void()> enter;
+    } routes[] = {
+        {"slider limits", 1000,
+         [&] {
+             RunModalCommand<frame::CSliderRangeDialog>(*frame, cmd::SliderLimits, [&](frame::CSliderRangeDialog& d) {
+                 type(d.edit(frame::SliderRangeDialogLogic::MultiplierEdit), "1000");
+                 d.okButton().click();
+             });
+         }},
+        {"axis and slider limits", 10,
+         [&] {
+             RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [&](CSetLimitsDialog& d) {
+                 type(d.edit(graph::LimitsEdit::XMultiplier), "10");
+                 d.okButton().click();
+             });
+         }},
+    };
+    const double* times = graph->modelData().Times();
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.dialog);
+        route.enter();
+        ASSERT_EQ(GraphState(*graph).m_timeMultiplier, route.multiplier);
+        Settle();
+        for (int row : {4, rows - 1}) {
+            double shown = 0;
+            const std::string text = table->grid()->GetItemText(row, 1);
+            ASSERT_EQ(platform::parseDouble(text, shown), text.size()) << text;
+            const double expected = route.multiplier * times[row - 3];
+            EXPECT_NEAR(shown, expected, 1e-5 * std::fabs(expected)) << row;
+        }
+    }
+}
+
 TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)
 {
     tables::CWksView* table = AllDataTableAfterARun({0});
@@ -314,6 +401,57 @@ TEST_F(DataTableTest, ACurveRenamedInItsFormatDialogHeadsItsColumn)
     table->grab();
     Settle();
     EXPECT_EQ(header(), "current");
+}
+
+// Functions renamed in the parameter editor head their columns at once: an
+// f(t) function, and an f(x,t) function in a coordinate graph and in the
+// name of its f(x=const,t) curve.
+TEST_F(DataTableTest, FunctionsRenamedInTheParameterEditorHeadTheirColumns)
+{
+    Run();
+    graph->ChooseModelFunctions({0});
+    CurvePipeline pipeline = graph->Pipeline();
+    pipeline.AddFixedXCurve(0, 0.3, 0, "");
+    pipeline.LoadModelCurve(0);
+    tables::CWksView* timeTable = OpenTable(*graph);
+    ASSERT_NE(timeTable, nullptr);
+    timeTable->ShowAllData();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    auto* coordinates = dynamic_cast<CGraphView*>(frame->graphs().views().back());
+    ASSERT_NE(coordinates, nullptr);
+    coordinates->ChooseModelFunctions({0});
+    tables::CWksView* profileTable = OpenTable(*coordinates);
+    ASSERT_NE(profileTable, nullptr);
+    Settle();
+    ASSERT_EQ(Row(*timeTable, 1), (Texts{"t", "FT1", "FTX1"}));
+    ASSERT_EQ(Row(*profileTable, 1), (Texts{"XL0", "FX1"}));
+
+    // The editor's keyed block: record 0's first f(t) function and the first
+    // f(x,t) function in its record.
+    const MODELRECORD& model = app->host().model();
+    const int32_t fxRecord = app->host().store().curveIds().fxRecord[0];
+    const int32_t fxIndex = app->host().store().curveIds().fxIndex[0];
+    const auto rename = [](int16_t key, const char* name) {
+        editor::KeyedEntry entry;
+        entry.key = key;
+        entry.value.type = 3;
+        entry.value.text = name;
+        return entry;
+    };
+    editor::ChangeBlock block;
+    block.keyed.push_back({0, {rename(static_cast<int16_t>(model.records[0].nParams + 2), "charge")}});
+    const LAYERRECORD& layer = model.records[fxRecord];
+    const auto fxKey = static_cast<int16_t>(layer.nParams + 2 + layer.nFt + fxIndex);
+    if (fxRecord == 0)
+        block.keyed[0].entries.push_back(rename(fxKey, "density"));
+    else
+        block.keyed.push_back({static_cast<int16_t>(fxRecord), {rename(fxKey, "density")}});
+    app->parameterEditor().onMessage({platform::FrameKind::DataCopy, 0, editor::WriteChangeBlock(block)});
+    Settle();
+    timeTable->grab();
+    profileTable->grab();
+    EXPECT_EQ(Row(*timeTable, 2), (Texts{"t", "charge", "density (x = 0.3)"}));
+    EXPECT_EQ(Row(*profileTable, 2), (Texts{"x", "density"}));
 }
 
 TEST_F(DataTableTest, ARenamedXDatasetHeadsItsColumn)
@@ -383,6 +521,46 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{false, false, "", {1, 2, 4, 8, 16}, ""}, TypedCase{true, true, "25", {0, 10, 25, 30, 40}, ""},
         // X values must not decrease: the dialog's bound names the neighbour.
         TypedCase{true, true, "35", {0, 10, 20, 30, 40}, "Cell at row 3, column 1 assigned illegal value 35."}));
+
+// A cell's editor that loses the focus ends its edit once that focus change
+// has been delivered: the refusal's message never runs inside it. A press on
+// the grid that left the editor takes the edit before it acts, and the
+// refusal spends the press.
+TEST_F(DataTableTest, ACellLeftByTheFocusIsTakenAfterTheFocusChange)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
+    ASSERT_NE(table, nullptr);
+    tables::CGridCtrl2& grid = *table->grid();
+    table->window()->show();
+    QApplication::setActiveWindow(table->window());
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    const std::string before = grid.GetItemText(5, valueColumn);
+
+    grid.OnEditCell(5, valueColumn, QPoint(), 0);
+    ASSERT_NE(grid.InPlaceEditor(), nullptr);
+    grid.InPlaceEditor()->setText(QStringLiteral("abc"));
+    grid.setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(boxes.shown.empty()) << "a message box inside the focus change that left the cell";
+    Settle();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(grid.GetItemText(5, valueColumn), before);
+    EXPECT_EQ(FreeValues(), (std::vector<double>{1, 2, 4, 8, 16}));
+
+    // The point dialog that checked the cell took the activation.
+    QApplication::setActiveWindow(table->window());
+    grid.OnEditCell(5, valueColumn, QPoint(), 0);
+    ASSERT_NE(grid.InPlaceEditor(), nullptr);
+    ASSERT_TRUE(grid.InPlaceEditor()->hasFocus());
+    grid.InPlaceEditor()->setText(QStringLiteral("abc"));
+    const tables::CCellID focusCell = grid.GetFocusCell();
+    QRect other;
+    ASSERT_TRUE(grid.GetCellRect(3, valueColumn, other));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, other.center());
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(grid.GetFocusCell().row, focusCell.row) << "the refusal spends the press";
+    Settle();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
 
 TEST_F(DataTableTest, AValueTypedIntoAPlottedTableMovesTheDrawnCurve)
 {

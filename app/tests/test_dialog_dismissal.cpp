@@ -1,7 +1,7 @@
 // The dialogs whose number fields are checked as they are left, in the running
-// program: a refused entry is told once and keeps its field, but never holds
-// the user; Cancel, Escape and the close box close the dialog without
-// reading or applying what it holds.
+// program: a refused entry is told once, after the focus change that left its
+// field, and keeps its field, but never holds the user; Cancel, Escape and the
+// close box close the dialog without reading or applying what it holds.
 #include "analysis/ui/AnalysisDialog.h"
 #include "analysis/ui/SmoothingDialog.h"
 #include "app/testing/StartedProgram.h"
@@ -134,6 +134,8 @@ TEST_P(DialogDismissalTest, ARefusedEntryIsToldOnceThenEscapeClosesUnasked)
 {
     Run([this](QDialog& dialog, QLineEdit& field) {
         QTest::keyClick(&field, Qt::Key_Tab);
+        EXPECT_TRUE(boxes.shown.empty()) << "a message box inside the focus change that left the field";
+        QCoreApplication::processEvents();
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_NE(boxes.shown[0].text.find("Incorrect number format."), std::string::npos) << boxes.shown[0].text;
         QCoreApplication::processEvents();

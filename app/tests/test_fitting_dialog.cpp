@@ -287,6 +287,8 @@ TEST_F(FittingDialogTest, ARefusedParameterEntryIsToldOnceAndEscapeStillCloses)
         value->selectAll();
         QTest::keyClicks(value, "abc");
         QTest::keyClick(value, Qt::Key_Tab);
+        EXPECT_TRUE(boxes.shown.empty()) << "a message box inside the focus change that left the field";
+        QCoreApplication::processEvents();
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_NE(boxes.shown[0].text.find("Incorrect number format."), std::string::npos) << boxes.shown[0].text;
         QTest::keyClick(value, Qt::Key_Escape);

@@ -4,6 +4,7 @@
 #include "app/testing/StartedProgram.h"
 #include "core/ClipboardFormats.h"
 #include "frame/CommandIds.h"
+#include "frame/OptionsApply.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
@@ -13,6 +14,7 @@
 #include "graph/testing/RightPressMenu.h"
 #include "graph/testing/TextLabelTesting.h"
 #include "graph/ui/FormatPickers.h"
+#include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/NewFuncNameDlg.h"
 #include "graph/ui/OptionsDialog.h"
@@ -356,6 +358,32 @@ TEST_F(GraphLinesTest, LeavingTheGraphForAnotherEndsItsShapeEditingAndItsObjectS
     ASSERT_EQ(view->objectGroup().lines(), std::vector<int32_t>{0});
     frame->mdiArea().setActiveSubWindow(other);
     EXPECT_TRUE(view->objectGroup().lines().empty());
+}
+
+// Applying the options sheet ends a free-form line's shape editing and lets
+// the selected objects go in every graph, before any value is applied.
+TEST_F(GraphLinesTest, ApplyingTheOptionsEndsShapeEditingAndTheObjectSelection)
+{
+    drawLine({{150, 300}, {250, 150}, {350, 250}});
+    const auto applyOptions = [&] {
+        GraphOptionsWindows windows(*frame, app->workspace().userArrays());
+        frame::OptionTargets targets(windows.activeGraph() >= 0);
+        frame::AddOptionsPages(targets, windows);
+        frame::OptionsValues values = frame::LoadOptionsValues(app->settings(), SettingCopy::Project);
+        values.curveIdsInLegend = !values.curveIdsInLegend;
+        targets.ValueChanged(frame::kCurveIdPage);
+        frame::ApplyOptions(nullptr, values, targets, app->settings(), windows);
+    };
+    state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
+    ASSERT_EQ(view->lineEditing().editedLine(), 0);
+    applyOptions();
+    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 225));
+    ASSERT_EQ(view->objectGroup().lines(), std::vector<int32_t>{0});
+    applyOptions();
+    EXPECT_FALSE(view->objectGroup().exists());
 }
 
 TEST_F(GraphLinesTest, AFreeFormLineIsCopiedAndCutFromItsOwnMenuAndPastedAtThePastePoint)

@@ -11,6 +11,7 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/ScaleBar.h"
+#include "frame/ui/SliderDialogs.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TestCurves.h"
 #include "graph/ui/ChildFrame.h"
@@ -858,4 +859,41 @@ TEST_F(GraphWindowsTest, ANewGraphShowsTheAxisTitleOfItsKindBelowTheXAxis)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     EXPECT_TRUE(graph(2)->state().m_labelTexts.empty());
     EXPECT_TRUE(graph(2)->textBoxes().empty());
+}
+
+// A graph made after a run has a time slider over the model's times, as the
+// first graph of a project has (the stored times and, for a t-synchronised
+// graph, the model's time limits), not the range another graph's slider
+// kept from before the run. "Optimal limits" brings a slider that went past
+// the data back, and the current time with it.
+TEST_F(GraphWindowsTest, ANewGraphsSliderSpansTheModelsTimes)
+{
+    RunBundledModel(app->host(), 1e-5);
+    frame->TakeOverModelData(true);
+    ASSERT_EQ(GraphState(*graph(0)).m_sliderMax, 1) << "the first graph's slider from before the model";
+    double low = 0, high = 0;
+    app->host().GetModelTimeRange(low, high, true);
+    ASSERT_LT(high, 1);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    GraphViewState& s = GraphState(*graph(1));
+    ASSERT_EQ(s.m_tSync, 1);
+    EXPECT_EQ(s.m_sliderMin, low);
+    EXPECT_EQ(s.m_sliderMax, high);
+    frame::CScaleBar& bar = frame->scaleBar();
+    bar.timeSlider().setValue(65535);
+    EXPECT_EQ(s.m_currentTime, high);
+
+    // The slider taken past the data, then given the optimal limits.
+    s.m_sliderMax = 1;
+    graph(1)->UpdateFrameTitle();
+    bar.timeSlider().setValue(30000);
+    ASSERT_GT(s.m_currentTime, 0.4);
+    RunModalCommand<frame::CSliderRangeDialog>(*frame, cmd::SliderLimits, [](frame::CSliderRangeDialog& dialog) {
+        dialog.optimalButton().click();
+        dialog.okButton().click();
+    });
+    EXPECT_EQ(s.m_sliderMax, high);
+    EXPECT_EQ(s.m_currentTime, high);
+    EXPECT_EQ(bar.timeSlider().value(), 65535);
+    EXPECT_EQ(bar.firstEdit().text().toStdString(), frame::TimeText(high, s.m_timeMultiplier));
 }

@@ -9,11 +9,13 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -200,6 +202,45 @@ TEST_F(HandedProjectsTest, AProjectTheProgramDoesNotOpenInTimeOrBeforeItClosesOp
     EXPECT_EQ(closed.outcome, platform::HandOffStart::Outcome::NotOpened);
     EXPECT_TRUE(closed.listener) << "the start receives the projects of later starts in place of the program";
     EXPECT_FALSE(Opened(project));
+}
+
+// A later start while the program still reads the project it was started
+// with: the project is taken at once and waits for that read, as during File >
+// Open; a start that waits longer than its time limit opens the project in a
+// window of its own. It is never left unanswered.
+TEST_F(HandedProjectsTest, ALaterStartWhileTheStartingProjectIsReadIsAnsweredAndOpensItsProjectItself)
+{
+    program.reset();
+    app.reset();
+    fs::copy_file(CURVIDOR_PROJECT_FIXTURES "/rich-1.21.kpf", m_folder / "starting.kpf");
+    CCommandLineInfo commandLine;
+    commandLine.fileName = path("starting.kpf");
+    InstanceStart start = StartInstance(commandLine, m_environment);
+    ASSERT_FALSE(start.exitCode);
+    ASSERT_TRUE(start.listener);
+
+    // Inside the read's pump a later start hands its project over and waits
+    // one second for each answer; the read goes on for longer.
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    const std::string project = path("a project.kpf");
+    std::optional<platform::HandOffStart::Outcome> outcome;
+    bool duringTheRead = false;
+    app = std::make_unique<CGraphApp>();
+    program = std::make_unique<CCurvidorProgram>(*app);
+    QTimer::singleShot(0, [&] {
+        duringTheRead = program->projectCommands().busy();
+        std::future<platform::HandOffStart::Outcome> later = std::async(
+            std::launch::async, [this, project] { return platform::HandOffOrListen(m_socket, project, 1000).outcome; });
+        QTest::qWaitFor([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
+        outcome = later.get();
+    });
+    ASSERT_TRUE(program->InitInstance("/opt/curvidor/Curvidor", commandLine, std::move(start.listener)));
+    frame = program->mainFrame();
+    ASSERT_TRUE(duringTheRead) << "the later start came after the read";
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, platform::HandOffStart::Outcome::NotOpened);
+    QTest::qWait(600);
+    EXPECT_TRUE(Opened(path("starting.kpf"))) << "the start that gave up opens it";
 }
 
 TEST_F(HandedProjectsTest, NothingIsHandedOverOrReceivedWhereItMustNotBe)

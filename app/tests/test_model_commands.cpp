@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -417,6 +418,29 @@ TEST_F(ModelCommandsTest, ChoosingTheSameModelAgainClosesTheRunningEditor)
     EXPECT_FALSE(editor.accepted());
     EXPECT_EQ(editor.processId(), 0);
     EXPECT_FALSE(editor.path().empty()); // the chosen editor program stays
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// An editor killed from outside closes its end of the link: Curvidor forgets
+// it, and the next "Model parameters..." starts a new editor instead of
+// raising the one that is gone.
+TEST_F(ModelCommandsTest, AnEditorKilledFromOutsideIsForgottenAndModelParametersStartsANewOne)
+{
+    WindowThreadScript boxes;
+    ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
+    NoticeLog("editor_killed.txt");
+    ParameterEditor& editor = app->parameterEditor();
+    ASSERT_NO_FATAL_FAILURE(StartNoticeRecordingEditor());
+    ASSERT_TRUE(PumpUntil([&] { return editor.accepted(); }));
+    const int64_t killed = editor.processId();
+    ASSERT_EQ(::kill(static_cast<pid_t>(killed), SIGKILL), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !editor.accepted(); }));
+    EXPECT_EQ(editor.processId(), 0);
+
+    frame->ExecuteCommand(cmd::ModelParameters);
+    ASSERT_TRUE(PumpUntil([&] { return editor.accepted(); }));
+    EXPECT_NE(editor.processId(), killed);
+    editor.CloseParameterEditor();
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -2,16 +2,24 @@
 // marker on the point it shows, and the vertices of free-form lines shown and
 // moved through it.
 #include "app/testing/StartedProgram.h"
+#include "app/testing/TestModelFormulas.h"
+#include "app/testing/TestModelGraph.h"
+#include "blocks/ChangeBlock.h"
 #include "core/ClipboardFormats.h"
+#include "core/ModelHost.h"
+#include "core/ParameterEditor.h"
 #include "frame/CommandIds.h"
+#include "frame/OptionsApply.h"
 #include "frame/ui/ScaleBar.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
 #include "graph/ui/SetLimitsDialog.h"
+#include "platform/TextFormat.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QApplication>
@@ -19,9 +27,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -207,6 +218,32 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
     EXPECT_EQ(view.pointMarker(), dialog->logic().MarkerPoint());
 }
 
+// A coordinate typed into the dialog and left as the main window takes the
+// activation (the dialog hides then) is taken once that hand-over has been
+// delivered, before a press on the graph acts: its refusal is told once,
+// outside the focus change, and the old value stays.
+TEST_F(PointDialogGraphsTest, ACoordinateLeftForTheGraphIsTakenAfterTheActivationMoved)
+{
+    CGraphView& view = graph(0);
+    frame->show();
+    view.PickLegendCurve(AddFreeCurve(view));
+    ASSERT_TRUE(dialog->isVisible());
+    QApplication::setActiveWindow(dialog);
+    QLineEdit& y = *dialog->findChild<QLineEdit*>("1021");
+    y.setFocus();
+    y.selectAll();
+    QTest::keyClicks(&y, "abc");
+    QApplication::setActiveWindow(frame);
+    EXPECT_TRUE(boxes.shown.empty()) << "a message box inside the activation change";
+    send(view, QEvent::MouseButtonPress, {5, 5});
+    send(view, QEvent::MouseButtonRelease, {5, 5});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("Incorrect number format."), std::string::npos) << boxes.shown[0].text;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(view.curves().freeCurve(0).values, (std::vector<double>{0.2, 0.4, 0.6, 0.4, 0.2}));
+}
+
 // A new multiplier shows every value of the graph in other units: the point
 // dialog lets go of the point whose values it showed in the old ones.
 TEST_F(PointDialogGraphsTest, ANewMultiplierTakesTheDialogOffItsPoint)
@@ -227,6 +264,48 @@ TEST_F(PointDialogGraphsTest, ANewMultiplierTakesTheDialogOffItsPoint)
     ASSERT_EQ(GraphState(view).m_yAxis.multiplier, 1000);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(view.pointMarker(), std::nullopt);
+}
+
+// The shown point of a model function is shown again with the name the
+// parameter editor gives the function, and with the digits of new number
+// formats.
+TEST_F(PointDialogGraphsTest, TheShownPointTakesANewNameAndNewNumberFormats)
+{
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+    frame->TakeOverModelData(true);
+    CGraphView& view = graph(0);
+    view.ChooseModelFunctions({1});
+    view.grab();
+    view.PickLegendCurve(0);
+    ASSERT_TRUE(dialog->isVisible());
+    auto* x = dialog->findChild<QLineEdit*>("1020");
+    ASSERT_NE(x, nullptr);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog, &end);
+    const HOSTSERVICES& stored = app->host().model().services;
+    ASSERT_GT(stored.nTimes, 1);
+    const double last = stored.times.data[stored.nTimes - 1];
+    ASSERT_EQ(x->text().toStdString(), platform::formatDouble(last, "%-.14g"));
+
+    const LAYERRECORD& system = app->host().model().records[0];
+    editor::KeyedEntry entry;
+    entry.key = static_cast<int16_t>(system.nParams + 2 + 1);
+    entry.value.type = 3;
+    entry.value.text = "current";
+    editor::ChangeBlock block;
+    block.keyed.push_back({0, {entry}});
+    app->parameterEditor().onMessage({platform::FrameKind::DataCopy, 0, editor::WriteChangeBlock(block)});
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "current");
+
+    GraphOptionsWindows windows(*frame, app->workspace().userArrays());
+    frame::OptionTargets targets(true);
+    frame::AddOptionsPages(targets, windows);
+    frame::OptionsValues values = frame::LoadOptionsValues(app->settings(), SettingCopy::Project);
+    values.numberFormats[0] = {4, true};
+    targets.ValueChanged(frame::kNumberFormatPage);
+    frame::ApplyOptions(nullptr, values, targets, app->settings(), windows);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(x->text().toStdString(), platform::formatDouble(last, "%-.3e"));
 }
 
 TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhenTyped)
@@ -470,6 +549,53 @@ TEST_F(PointDialogGraphsTest, LeavingTheDialogEndsALineBeingDrawnInItsGraph)
     ASSERT_TRUE(GraphState(view).m_freeLineRecords.empty()) << "still being drawn";
     dialog->logic().Deactivated(false);
     EXPECT_EQ(GraphState(view).m_freeLineRecords.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A stored time typed into the point dialog reaches the graphs of
+// coordinate functions: their formulas read T and the f(t) functions with
+// it, as the graph would show them opened afresh.
+TEST_F(PointDialogGraphsTest, ATypedStoredTimeReachesTheFormulasOfCoordinateGraphs)
+{
+    ModelHost& host = app->host();
+    ASSERT_NO_FATAL_FAILURE(RunTestModel(host, 5)); // the times 0, 0.1, ..., 0.4
+    frame->TakeOverModelData(true);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    CGraphView& profiles = graph(1);
+    // The current time stays at 0.4: the graph follows neither the newest
+    // time nor the time graph.
+    profiles.SetAutoFollow(false);
+    frame->scaleBar().timeSyncBox().click();
+    ASSERT_EQ(GraphState(profiles).m_tSync, 0);
+    const int32_t time = profiles.AppendFormula(TestModelFormula(profiles, "time", "T", 3), true);
+    const int32_t f = profiles.AppendFormula(TestModelFormula(profiles, "f", "FT1", 3), true);
+    profiles.RecompileFormulas();
+    profiles.grab();
+    const CurveSet& curves = profiles.curves();
+    ASSERT_EQ(curves.formula(time).y, std::vector<double>(3, 0.4));
+
+    // The last stored time becomes 0.45 in the time graph's point dialog.
+    CGraphView& times = graph(0);
+    times.ChooseModelFunctions({0});
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(times.parentWidget()));
+    times.PickLegendCurve(0);
+    ASSERT_TRUE(dialog->isVisible());
+    for (auto [edit, text] : {std::pair{"1128", "5"}, std::pair{"1020", "0.45"}}) {
+        QLineEdit& typed = *dialog->findChild<QLineEdit*>(edit);
+        typed.setText(QString::fromLatin1(text));
+        typed.setModified(true);
+        emit typed.editingFinished();
+    }
+    ASSERT_EQ(host.model().services.times.data[4], 0.45);
+    ASSERT_EQ(GraphState(profiles).m_currentTime, 0.4);
+    EXPECT_EQ(curves.formula(time).y, std::vector<double>(3, 0.45)) << "the stored time the graph stands on";
+    // FT1 is ten times the time: at the current time 0.4, between 3 at 0.3 and 4 at 0.45.
+    ASSERT_EQ(curves.formula(f).y.size(), 3u);
+    for (double y : curves.formula(f).y)
+        EXPECT_NEAR(y, 3 + 1.0 / 1.5, 1e-12);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/GraphApp.h"
 #include "core/WindowState.h"
 #include "frame/CommandIds.h"
+#include "frame/OptionsApply.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/OptionPages.h"
@@ -1164,6 +1165,28 @@ TEST_F(ProgramWindowsTest, TheCodeEditorPageReachesEveryStoredProgramAndOpenWind
     EXPECT_EQ(app->settings().Settings(SettingCopy::Project).importOptions.fontSize, 20);
     EXPECT_EQ(app->settings().Settings(SettingCopy::ProgramDefault).importOptions, programDefault);
     EXPECT_FALSE(app->settings().writeDefaultsOnExit());
+}
+
+// The curve ID page's title flag, applied to a graph, retitles the open
+// windows of that graph's formulas at once, as the menu's toggle does.
+TEST_F(ProgramWindowsTest, TheCurveIdPageRetitlesTheOpenFormulaWindows)
+{
+    CProgramDoc* document = AppliedFormula("T");
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetTitle(), "F1");
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+    for (const bool show : {true, false}) {
+        ProgramOptionsTarget programs(program->programWindows());
+        GraphOptionsWindows windows(*frame, app->workspace().userArrays(), &programs);
+        ASSERT_GE(windows.activeGraph(), 0);
+        frame::OptionTargets targets(true);
+        frame::AddOptionsPages(targets, windows);
+        frame::OptionsValues values = frame::LoadOptionsValues(app->settings(), SettingCopy::Project);
+        values.formulaIdsInTitles = show;
+        targets.ValueChanged(frame::kCurveIdPage);
+        frame::ApplyOptions(nullptr, values, targets, app->settings(), windows);
+        EXPECT_EQ(document->GetTitle(), show ? "(1,F1)  F1" : "F1");
+    }
 }
 
 TEST_F(ProgramWindowsTest, WithoutProgramsTheCodeEditorPageChangesTheDefaultsOnly)

@@ -24,6 +24,7 @@
 #include "program/ui/ProgramWindows.h"
 #include "tables/ui/ImportDialog.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -524,4 +525,41 @@ TEST_F(ProgrammingToolsTest, AfterAnOpenTheToolsButtonsFollowTheirCommandsAgain)
     EXPECT_EQ(tools()->target(), active());
     for (int button : buttons)
         EXPECT_TRUE(control<QPushButton>(button)->isEnabled()) << button;
+}
+
+// A number typed into an argument field is read once the focus change that
+// left the field has been delivered, whatever took the focus: Tab to the next
+// field tells a refusal once and keeps the old value; a click into the main
+// window (which takes the activation, the tools then serving no field) reads
+// it quietly; and the program goes on.
+TEST_F(ProgrammingToolsTest, AnArgumentFieldIsReadAfterTheFocusChangeThatLeftIt)
+{
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    frame->show();
+    QApplication::setActiveWindow(tools());
+    QLineEdit* points = control<QLineEdit>(CFormulaToolsDlg::AxisPointsEdit);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    for (const char* typed : {"abc", "7"}) {
+        SCOPED_TRACE(typed);
+        points->setFocus();
+        points->selectAll();
+        QTest::keyClicks(points, typed);
+        const size_t told = boxes.shown.size();
+        QTest::keyClick(points, Qt::Key_Tab);
+        EXPECT_EQ(boxes.shown.size(), told) << "a message box inside the focus change that left the field";
+        Settle();
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("Incorrect number format."), std::string::npos) << boxes.shown[0].text;
+    EXPECT_EQ(formula->argumentRecord().ownPointCount, 7);
+
+    points->setFocus();
+    points->selectAll();
+    QTest::keyClicks(points, "1e9");
+    QApplication::setActiveWindow(frame);
+    Settle();
+    EXPECT_EQ(boxes.shown.size(), 1u) << "the tools no longer active, a refusal is not told";
+    EXPECT_EQ(formula->argumentRecord().ownPointCount, 7);
 }

@@ -266,6 +266,26 @@ protected:
         host.FinishEndedSimulation();
         frame().TakeOverModelData(true);
     }
+    // The saved project `name` opened after File > New: the formula jobs
+    // the open runs (-1 when it was not read). The first look of a job at
+    // whether it is to stop comes before the worker runs it; later looks
+    // come while it runs.
+    int FormulaJobsOfReopening(const char* name)
+    {
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        commands().OnNewProject();
+        int jobs = 0;
+        app->formulas().setLongStepWait([this] { return frame().PumpLongStep(); },
+                                        [this, &jobs] {
+                                            if (!app->formulas().worker().calculationRunning())
+                                                ++jobs;
+                                            return frame().longStepRunning() && frame().closeWanted();
+                                        });
+        const bool read = commands().OpenDocumentFile(path(name));
+        QCoreApplication::processEvents();
+        app->formulas().setLongStepWait({}, {});
+        return read ? jobs : -1;
+    }
     // A formula reading f(x,t) function 1 at x = 0 on the model's stored
     // times, as the programming tools put it there.
     static FormulaCurve ProfileOnTheModelTimes(CGraphView& graph, const char* name)
@@ -1226,13 +1246,14 @@ TEST_F(ProjectCommandsTest, TheTimeBarIsSavedLiveAndStartsAfreshAfterNew)
     const frame::AnimationSettings animation{20000, 500, 40000, 40, 0.5, false, true};
     bar.SetAnimation(animation);
     const frame::SliderState& slider = frame().graphs().sliderState();
-    frame::SliderState range = slider;
-    range.sliderLimits[0] = 0;
-    range.sliderLimits[1] = 100;
-    frame().graphs().SetSliderState(range);
-    frame().ExecuteCommand(cmd::NewTimeGraph);          // takes the slider range
+    frame().ExecuteCommand(cmd::NewTimeGraph);
     for (frame::CView* view : frame().graphs().views()) // "Auto" would follow the newest stored time
         dynamic_cast<CGraphView*>(view)->SetAutoFollow(false);
+    // The new graph's slider range, which the time bar publishes.
+    auto* fresh = dynamic_cast<CGraphView*>(frame().graphs().views().back());
+    GraphState(*fresh).m_sliderMin = 0;
+    GraphState(*fresh).m_sliderMax = 100;
+    fresh->UpdateFrameTitle();
     bar.SetCurrentTime(0, true, 40);
     ASSERT_EQ(slider.currentTime, 40);
     const int position = bar.timeSlider().value();
@@ -1885,22 +1906,7 @@ TEST_F(ProjectCommandsTest, OpeningAProjectComputesEachFormulaOnceWithTheRightVa
         second->RecompileFormulas();
     }
     SaveAs("formulas.kpf");
-    ScriptedMessageBoxes boxes(platform::answer::No);
-    commands().OnNewProject();
-
-    // The first look of a job at whether it is to stop comes before the
-    // worker runs it; later looks come while it runs.
-    int jobs = 0;
-    app->formulas().setLongStepWait([this] { return frame().PumpLongStep(); },
-                                    [this, &jobs] {
-                                        if (!app->formulas().worker().calculationRunning())
-                                            ++jobs;
-                                        return frame().longStepRunning() && frame().closeWanted();
-                                    });
-    ASSERT_TRUE(commands().OpenDocumentFile(path("formulas.kpf")));
-    QCoreApplication::processEvents();
-    app->formulas().setLongStepWait({}, {});
-    EXPECT_EQ(jobs, 4);
+    EXPECT_EQ(FormulaJobsOfReopening("formulas.kpf"), 4);
 
     ASSERT_EQ(graphCount(), 2);
     const HOSTSERVICES& s = host.model().services;
@@ -1922,6 +1928,35 @@ TEST_F(ProjectCommandsTest, OpeningAProjectComputesEachFormulaOnceWithTheRightVa
     }
     ASSERT_EQ(second.formulaCount(), 1);
     EXPECT_EQ(second.formula(0).y, std::vector<double>(3, 10 * own.y[1])) << second.formula(0).eqData.message;
+}
+
+// A coordinate graph's formulas that read the profiles and the time at the
+// graph's current time come back computed, once each, when its project opens.
+TEST_F(ProjectCommandsTest, OpeningAProjectComputesTheFormulasOfACoordinateGraphAtItsCurrentTime)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAndRunTestModel(testLibraryFile("TestModel")));
+    ASSERT_TRUE(frame().ExecuteCommand(cmd::NewCoordinateGraph));
+    {
+        auto* coordinates = dynamic_cast<CGraphView*>(frame().graphs().views().back());
+        ASSERT_TRUE(coordinates && !coordinates->isTimeGraph());
+        coordinates->AppendFormula(TestModelFormula(*coordinates, "ratio", "FX1 - FT1", 3), true);
+        coordinates->AppendFormula(TestModelFormula(*coordinates, "time", "T", 3), true);
+        coordinates->RecompileFormulas();
+    }
+    SaveAs("profiles.kpf");
+    EXPECT_EQ(FormulaJobsOfReopening("profiles.kpf"), 2);
+
+    ASSERT_EQ(graphCount(), 2);
+    const CurveSet& curves = dynamic_cast<CGraphView*>(frame().graphs().views().at(1))->curves();
+    ASSERT_EQ(curves.formulaCount(), 2);
+    // At the last stored time 0.4 the profile FX1 is 0.4 + x / 2 (its
+    // layer's nodes lie 2 apart) and FT1 is 4.
+    const std::vector<double>& x = curves.formula(0).x;
+    ASSERT_EQ(x.size(), 3u);
+    ASSERT_EQ(curves.formula(0).y.size(), 3u);
+    for (size_t i = 0; i < x.size(); ++i)
+        EXPECT_NEAR(curves.formula(0).y[i], 0.4 + x[i] / 2 - 4, 1e-6) << i;
+    EXPECT_EQ(curves.formula(1).y, std::vector<double>(3, app->host().model().services.times.data[4]));
 }
 
 // A project's windows go before its model is reset: closing it, or opening

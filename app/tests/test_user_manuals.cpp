@@ -1,5 +1,6 @@
 // The Help menu's manuals: where a manual is looked for, what opens it, and
 // the message when none opens; the commands in the running program.
+#include "app/DesktopOpener.h"
 #include "app/UserManuals.h"
 #include "app/testing/StartedProgram.h"
 #include "core/FormulaData.h"
@@ -10,10 +11,13 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -44,19 +48,23 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(folder() + relative).parent_path());
         std::ofstream(folder() + relative) << "%PDF";
     }
+    // The desktop's failure, when it fails, is kept to be told later, as
+    // the opener tells it when it ends.
     bool Open(const std::string& code, const std::string& file)
     {
         return manuals::OpenManual(
             folder(), code, file,
-            [this](const std::string& path) {
+            [this](const std::string& path, std::function<void()> failed) {
                 opened.push_back(path);
-                return opens;
+                if (!opens)
+                    failure = std::move(failed);
             },
-            nullptr);
+            [] { return nullptr; });
     }
     QTemporaryDir dir;
     std::vector<std::string> opened;
     bool opens = true;
+    std::function<void()> failure;
 };
 
 TEST_F(ManualFolder, OpensTheFirstPlaceThatHoldsTheFile)
@@ -77,14 +85,47 @@ TEST_F(ManualFolder, SaysSoWhenNoPlaceOpens)
 {
     ScriptedMessageBoxes boxes;
     std::filesystem::create_directories(folder() + "Documentation/DE/m.pdf"); // a folder, no file
-    Put("Documentation/EN/m.pdf");
-    opens = false; // the desktop has no viewer
     EXPECT_FALSE(Open("DE", "m.pdf"));
-    EXPECT_EQ(opened, std::vector<std::string>{folder() + "Documentation/EN/m.pdf"});
+    EXPECT_TRUE(opened.empty());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "File \"m.pdf\" could not be opened for reading.");
     EXPECT_EQ(boxes.shown[0].caption, "File open error");
     EXPECT_EQ(boxes.shown[0].type & platform::mb::IconMask, platform::mb::IconStop);
+
+    // The desktop has no viewer: its opener gives up after the command, and
+    // the message names the manual's path.
+    Put("Documentation/EN/m.pdf");
+    opens = false;
+    EXPECT_TRUE(Open("DE", "m.pdf"));
+    EXPECT_EQ(opened, std::vector<std::string>{folder() + "Documentation/EN/m.pdf"});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    ASSERT_TRUE(failure);
+    failure();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "File \"" + folder() + "Documentation/EN/m.pdf\" could not be opened for reading.");
+    EXPECT_EQ(boxes.shown[1].caption, "File open error");
+}
+
+// The desktop's opener is heard until it ends: one that cannot start or ends
+// with a failure (no program for the file's kind) is told, one that shows the
+// file is not.
+TEST(DesktopOpener, TellsAnOpenerThatCannotStartOrEndsWithAFailure)
+{
+    const struct {
+        const char* opener;
+        bool fails;
+    } cases[] = {{"true", false}, {"false", true}, {"/nonexistent/opener", true}};
+    for (const auto& c : cases) {
+        DesktopOpener desktop(c.opener);
+        bool failed = false;
+        bool ended = false;
+        desktop.Open("/tmp/m.pdf", [&] { failed = true; });
+        QTimer::singleShot(2000, [&] { ended = true; });
+        while (!failed && !ended && !desktop.findChildren<QProcess*>().isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(failed, c.fails) << c.opener;
+    }
 }
 
 // The built program manual lies where Help looks for it first.

@@ -119,7 +119,7 @@ void WriteModelData(ProjectOutput& output, const ModelDataLayout& layout, const 
         const void* data = source.ArrayData(array);
         if (!data && array.count > 0)
             return output.Fail(ProjectOutput::Failure::Unreadable);
-        output.WriteBytes(data, static_cast<size_t>(array.Bytes()));
+        output.WriteInPlace(data, static_cast<size_t>(array.Bytes()));
     };
     for (int32_t t = 0; t < timeCount && output.ok(); ++t) {
         if (!source.TimeValues(t, values))

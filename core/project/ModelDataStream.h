@@ -83,7 +83,8 @@ public:
     virtual bool TimeValues(int32_t time, std::span<double> values) const = 0;
     // The node count of a record that holds its own nodes; negative when missing.
     virtual int32_t NodeCount(int32_t time, int32_t record) const = 0;
-    // The values of `array`, null when missing.
+    // The values of `array`, null when missing; they stay where they are
+    // while the file is written.
     virtual const void* ArrayData(const ModelArray& array) const = 0;
     virtual int32_t PointFlag(int32_t time) const = 0;
     virtual double ComputeTime(int32_t time) const = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Opening a project file in two passes. The check pass reads the whole file,
-// model data included, and changes nothing, so a refused or damaged file
-// leaves the open project as it was. Once the caller has reset the project,
+// model data included (it passes over the values of their arrays, which any
+// bytes make, and checks that the file holds them), and changes nothing, so
+// a refused or damaged file leaves the open project as it was. Once the caller has reset the project,
 // the load pass takes the image into the parts and the model data into the
 // store.
 #include <functional>

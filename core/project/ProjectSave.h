@@ -17,6 +17,7 @@ public:
     {
     }
     bool write(const void* data, size_t count) override { return m_writer.write(data, count); }
+    bool write(std::span<const platform::WritePiece> pieces) override { return m_writer.write(pieces); }
 
 private:
     platform::AtomicFileWriter& m_writer;

@@ -6,14 +6,33 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/FileWrite.h"
 #include "platform/RegularFile.h"
 
 static_assert(std::endian::native == std::endian::little, "project files are read and written as little-endian");
 
 namespace {
 
-// Items at least this large bypass the output buffer.
-constexpr size_t kDirectWrite = size_t{1} << 18;
+// What a read fetches beyond the bytes an item needs: the small items that
+// follow one another come in one read, while an array after them comes
+// mostly straight into its place (and a pass that passes over it reads
+// little of it).
+constexpr size_t kReadAhead = size_t{1} << 12;
+
+// Items read at least this large go from the file straight into their
+// place, and arrays written in place at least this large go to the file
+// from theirs: a copy costs more.
+constexpr size_t kDirectBytes = size_t{1} << 12;
+
+// Items written at least this large go to the file at once, a stretch at a
+// time, each heard by the progress.
+constexpr size_t kLargeWrite = size_t{1} << 18;
+
+// The bytes the output hands to the sink in one write: the file system
+// keeps a file written in pieces this large in large pages, which makes
+// writing it and reading it back several times faster than small writes.
+constexpr size_t kWriteBytes = size_t{1} << 20;
+constexpr size_t kMostPieces = 256; // and the pieces of one write at most
 
 } // namespace
 
@@ -89,10 +108,10 @@ bool ProjectInput::Ensure(size_t count)
         std::memmove(m_buffer.data(), Current(), kept);
     m_bufferStart = m_position;
     m_buffered = kept;
-    // A small file needs no more buffer than it holds.
-    const size_t bufferSize = static_cast<size_t>(std::min<uint64_t>(kBufferSize, m_size));
-    m_buffer.resize(std::max({m_buffer.size(), count, bufferSize}));
-    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(m_buffer.size(), remaining()));
+    // The buffer grows to what the items ask for, no further than the file.
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(remaining(), uint64_t{count} + kReadAhead));
+    if (m_buffer.size() < wanted)
+        m_buffer.resize(std::max(wanted, std::min(2 * m_buffer.size(), kBufferSize)));
     if (wanted > kept)
         m_buffered += m_source.readAt(m_bufferStart + kept, m_buffer.data() + kept, wanted - kept);
     return m_buffered >= count || Fail();
@@ -113,15 +132,16 @@ bool ProjectInput::ReadBytes(void* target, size_t count)
         return Fail();
     if (count == 0)
         return true;
-    if (count <= kBufferSize / 2) {
+    if (count < kDirectBytes) {
         if (!Ensure(count))
             return false;
         std::memcpy(target, Current(), count);
         m_position += count;
         return true;
     }
-    // Large arrays go straight from the source, after what is buffered of
-    // them, a stretch at a time.
+    // Arrays go straight from the source, after what is buffered of them, a
+    // stretch at a time.
+    const bool heard = count > kBufferSize / 2;
     uint8_t* bytes = static_cast<uint8_t*>(target);
     const uint64_t bufferEnd = m_bufferStart + m_buffered;
     if (m_position >= m_bufferStart && m_position < bufferEnd) {
@@ -138,7 +158,7 @@ bool ProjectInput::ReadBytes(void* target, size_t count)
         bytes += stretch;
         count -= stretch;
         m_position += stretch;
-        if (!Report())
+        if (heard && !Report())
             return false;
     }
     return true;
@@ -221,6 +241,14 @@ bool ProjectInput::ReadTerminatedText(std::string& text, size_t keep)
     }
 }
 
+bool ByteSink::write(std::span<const platform::WritePiece> pieces)
+{
+    for (const platform::WritePiece& piece : pieces)
+        if (!write(piece.data, piece.count))
+            return false;
+    return true;
+}
+
 bool VectorSink::write(const void* data, size_t count)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -230,17 +258,13 @@ bool VectorSink::write(const void* data, size_t count)
 
 bool FileSink::write(const void* data, size_t count)
 {
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    while (count > 0) {
-        const ssize_t n = ::write(m_fd, bytes, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
+    const platform::WritePiece piece{data, count};
+    return write(std::span(&piece, 1));
+}
+
+bool FileSink::write(std::span<const platform::WritePiece> pieces)
+{
+    return platform::WriteFully(m_fd, pieces) == 0;
 }
 
 ProjectOutput::ProjectOutput(ByteSink& sink)
@@ -270,11 +294,26 @@ bool ProjectOutput::Report()
 
 bool ProjectOutput::Flush()
 {
-    if (!m_buffer.empty() && ok() && !m_sink.write(m_buffer.data(), m_buffer.size()))
+    if (!m_pieces.empty() && ok() && !m_sink.write(m_pieces))
         Fail(Failure::Io);
-    m_written += m_buffer.size();
+    m_written += m_pending;
+    m_pending = 0;
+    m_pieces.clear();
     m_buffer.clear();
     return ok();
+}
+
+void ProjectOutput::Add(const void* data, size_t count)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    platform::WritePiece* last = m_pieces.empty() ? nullptr : &m_pieces.back();
+    if (last && static_cast<const uint8_t*>(last->data) + last->count == bytes)
+        last->count += count;
+    else
+        m_pieces.push_back({bytes, count});
+    m_pending += count;
+    if (m_pending >= kWriteBytes || m_pieces.size() >= kMostPieces)
+        Flush();
 }
 
 void ProjectOutput::WriteBytes(const void* data, size_t count)
@@ -285,24 +324,40 @@ void ProjectOutput::WriteBytes(const void* data, size_t count)
         m_written += count;
         return;
     }
-    if (count >= kDirectWrite) {
-        // A stretch at a time, each heard by the progress.
-        const uint8_t* bytes = static_cast<const uint8_t*>(data);
-        while (count > 0 && Flush()) {
-            const size_t stretch = std::min(count, kProgressStretch);
-            if (!m_sink.write(bytes, stretch))
-                return Fail(Failure::Io);
-            bytes += stretch;
-            count -= stretch;
-            m_written += stretch;
-            Report();
-        }
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    if (count < kLargeWrite) {
+        if (m_buffer.size() + count > m_buffer.capacity())
+            Flush();
+        const size_t at = m_buffer.size();
+        m_buffer.insert(m_buffer.end(), bytes, bytes + count);
+        Add(m_buffer.data() + at, count);
         return;
     }
-    if (m_buffer.size() + count > m_buffer.capacity())
+    // The bytes may not stay: written at once, a stretch at a time.
+    while (count > 0 && ok()) {
+        const size_t stretch = std::min(count, kProgressStretch);
+        Add(bytes, stretch);
         Flush();
+        bytes += stretch;
+        count -= stretch;
+        Report();
+    }
+}
+
+void ProjectOutput::WriteInPlace(const void* data, size_t count)
+{
+    if (count < kDirectBytes || !m_sink.keepsBytes())
+        return WriteBytes(data, count);
+    const bool heard = count >= kLargeWrite;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    m_buffer.insert(m_buffer.end(), bytes, bytes + count);
+    while (count > 0 && ok()) {
+        const size_t stretch = std::min(count, kProgressStretch);
+        Add(bytes, stretch);
+        bytes += stretch;
+        count -= stretch;
+        if (heard)
+            Report();
+    }
 }
 
 void ProjectOutput::WriteInt32(int32_t value)

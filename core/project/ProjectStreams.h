@@ -11,12 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/ByteImage.h"
 #include "core/RecordFields.h"
+#include "platform/FileWrite.h"
 #include "platform/RecordIO.h"
 
 // Where the bytes come from: a file or a block in memory.
@@ -181,6 +183,8 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual bool write(const void* data, size_t count) = 0;
+    // The pieces in their order: sinks that can take many at once do.
+    virtual bool write(std::span<const platform::WritePiece> pieces);
     // False for a sink that only counts what it is given: nothing need be
     // copied for it.
     virtual bool keepsBytes() const { return true; }
@@ -189,12 +193,14 @@ public:
 // Takes every byte and keeps none: for the size of what would be written.
 class ByteCounter : public ByteSink {
 public:
+    using ByteSink::write;
     bool write(const void*, size_t) override { return true; }
     bool keepsBytes() const override { return false; }
 };
 
 class VectorSink : public ByteSink {
 public:
+    using ByteSink::write;
     bool write(const void* data, size_t count) override;
     std::vector<uint8_t>& bytes() { return m_bytes; }
 
@@ -210,6 +216,7 @@ public:
     {
     }
     bool write(const void* data, size_t count) override;
+    bool write(std::span<const platform::WritePiece> pieces) override;
 
 private:
     int m_fd;
@@ -226,14 +233,18 @@ public:
 
     explicit ProjectOutput(ByteSink& sink);
 
-    // The bytes taken so far, those still buffered included.
-    uint64_t position() const { return m_written + m_buffer.size(); }
+    // The bytes taken so far, those not yet handed to the sink included.
+    uint64_t position() const { return m_written + m_pending; }
     // `progress` hears the position against `total` after every stretch of a
     // large write and at each Report(); a stop fails the output as Stopped.
     void SetProgress(ProjectProgress progress, uint64_t total);
     bool Report();
 
     void WriteBytes(const void* data, size_t count);
+    // Bytes that stay where they are until the output is flushed (the arrays
+    // of the model data): they go to the sink from their place, together
+    // with the bytes around them.
+    void WriteInPlace(const void* data, size_t count);
     void WriteInt32(int32_t value);
     void WriteFloat(float value);
     void WriteDouble(double value);
@@ -259,7 +270,7 @@ public:
     }
     template <size_t Size> void WriteImage(const ByteImage<Size>& image) { WriteBytes(image.data(), Size); }
 
-    // Hands the buffered bytes to the sink; false when anything failed.
+    // Hands the bytes taken to the sink; false when anything failed.
     bool Flush();
     void Fail(Failure failure);
     Failure failure() const { return m_failure; }
@@ -268,9 +279,15 @@ public:
 private:
     template <typename Number> static constexpr Number kZero{};
 
+    // Takes `count` bytes at `data` as the next piece for the sink, and hands
+    // the pieces over once they make a write of their own.
+    void Add(const void* data, size_t count);
+
     ByteSink& m_sink;
-    std::vector<uint8_t> m_buffer;
-    uint64_t m_written = 0; // bytes handed to the sink
+    std::vector<uint8_t> m_buffer;              // copies of small items; never moves
+    std::vector<platform::WritePiece> m_pieces; // not yet handed over: parts of m_buffer and arrays in place
+    uint64_t m_pending = 0;                     // their bytes
+    uint64_t m_written = 0;                     // bytes handed to the sink
     Failure m_failure = Failure::None;
     ProjectProgress m_progress;
     uint64_t m_total = 0;

@@ -96,6 +96,20 @@ TEST_F(LanguageChoiceTest, LanguageFileSelectsTheLanguageAndItsTable)
     EXPECT_TRUE(m_boxes.shown.empty());
 }
 
+// A language file or table saved by an editor that writes a byte-order mark
+// at the start reads as without it.
+TEST_F(LanguageChoiceTest, FilesThatStartWithAByteOrderMarkReadAsWithoutIt)
+{
+    m_folder.write("DE/Curvidor_DE_resources.lang-table", "\xEF\xBB\xBF" + Table("DE", "German", "32795\tGut\n"));
+    m_folder.write("Curvidor.lang",
+                   "\xEF\xBB\xBF"
+                   "Language = DE\nEN = English\n");
+    LanguageState state = Choose();
+    EXPECT_EQ(state.languageCode, "DE");
+    EXPECT_EQ(platform::loadString(32795), "Gut");
+    EXPECT_TRUE(m_boxes.shown.empty()) << m_boxes.shown.front().text;
+}
+
 TEST_F(LanguageChoiceTest, FailuresFallBackToEnglishWithTheirMessages)
 {
     m_folder.write("Curvidor_LT_resources.lang-table", Table("PL", "Polski"));

@@ -1,11 +1,15 @@
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "core/HostCallbacks.h"
+#include "core/ModelDataStore.h"
 #include "core/project/KeptModelPart.h"
 #include "core/project/ProjectCapture.h"
+#include "core/project/ProjectFile.h"
 #include "core/project/ProjectLoad.h"
 #include "core/project/ProjectRestore.h"
 #include "core/project/ProjectSave.h"
@@ -638,3 +642,124 @@ TEST_F(ProjectSaveLoadTest, ThePrecisionOptionsOfTheTimeLimitsTravelWithTheProje
         ResetProjectWorkspace(fresh.workspace(), fresh.settings());
     }
 }
+
+namespace {
+
+// Appends a stored time to the store with `nodes` nodes in every record
+// that has f(x,t) functions, each array filled with values of its own, as a
+// run appends them.
+void AppendStoredTime(ModelHost& host, int32_t time, int32_t nodes)
+{
+    MODELRECORD& model = host.model();
+    ModelDataStore& store = host.store();
+    const auto filled = [nodes](double start) {
+        float* block = HostAllocFloats(static_cast<uint32_t>(nodes));
+        for (int32_t i = 0; i < nodes; ++i)
+            block[i] = static_cast<float>(start + 0.25 * i);
+        return block;
+    };
+    store.StoreModelTimeValue(1e-3 * time, -1);
+    for (int r = 0; r < model.nRecords; ++r) {
+        LAYERRECORD& record = model.records[r];
+        for (int32_t j = 0; j < record.nFt; ++j)
+            store.StoreTimeFunctionValue(&record, j, time + 0.5 * j, -1);
+        if (record.nFx <= 0)
+            continue;
+        if (!(r == 0 && store.gridSharing())) {
+            store.AppendNodeCount(&record, nodes);
+            store.AppendNodeArray(r, filled(-time), nullptr);
+        }
+        for (int32_t k = 0; k < record.nFx; ++k)
+            store.AppendProfile(r, k, filled(1000.0 * (r + 1) + 100.0 * k + time), nullptr);
+    }
+    store.AppendPointFlag(time % 2);
+    store.AppendComputeTime(0.125 * time);
+    ++model.services.nTimes;
+}
+
+// Every array of two stores' model data is the same, byte for byte.
+void ExpectSameModelData(const ModelDataSource& a, const ModelDataSource& b)
+{
+    const ModelDataLayout layout = a.Layout();
+    ASSERT_EQ(b.Layout(), layout);
+    ASSERT_EQ(b.TimeCount(), a.TimeCount());
+    std::vector<double> aValues(1 + static_cast<size_t>(layout.FtTotal())), bValues(aValues.size());
+    for (int32_t t = 0; t < a.TimeCount(); ++t) {
+        ASSERT_TRUE(a.TimeValues(t, aValues) && b.TimeValues(t, bValues));
+        EXPECT_EQ(aValues, bValues) << t;
+        EXPECT_EQ(a.PointFlag(t), b.PointFlag(t));
+        EXPECT_EQ(a.ComputeTime(t), b.ComputeTime(t));
+        for (size_t r : layout.ProfileOrder()) {
+            const int32_t owner = layout.OwnsNodes(r) ? static_cast<int32_t>(r) : 1;
+            const int32_t count = a.NodeCount(t, owner);
+            ASSERT_EQ(b.NodeCount(t, owner), count);
+            const ModelDataLayout::Record& record = layout.records[r];
+            for (int32_t f = layout.OwnsNodes(r) ? -1 : 0; f < record.fxCount; ++f) {
+                const bool precise = f < 0 ? record.nodesPrecise : record.fxPrecise[static_cast<size_t>(f)];
+                const ModelArray array{t, static_cast<int32_t>(r), f, count, precise};
+                const void* aData = a.ArrayData(array);
+                const void* bData = b.ArrayData(array);
+                ASSERT_TRUE(aData && bData);
+                EXPECT_EQ(std::memcmp(aData, bData, static_cast<size_t>(array.Bytes())), 0)
+                    << "time " << t << ", record " << r << ", array " << f;
+            }
+        }
+    }
+}
+
+// FNV-1a of `bytes` from `offset` on.
+uint64_t DigestFrom(const std::string& bytes, size_t offset)
+{
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (size_t i = offset; i < bytes.size(); ++i)
+        hash = (hash ^ static_cast<uint8_t>(bytes[i])) * 0x100000001b3u;
+    return hash;
+}
+
+// Model data of the sizes the file streams treat apart: arrays of a few
+// values, arrays that fill the streams' buffer partly, that outgrow it and
+// that span several stretches of the progress, in single and in double
+// precision. A save writes the model data section as the program wrote it
+// when this test was written (its digest), an open puts every array back as
+// it was, and the opened project saves to the same bytes.
+TEST_F(ProjectSaveLoadTest, ModelDataOfEverySizeAreSavedAsBeforeAndOpenedAsTheyWere)
+{
+    LoadTestModel();
+    const int32_t nodeCounts[] = {1, 3, 1000, 40000, 70000, 131073, 300000, 0, 17};
+    for (int32_t t = 0; t < static_cast<int32_t>(std::size(nodeCounts)); ++t)
+        AppendStoredTime(app->host(), t, nodeCounts[t]);
+    app->host().store().UpdateStoredDataSize(true);
+    app->host().store().TakeStoredGridRanges(); // as an open takes them
+    ModelPrecision precision = app->host().store().StoredPrecision();
+    precision[1].nodes = 1;
+    precision[1].functions.at(1) = 1;
+    ASSERT_TRUE(app->host().store().ConvertPrecision(precision, {}));
+
+    const std::string first = folder.path() + "first.kpf";
+    ProjectImage image = NewProjectImage();
+    ASSERT_EQ(Save(*app, first, image), ProjectSaveResult::Saved);
+    const std::string firstBytes = Contents(first);
+    MemorySource source(firstBytes.data(), firstBytes.size());
+    ProjectFileReader reader(source, BuiltInReadContext());
+    ASSERT_EQ(reader.Open().problem, ProjectFileProblem::None);
+    ProjectImage read;
+    ModelDataConsumer passOver;
+    ASSERT_EQ(reader.ReadBody(read, passOver), ProjectFileProblem::None);
+    EXPECT_EQ(DigestFrom(firstBytes, reader.modelDataOffset()), 0x41930d96b5f450edu);
+
+    CGraphApp fresh;
+    RestoreHooks hooks = Approving(true);
+    hooks.formulas = &fresh.formulas();
+    ProjectFileLoad load(first, BuiltInReadContext());
+    ASSERT_NO_FATAL_FAILURE(Open(fresh, load, hooks));
+    ExpectSameModelData(ModelStoreSource(app->host().model(), app->host().store().gridSharing()),
+                        ModelStoreSource(fresh.host().model(), fresh.host().store().gridSharing()));
+
+    const std::string second = folder.path() + "second.kpf";
+    ProjectImage again = load.image();
+    ASSERT_EQ(Save(fresh, second, again), ProjectSaveResult::Saved);
+    EXPECT_TRUE(Contents(second) == firstBytes);
+    ResetProjectWorkspace(fresh.workspace(), fresh.settings());
+}
+
+} // namespace

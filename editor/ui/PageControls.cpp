@@ -1,5 +1,7 @@
 #include "editor/ui/PageControls.h"
 
+#include "frame/ui/FieldLeaving.h"
+
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QTimer>
@@ -8,7 +10,6 @@
 
 namespace {
 
-bool g_checkRunning = false;
 ModalHandler g_modalHandler;
 
 // Focus that leaves for a popup or another window is not the user leaving the field.
@@ -21,13 +22,19 @@ bool LeavesTheField(Qt::FocusReason reason)
 
 CParmEdit::CParmEdit(int controlId, QWidget* parent)
     : QLineEdit(parent)
+    , m_leaving(frame::CheckWhenFocusLeaves(*this, [this] {
+        if (onKillFocus)
+            onKillFocus();
+        // A refusal stays in the sheet's invalid-input flag, which the page asks.
+        return true;
+    }))
 {
     setObjectName(QString::number(controlId));
 }
 
 bool CParmEdit::CheckRunning()
 {
-    return g_checkRunning;
+    return frame::LeavingCheck::Running();
 }
 
 std::string CParmEdit::Text() const
@@ -70,45 +77,22 @@ void CParmEdit::ShowText(const QString& value)
 void CParmEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (onSetFocus && LeavesTheField(event->reason()) && !g_checkRunning)
+    if (onSetFocus && LeavesTheField(event->reason()) && !CheckRunning())
         onSetFocus();
-}
-
-void CParmEdit::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (!LeavesTheField(event->reason()) || g_checkRunning || m_checkPending)
-        return;
-    m_checkPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_checkPending)
-            RunCheck();
-    });
 }
 
 bool CParmEdit::CommitNow()
 {
     // The window's focus field, also while another window is active.
-    if (!m_checkPending && !hasFocus() && window()->focusWidget() != this)
+    if (!m_leaving.pending() && !hasFocus() && window()->focusWidget() != this)
         return false;
-    RunCheck();
+    m_leaving.RunNow();
     return true;
 }
 
 void CParmEdit::RunPendingCheck()
 {
-    if (m_checkPending && !g_checkRunning)
-        RunCheck();
-}
-
-void CParmEdit::RunCheck()
-{
-    m_checkPending = false;
-    if (g_checkRunning || !onKillFocus)
-        return;
-    g_checkRunning = true;
-    onKillFocus();
-    g_checkRunning = false;
+    m_leaving.RunPending();
 }
 
 CSelectorCombo::CSelectorCombo(int controlId, QWidget* parent)

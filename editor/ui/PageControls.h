@@ -12,6 +12,10 @@
 
 #include "editor/ParameterFields.h"
 
+namespace frame {
+class LeavingCheck;
+}
+
 // A list line of a numbered set: "number:   name".
 inline QString LongForm(int number, const std::string& name)
 {
@@ -25,11 +29,12 @@ template <typename T> T* Named(T* widget, uint32_t id)
     return widget;
 }
 
-// An edit whose text is checked and taken when it loses the focus. The check
-// runs from the event loop, not inside the focus change, so that a message
-// box it shows never interrupts a click; a check in progress is never
-// entered again (the box itself takes the focus); and a page that is left or
-// a sheet that is closed runs a pending check at once (CommitNow).
+// An edit whose text is checked and taken when the focus leaves it for another
+// control of its window (frame/ui/FieldLeaving.h): the check runs once the
+// focus change has been delivered, so that a message box it shows never
+// interrupts a click; a check in progress is never entered again (the box
+// itself takes the focus); and a page that is left or a sheet that is closed
+// runs a pending check at once (CommitNow).
 class CParmEdit : public QLineEdit, public editor::ParameterField {
 public:
     explicit CParmEdit(int controlId, QWidget* parent = nullptr);
@@ -59,11 +64,9 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void RunCheck();
-    bool m_checkPending = false;
+    frame::LeavingCheck& m_leaving;
 };
 
 // A selector whose closed form shows only the number of its entry ("%d")

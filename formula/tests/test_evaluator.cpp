@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace formula::testing {
 namespace {
@@ -258,6 +260,61 @@ TEST(Evaluator, StraightCodeComputesAKeptValueAgainWhenAnOperandChanges)
             project.context.globalValues[1] = gh[1];
             const auto [straight, walked] = both.Bits(0.75);
             EXPECT_EQ(straight, walked) << gh[0] << " " << gh[1];
+        }
+    }
+}
+
+// Every kind of step with its operands from every source the run tells
+// apart (an address, the value the step before left, X), also where X's place
+// is taken by a parameter (the steps that keep their value): operators that
+// do not commute show an operand taken from the wrong place.
+TEST(Evaluator, StraightCodeMatchesTheWalkForEveryOperandSource)
+{
+    // Operators: (first, second) from (address, address), (address, last),
+    // (address, V), (last, address), (last, last), (last, V), (V, address),
+    // (V, last), (V, V).
+    const char* const operatorShapes[] = {
+        "y=V+1\nz=V*2\nw=X\ny@z",
+        "(V+1)@(V+2)",
+        "1.25@V",
+        "(V+1)@1.25",
+        "y=V+1\ny@y",
+        "(V+1)@V",
+        "V@1.25",
+        "V@(V+1)",
+        "V@V",
+    };
+    // Functions and the powers of 2 and 3 of V, of the last value and of an
+    // address; assignments of V, of the last value and of an address.
+    const char* const otherShapes[] = {
+        "sin(V)", "sin(V+1)", "y=V+1\nz=X*2\nsin(y)+z", "V^2",      "(V+1)^2",  "y=V+1\nz=X*2\ny^2+z",
+        "V^3",    "(V+1)^3",  "y=V+1\nz=X*2\ny^3+z",    "y=V\ny+1", "y=V+1\ny", "y=g\nz=V\ny+z",
+    };
+    std::vector<std::string> texts;
+    for (const char* variable : {"X", "g"}) {
+        const auto written = [&](std::string text, char op) {
+            for (std::size_t at; (at = text.find_first_of("V@")) != std::string::npos;)
+                text.replace(at, 1, text[at] == 'V' ? std::string(variable) : std::string(1, op));
+            return text;
+        };
+        for (const char op : std::string("+-*/^"))
+            for (const char* shape : operatorShapes)
+                texts.push_back(written(shape, op));
+        for (const char* shape : otherShapes)
+            texts.push_back(written(shape, ' '));
+    }
+    const double xs[] = {0.5, -2.25, 3.0, 0.0, std::nan("")};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        EvalTestProject project;
+        project.context.globals = {"g"};
+        project.context.globalValues = {0.75};
+        StraightAndWalked both(project, text.c_str());
+        ASSERT_FALSE(both.straight->outcome.eq.errorFlag) << both.straight->outcome.eq.message;
+        ASSERT_EQ(both.straight->outcome.code.straight, 1);
+        for (const double x : xs) {
+            const auto [straight, walked] = both.Bits(x);
+            EXPECT_EQ(straight, walked) << x;
         }
     }
 }

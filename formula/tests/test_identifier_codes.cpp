@@ -221,7 +221,7 @@ TEST(CodeObject, DependenciesReachThroughCalledSubroutines)
     FakeFormulaContext project;
     project.addSubroutine("inner", "", {});
     project.addSubroutine("outer", "", {});
-    CompileOutcome inner = compile(project, "FT2 + rand()", Target::Expression, 0);
+    CompileOutcome inner = compile(project, "FT2 + rand() + iTime", Target::Expression, 0);
     // A subroutine may read model functions; it has no graph of its own.
     ASSERT_EQ(inner.eq.errorFlag, 0) << inner.eq.message;
     project.subroutines[0].code = &inner.code;
@@ -233,6 +233,7 @@ TEST(CodeObject, DependenciesReachThroughCalledSubroutines)
     EXPECT_EQ(formula.code.subDepends, (std::vector<std::uint8_t>{1, 1}));
     EXPECT_EQ(formula.code.ftDepends[1], 1);
     EXPECT_EQ(formula.code.usesFt, 1);
+    EXPECT_EQ(formula.code.usesTimeNumber, 1);
     EXPECT_EQ(formula.code.usesVolatileFunctions, 1);
     EXPECT_EQ(formula.code.dependsOnShared, 1);
     CompileOutcome expression = compile(project, "outer()", Target::Expression);

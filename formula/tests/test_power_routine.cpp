@@ -4,6 +4,7 @@
 
 #include "formula/BuiltInFunctions.h"
 #include "formula/PowerRoutine.h"
+#include "formula/PowerShortcut.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,30 @@ TEST(PowerRoutine, SquareAndCubeMatchPowNearTheMiddleBetweenDoubles)
     }
     EXPECT_GT(squares, 30000);
     EXPECT_GT(cubes, 30000);
+}
+
+// The quick test of one power stands for the full one only where the full
+// one also holds: a power it passed that pow would round otherwise would
+// change a result. Tails up to the very limit, squares and cubes.
+TEST(PowerRoutine, TheQuickRoundingTestHoldsOnlyWhereTheFullOneHolds)
+{
+    using namespace power_shortcut;
+    std::mt19937_64 random(5);
+    int passedNearTheLimit = 0;
+    for (int i = 0; i < 400000; ++i) {
+        const std::uint64_t exponent = i % 4 == 0 ? random() % 2046 + 1 : 1023 - 40 + random() % 81;
+        const double x = std::bit_cast<double>((random() & 0x800FFFFFFFFFFFFFull) | (exponent << 52));
+        double tails[2];
+        const double values[2] = {squareParts(x, tails[0]), cubeParts(x, tails[1])};
+        for (int k = 0; k < 2; ++k) {
+            if (!roundsSafelyQuick(values[k], tails[k]))
+                continue;
+            ASSERT_TRUE(roundsSafely(values[k], tails[k])) << std::hexfloat << x << " ^ " << k + 2;
+            if (unitsAway(values[k], tails[k]) > 0.485)
+                ++passedNearTheLimit;
+        }
+    }
+    EXPECT_GT(passedNearTheLimit, 100);
 }
 
 TEST(PowerRoutine, OtherExponentsAndTheOperatorRoutineArePow)

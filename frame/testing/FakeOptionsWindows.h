@@ -103,7 +103,7 @@ public:
         arrayRecalculation = recalculate;
         log.push_back("SetArrayRecalculation");
     }
-    void RefreshArrayWindows() override { log.push_back("RefreshArrayWindows"); }
+    void ShowNumbersAgain() override { log.push_back("ShowNumbersAgain"); }
     int programCount() const override { return programs; }
     bool activeProgramWindow() const override { return activeProgram; }
     void ApplyCodeEditorSettings(const PRGVIEWDATA&, bool allPrograms) override

@@ -142,7 +142,7 @@ TEST(OptionsApply, OnlyTheFirstTwoNumberFormatsRefreshTablesAndArrays)
     EXPECT_EQ(first.settings.numberFormat(0), "%-.10g");
     EXPECT_EQ(first.settings.Settings(SettingCopy::ProgramDefault).numberFormats[0],
               AppSettings().Settings(SettingCopy::ProgramDefault).numberFormats[0]);
-    EXPECT_LT(first.position("Graph1.RefillTable"), first.position("RefreshArrayWindows"));
+    EXPECT_LT(first.position("Graph1.RefillTable"), first.position("ShowNumbersAgain"));
     EXPECT_LT(first.position("Graph2.RefillTable"), windows.log.size());
 }
 

@@ -119,6 +119,12 @@ TEST(TimeBar, TheSpeedSliderRunsFromTheLongestToTheShortestTime)
     EXPECT_EQ(frame::SpeedPosition(a), 65535);
     EXPECT_EQ(frame::AnimationTimeOfSpeed(a, frame::SpeedPosition(a)), 1000);
     EXPECT_EQ(frame::AnimationTimeOfSpeed(a, 0), 30000);
+    // A time beyond the slider's bounds (new slider limits with both
+    // animation options on) puts it at its start, at either end.
+    for (int32_t beyond : {999, 30001}) {
+        a.animationTime = beyond;
+        EXPECT_EQ(frame::SpeedPosition(a), 0) << beyond;
+    }
 
     // Durations of a damaged project file: a position and a time still.
     a.shortestTime = INT32_MIN;

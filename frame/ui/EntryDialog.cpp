@@ -21,14 +21,11 @@ void CEntryDialog::AddEntryEdit(QLineEdit* edit, std::function<void()> changed, 
 {
     m_entries.push_back({edit, left});
     connect(edit, &QLineEdit::textEdited, this, [changed = std::move(changed)] { changed(); });
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, left = std::move(left)] {
-        // A refused entry's message box takes the focus and ends the editing
-        // again; that second end is not read.
-        if (m_reading || !LeftForItsDialog(*edit))
-            return;
+    CheckWhenLeftForItsDialog(*edit, [this, left = std::move(left)] {
         m_reading = true;
-        left();
+        const bool taken = left();
         m_reading = false;
+        return taken;
     });
 }
 
@@ -62,8 +59,9 @@ void CEntryDialog::OnOkClicked(const std::function<bool()>& accepted)
 {
     if (m_reading)
         return;
-    // Enter in a refused edit ends its editing first: that refusal stands.
-    if (entryError() != entry::Ok)
+    // An edit left for OK is read first, and Enter in a refused edit ends its
+    // editing first: that refusal stands.
+    if (!LeavingCheck::RunPendingIn(*this) || entryError() != entry::Ok)
         return;
     m_reading = true;
     const bool done = ReadFocusedEdit() && accepted();

@@ -1,20 +1,14 @@
 #include "frame/ui/OptionsPage.h"
 
+#include "frame/ui/FieldLeaving.h"
 #include "frame/ui/OptionsSheet.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace frame {
-
-namespace {
-
-constexpr const char* kValidateOnLeaving = "validateOnLeaving";
-
-} // namespace
 
 COptionsPage::COptionsPage(COptionsSheet& sheet, OptionsPage page, const TargetTexts& texts)
     : m_sheet(sheet)
@@ -90,19 +84,7 @@ void COptionsPage::ValueChanged()
 
 void COptionsPage::ValidateOnLeaving(QWidget& edit)
 {
-    edit.setProperty(kValidateOnLeaving, true);
-    edit.installEventFilter(this);
-}
-
-bool COptionsPage::eventFilter(QObject* watched, QEvent* event)
-{
-    // The focus that a message box or a popup takes is no leaving.
-    if (event->type() == QEvent::FocusOut && watched->property(kValidateOnLeaving).toBool()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            ValidatePending();
-    }
-    return QWidget::eventFilter(watched, event);
+    CheckWhenFocusLeaves(edit, [this] { return ValidatePending(); });
 }
 
 void COptionsPage::OnSource(SettingCopy copy)

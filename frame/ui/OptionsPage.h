@@ -51,7 +51,6 @@ protected:
     void ValueChanged();
     // Leaving `edit` validates the page's pending entry (ValidatePending).
     void ValidateOnLeaving(QWidget& edit);
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool filling() const { return m_filling; }
     COptionsSheet& sheet() const { return m_sheet; }
     OptionsValues& values() const;

@@ -121,7 +121,9 @@ void COptionsSheet::OnOptionsOK()
 bool COptionsSheet::ValidateCurrentPage()
 {
     m_invalidEntry = 0;
-    return m_pages[static_cast<size_t>(m_shownPage)]->ValidatePending();
+    // An entry left for the control that acts now is read by its own check,
+    // whose refusal is told once.
+    return LeavingCheck::RunPendingIn(*this) && m_pages[static_cast<size_t>(m_shownPage)]->ValidatePending();
 }
 
 bool COptionsSheet::ShowsAnotherPage(QObject* watched, QEvent* event) const

@@ -1,6 +1,7 @@
 #include "frame/ui/ScaleBar.h"
 
 #include "frame/SliderDialogs.h"
+#include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "frame/ui/SliderDialogs.h"
 #include "platform/StringTable.h"
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,7 @@ namespace {
 constexpr double kLargestTime = 1e150;
 constexpr int kEditWidth = 110;
 constexpr int kSpeedWidth = 60;
+constexpr int kLanguageWidth = 65, kLanguageHeight = 25;
 
 QSlider* makeSlider(QWidget* parent)
 {
@@ -79,28 +82,39 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     for (QPushButton* button : {m_sliderLimits, m_animationOptions})
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12);
     m_language = new QPushButton(QStringLiteral("Language"), this);
+    m_language->setFixedSize(kLanguageWidth, kLanguageHeight);
     m_animationTimer = new QTimer(this);
     Describe();
 
+    // The time slider starts at the bar's left edge and widens with the bar
+    // until its right end reaches kSliderRightEnd; the room beyond goes
+    // before "Language", which keeps to the right edge. The other controls
+    // follow the slider, "Speed" over the speed slider.
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(m_tMin);
+    layout->setContentsMargins(0, 2, 4, 2);
+    m_timeSlider->setMinimumWidth(kSliderDesignWidth);
     layout->addWidget(m_timeSlider, 1);
     layout->addWidget(m_tCur);
     layout->addWidget(m_sliderLimits);
-    layout->addWidget(m_tMax);
-    layout->addWidget(m_storedTime);
     layout->addWidget(m_auto);
     layout->addWidget(m_shift);
+    layout->addWidget(m_tMin);
+    layout->addWidget(m_tMax);
+    layout->addWidget(m_storedTime);
     layout->addWidget(m_tSync);
     layout->addWidget(m_tSyncAll);
     layout->addWidget(m_xSync);
     layout->addWidget(m_xSyncAll);
     layout->addWidget(m_run);
     layout->addWidget(m_animationOptions);
-    layout->addWidget(new QLabel(QStringLiteral("Speed"), this));
-    layout->addWidget(m_speedSlider);
+    auto* speed = new QVBoxLayout;
+    speed->setSpacing(0);
+    speed->addWidget(new QLabel(QStringLiteral("Speed"), this), 0, Qt::AlignHCenter);
+    speed->addWidget(m_speedSlider);
+    layout->addLayout(speed);
+    layout->addStretch(0);
     layout->addWidget(m_language);
+    FitSliderToTimeEdit();
 
     connect(m_timeSlider, &QSlider::valueChanged, this, [this](int value) { OnSliderMoved(value); });
     connect(m_speedSlider, &QSlider::valueChanged, this, [this](int value) { OnSpeedMoved(value); });
@@ -114,9 +128,11 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     for (QWidget* watched : WatchedControls())
         watched->installEventFilter(this);
     connect(m_animationTimer, &QTimer::timeout, this, [this] { OnAnimationTick(); });
-    connect(m_tMin, &QLineEdit::editingFinished, this, [this] { TakeEntry(&CScaleBar::OnFirstEdit); });
-    connect(m_tMax, &QLineEdit::editingFinished, this, [this] { TakeEntry(&CScaleBar::OnMaximumEdit); });
-    connect(m_tCur, &QLineEdit::editingFinished, this, [this] { TakeEntry(&CScaleBar::OnCurrentEdit); });
+    // Whatever leaves a time edit (Tab, a click, a menu key, another window
+    // taking the activation), its entry is taken once that has been delivered.
+    CheckWhenLeft(*m_tMin, [this] { return OnFirstEdit(); });
+    CheckWhenLeft(*m_tMax, [this] { return OnMaximumEdit(); });
+    CheckWhenLeft(*m_tCur, [this] { return OnCurrentEdit(); });
     connect(m_auto, &QCheckBox::clicked, this, [this](bool checked) { OnAuto(checked); });
     connect(m_shift, &QCheckBox::clicked, this, [this](bool checked) { OnShiftWindow(checked); });
     connect(m_tSync, &QCheckBox::clicked, this, [this](bool checked) { OnSync(checked, m_hooks.setTimeSync); });
@@ -137,7 +153,7 @@ CScaleBar::~CScaleBar()
     // the QWidget part deletes the controls; by then the bar is gone and must
     // neither take the entry nor watch the focus.
     for (QLineEdit* edit : {m_tMin, m_tMax, m_tCur})
-        edit->disconnect(this);
+        delete LeavingCheck::Of(*edit);
     for (QWidget* watched : WatchedControls())
         watched->removeEventFilter(this);
 }
@@ -180,6 +196,11 @@ void CScaleBar::Describe()
 void CScaleBar::SyncTimeSlider()
 {
     TimeBarGraph* graph = ActiveGraph();
+    // An entry left but not yet taken was typed over another graph's times.
+    if (graph != m_shownGraph) {
+        LeavingCheck::DropPendingIn(*this);
+        m_shownGraph = graph;
+    }
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_tMin, m_tMax, m_tCur, m_timeSlider, m_speedSlider, m_auto, m_shift, m_tSync,
                                          m_tSyncAll, m_run, m_sliderLimits, m_animationOptions})
@@ -193,6 +214,7 @@ void CScaleBar::SyncTimeSlider()
             edit->setText(QString());
         m_tMax->show();
         m_tCur->hide();
+        FitSliderToTimeEdit();
         m_storedTime->hide();
         m_lastSliderPos = 0.0; // back at the start, as the bar begins
         m_timeSlider->setValue(0);
@@ -219,6 +241,7 @@ void CScaleBar::SyncTimeSlider()
                                            : QString());
         m_storedTime->show();
     }
+    FitSliderToTimeEdit();
     const int32_t position = ShownSliderPosition(s.currentTime, w.sliderMinimum, w.sliderMaximum);
     m_lastSliderPos = position;
     m_timeSlider->setValue(position);
@@ -231,6 +254,12 @@ void CScaleBar::SyncTimeSlider()
     m_xSyncAll->setEnabled(!s.timeGraph);
     ShowSyncAllStates();
     m_syncing = false;
+}
+
+void CScaleBar::FitSliderToTimeEdit()
+{
+    const int edit = m_tCur->isVisibleTo(this) ? m_tCur->width() + layout()->spacing() : 0;
+    m_timeSlider->setMaximumWidth(std::max(kSliderRightEnd - edit, kSliderDesignWidth));
 }
 
 void CScaleBar::ShowTime(QLineEdit& edit, double time, double multiplier)
@@ -371,26 +400,8 @@ void CScaleBar::OnAnimationTick()
     SetCurrentTime(value, false);
 }
 
-void CScaleBar::TakeEntry(void (CScaleBar::*take)())
-{
-    // An edit left because the window system moved the activation is taken
-    // once that hand-over has been delivered: a refusal's message box (or a
-    // long formula's Break dialog) must not run its loop inside it, for it
-    // goes on using the window it came from after the loop. The active graph
-    // stays the same meanwhile; any other leaving is taken at once, while the
-    // graph it was typed for is still the active one.
-    const bool leftByActivation = m_leftByActivation;
-    m_leftByActivation = false;
-    if (leftByActivation)
-        QMetaObject::invokeMethod(this, take, Qt::QueuedConnection);
-    else
-        (this->*take)();
-}
-
 bool CScaleBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && (watched == m_tMin || watched == m_tMax || watched == m_tCur))
-        m_leftByActivation = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
     // Going into a time edit or pressing on the time slider ends the graph's
     // point display and shape editing; the edit or the slider then acts.
     const bool intoEdit = event->type() == QEvent::FocusIn && watched != m_timeSlider && watched != m_speedSlider;
@@ -430,6 +441,13 @@ void CScaleBar::OnSliderLimits()
     graph->SetSliderRange(v.sliderMin, v.sliderMax, v.timeMultiplier, v.showTimeEdit);
     FollowNewSliderRange(m_animation, v.sliderMax - v.sliderMin);
     ShowSpeed();
+    // A current time that the new range leaves out goes to the end the knob
+    // shows it at, as a time typed beyond the range does.
+    const double kept = std::clamp(s.currentTime, v.sliderMin, std::max(v.sliderMin, v.sliderMax));
+    if (kept != s.currentTime) {
+        SetCurrentTime(0, true, kept);
+        return;
+    }
     if (s.timeSynced && m_hooks.syncGraphsTime)
         m_hooks.syncGraphsTime();
     SyncTimeSlider();
@@ -505,50 +523,58 @@ bool CScaleBar::Refused()
     return true;
 }
 
-bool CScaleBar::ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText,
-                         bool strictLower, double upper, const std::string& upperText, bool strictUpper, double& value)
+CScaleBar::Read CScaleBar::ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText,
+                                    bool strictLower, double upper, const std::string& upperText, bool strictUpper,
+                                    double& value)
 {
     // While a calculation runs the typed text stays, still to be taken.
     if (!edit.isModified() || CalculationRunning())
-        return false;
+        return Read::Unchanged;
     edit.setModified(false);
     const int result =
         ReadNumberFromEdit(window(), &edit, value, name, strictLower ? 1 : 0, lower, lowerText, strictUpper ? 1 : 0,
                            upper, upperText, platform::languageStrings().get(), 1, 1, 0, 0, nullptr);
     if (result != entry::Ok) {
         SyncTimeSlider(); // the refused text goes, the graph's value comes back
-        return false;
+        return Read::Refused;
     }
-    return true;
+    return Read::Taken;
 }
 
-void CScaleBar::OnFirstEdit()
+bool CScaleBar::OnFirstEdit()
 {
     TimeBarGraph* graph = ActiveGraph();
     if (!graph)
-        return;
+        return true;
     const GraphTimeState s = graph->timeState();
     const double m = s.timeMultiplier;
     double value = 0;
     if (!s.timeGraph) {
-        if (ReadEdit(*m_tMin, "t", -kLargestTime, "-1e150", false, kLargestTime, "1e150", false, value))
+        const Read read = ReadEdit(*m_tMin, "t", -kLargestTime, "-1e150", false, kLargestTime, "1e150", false, value);
+        if (read == Read::Taken)
             SetCurrentTime(0, true, value / m);
-        return;
+        return read != Read::Refused;
     }
-    if (ReadEdit(*m_tMin, "tMin", -kLargestTime, "-1e150", false, m * s.window.maximum, "tMax", true, value))
+    const Read read =
+        ReadEdit(*m_tMin, "tMin", -kLargestTime, "-1e150", false, m * s.window.maximum, "tMax", true, value);
+    if (read == Read::Taken)
         ApplyTimeWindow(*graph, value / m, s.window.maximum);
+    return read != Read::Refused;
 }
 
-void CScaleBar::OnMaximumEdit()
+bool CScaleBar::OnMaximumEdit()
 {
     TimeBarGraph* graph = ActiveGraph();
     if (!graph)
-        return;
+        return true;
     const GraphTimeState s = graph->timeState();
     const double m = s.timeMultiplier;
     double value = 0;
-    if (ReadEdit(*m_tMax, "tMax", m * s.window.minimum, "tMin", true, kLargestTime, "1e150", false, value))
+    const Read read =
+        ReadEdit(*m_tMax, "tMax", m * s.window.minimum, "tMin", true, kLargestTime, "1e150", false, value);
+    if (read == Read::Taken)
         ApplyTimeWindow(*graph, s.window.minimum, value / m);
+    return read != Read::Refused;
 }
 
 void CScaleBar::ApplyTimeWindow(TimeBarGraph& graph, double minimum, double maximum)
@@ -559,14 +585,16 @@ void CScaleBar::ApplyTimeWindow(TimeBarGraph& graph, double minimum, double maxi
     SyncTimeSlider();
 }
 
-void CScaleBar::OnCurrentEdit()
+bool CScaleBar::OnCurrentEdit()
 {
     TimeBarGraph* graph = ActiveGraph();
     if (!graph)
-        return;
+        return true;
     double value = 0;
-    if (ReadEdit(*m_tCur, "tCur", -kLargestTime, "-1e150", false, kLargestTime, "1e150", false, value))
+    const Read read = ReadEdit(*m_tCur, "tCur", -kLargestTime, "-1e150", false, kLargestTime, "1e150", false, value);
+    if (read == Read::Taken)
         SetCurrentTime(0, true, value / graph->timeState().timeMultiplier);
+    return read != Read::Refused;
 }
 
 void CScaleBar::OnAuto(bool checked)

@@ -50,6 +50,11 @@ public:
         std::function<bool()> calculationRunning;
     };
 
+    // The time slider's width at the narrowest bar, and the farthest its
+    // right end goes (with the current-time edit, the edit's right end).
+    static constexpr int kSliderDesignWidth = 100;
+    static constexpr int kSliderRightEnd = 618;
+
     explicit CScaleBar(Hooks hooks, QWidget* parent = nullptr);
     ~CScaleBar() override;
 
@@ -101,12 +106,10 @@ private:
     // The speed slider sets the animation time and what the animation
     // options make depend on it.
     void OnSpeedMoved(int position);
-    // A time edit's entry taken by `take`, now or once the focus change that
-    // ended its editing has been delivered.
-    void TakeEntry(void (CScaleBar::*take)());
-    void OnFirstEdit();
-    void OnMaximumEdit();
-    void OnCurrentEdit();
+    // A time edit's entry taken; false when it was refused.
+    bool OnFirstEdit();
+    bool OnMaximumEdit();
+    bool OnCurrentEdit();
     void OnAuto(bool checked);
     void OnShiftWindow(bool checked);
     // A click on "t-sync" or "x-sync": the graph's editing ends and the
@@ -118,10 +121,15 @@ private:
     void ShowSyncAllStates();
     // Without a graph the boxes show, disabled, the states a new graph takes.
     void ShowSyncDefaults();
+    // The shown current-time edit takes its room from the time slider's end.
+    void FitSliderToTimeEdit();
     // An edit shows `time` times the multiplier.
     static void ShowTime(QLineEdit& edit, double time, double multiplier);
-    // Reads an edit; false when the text was refused (the user was told).
-    bool ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText, bool strictLower,
+    // Reads an edit's typed text into `value`: unchanged when nothing was
+    // typed or a calculation runs (the text waits), refused when the user was
+    // told.
+    enum class Read { Taken, Unchanged, Refused };
+    Read ReadEdit(QLineEdit& edit, const char* name, double lower, const std::string& lowerText, bool strictLower,
                   double upper, const std::string& upperText, bool strictUpper, double& value);
     void ShowRunState();
 
@@ -160,7 +168,8 @@ private:
     double m_lastSliderPos = 0.0;
     double m_animationStep = 0.0;
     bool m_syncing = false; // the controls are being set from the graph
-    bool m_leftByActivation = false; // a time edit lost the focus to another window
+    // The graph whose times the bar shows, only compared, never used.
+    TimeBarGraph* m_shownGraph = nullptr;
 };
 
 } // namespace frame

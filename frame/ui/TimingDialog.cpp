@@ -176,14 +176,7 @@ void CTimingDialog::ConnectControls()
     for (int i = 0; i < EditCount; ++i) {
         const Edit which = static_cast<Edit>(i);
         connect(m_edits[i], &QLineEdit::textEdited, this, [this, which] { m_model->OnEditChanged(which); });
-        connect(m_edits[i], &QLineEdit::editingFinished, this, [this, which] {
-            // A refused entry shows a box, which takes the focus again.
-            if (m_enteringNumber || !LeftForItsDialog(*m_edits[which]))
-                return;
-            m_enteringNumber = true;
-            m_model->OnEditLeft(which);
-            m_enteringNumber = false;
-        });
+        CheckWhenLeftForItsDialog(*m_edits[i], [this, which] { return m_model->OnEditLeft(which); });
     }
     connect(m_lastTimeButton, &QPushButton::clicked, this, [this] { m_model->OnLastStoredTime(); });
     connect(m_resetComputeTime, &QPushButton::clicked, this, [this] { m_model->OnResetComputeTime(); });
@@ -192,8 +185,15 @@ void CTimingDialog::ConnectControls()
     connect(m_all, &QCheckBox::clicked, this, [this](bool checked) { m_model->OnAllFunctions(checked); });
     connect(m_precision, &QPushButton::clicked, this, [this] { m_model->OnSetPrecision(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { m_model->OnDeleteModelData(); });
-    connect(m_startStop, &QPushButton::clicked, this, [this] { m_model->OnStartStop(false); });
-    connect(m_apply, &QPushButton::clicked, this, [this] { m_model->OnApply(); });
+    // A field left for the button is read first; its refusal stands.
+    connect(m_startStop, &QPushButton::clicked, this, [this] {
+        if (LeavingCheck::RunPendingIn(*this))
+            m_model->OnStartStop(false);
+    });
+    connect(m_apply, &QPushButton::clicked, this, [this] {
+        if (LeavingCheck::RunPendingIn(*this))
+            m_model->OnApply();
+    });
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
     MakeDismissButton(*m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -234,6 +234,8 @@ QLabel& CTimingDialog::figure(int id) const
 
 void CTimingDialog::OnOK()
 {
+    if (!LeavingCheck::RunPendingIn(*this))
+        return;
     switch (m_model->OnOK()) {
     case TimingDialogLogic::Ending::Accepted: accept(); break;
     case TimingDialogLogic::Ending::Cancelled: QDialog::reject(); break;

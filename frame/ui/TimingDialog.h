@@ -82,7 +82,6 @@ private:
     QTimer m_runTimer;
     QTimer m_memoryTimer;
     bool m_painted = false;
-    bool m_enteringNumber = false;
 };
 
 } // namespace frame

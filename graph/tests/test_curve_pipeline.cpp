@@ -174,14 +174,23 @@ TEST(FormulaEvaluation, PointsComeFromTheFormulasAbscissas)
     EXPECT_TRUE(s.m_curves.formula(0).y.empty());
 }
 
+// A coordinate graph over X 0 to 1 whose current time 0.9 stands on the
+// stored time 1 of profiles().
+GraphViewState coordinateGraphAtTime1()
+{
+    GraphViewState s;
+    s.m_xMax = 1;
+    s.m_currentTime = 0.9;
+    s.m_currentTimeIndex = 1;
+    s.m_liveTimeInView = 1;
+    return s;
+}
+
 TEST(FormulaEvaluation, CoordinateFormulasReadTheCurrentStoredTime)
 {
     FakeModelData data = profiles();
     FakeRunner runner;
-    GraphViewState s;
-    s.m_currentTime = 0.9;
-    s.m_currentTimeIndex = 1;
-    s.m_liveTimeInView = 1;
+    GraphViewState s = coordinateGraphAtTime1();
     addFormula(s, 0, 1); // layer 1's nodes
     CurvePipeline pipeline(s, data, &runner, nullptr);
     pipeline.EvaluateFormula(0);
@@ -193,6 +202,53 @@ TEST(FormulaEvaluation, CoordinateFormulasReadTheCurrentStoredTime)
     s.m_liveTimeInView = 0;
     pipeline.EvaluateFormula(0);
     EXPECT_TRUE(s.m_curves.formula(0).y.empty());
+}
+
+// A coordinate graph's formula follows the current time by what its code
+// reads there: the profiles and T at the stored time, the f(t) functions at
+// the time itself, iTime the stored time's number.
+TEST(FormulaEvaluation, CoordinateFormulasFollowTheCurrentTimeByWhatTheyRead)
+{
+    struct Case {
+        const char* reads;
+        void (*mark)(formula::OPDATA&);
+        bool dueWithinTheStoredTime, dueAtAnotherStoredTime;
+        double t; // the time the code reads at 0.95
+    };
+    const Case cases[] = {
+        {"nothing of the time", [](formula::OPDATA&) {}, false, false, 0.95},
+        {"FX", [](formula::OPDATA& c) { c.usesFx = 1; }, false, true, 1},
+        {"T", [](formula::OPDATA& c) { c.usesT = 1; }, false, true, 1},
+        {"FT", [](formula::OPDATA& c) { c.usesFt = 1; }, true, true, 0.95},
+        {"iTime", [](formula::OPDATA& c) { c.usesTimeNumber = 1; }, false, true, 0.95},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reads);
+        FakeModelData data = profiles();
+        FakeRunner runner;
+        GraphViewState s = coordinateGraphAtTime1();
+        addFormula(s, 2, 0);
+        c.mark(s.m_curves.formula(0).code);
+        CurvePipeline pipeline(s, data, &runner, nullptr);
+        pipeline.EvaluateFormula(0);
+        EXPECT_FALSE(pipeline.DueAtCurrentTime(0));
+
+        s.m_currentTime = 0.95;
+        EXPECT_EQ(pipeline.DueAtCurrentTime(0), c.dueWithinTheStoredTime);
+        EXPECT_EQ(pipeline.ComputeFormulasDueAtCurrentTime(), c.dueWithinTheStoredTime);
+        pipeline.EvaluateFormula(0);
+        EXPECT_EQ(runner.last.t, c.t);
+        EXPECT_EQ(runner.last.timeNumber, 2);
+        EXPECT_FALSE(pipeline.DueAtCurrentTime(0));
+
+        s.m_currentTime = 0;
+        s.m_currentTimeIndex = 0;
+        EXPECT_EQ(pipeline.DueAtCurrentTime(0), c.dueAtAnotherStoredTime);
+        const int sequences = runner.sequences;
+        EXPECT_EQ(pipeline.ComputeFormulasDueAtCurrentTime(), c.dueAtAnotherStoredTime);
+        EXPECT_EQ(runner.sequences, sequences + (c.dueAtAnotherStoredTime ? 1 : 0));
+        EXPECT_FALSE(pipeline.DueAtCurrentTime(0));
+    }
 }
 
 TEST(FormulaEvaluation, InterruptedOrMarkedFormulasAreSkippedOnceAndFailedOnesNever)

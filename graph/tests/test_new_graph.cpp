@@ -91,12 +91,19 @@ TEST(NewGraph, EmptyLimitsOfTheFrameComeFromTheModel)
     EXPECT_EQ(slider.xLimits[0], 1);
     EXPECT_EQ(slider.xLimits[1], 4);
 
-    // Limits the frame already has stay.
+    // Limits the frame already has stay; the slider spans the model's times
+    // whatever the active graph's spans, and the current time lies on it.
     slider.timeLimits[0] = -1;
     slider.xLimits[1] = 9;
+    slider.sliderLimits[0] = 0;
+    slider.sliderLimits[1] = 100;
+    slider.currentTime = 40;
     FillNewGraphLimits(*host, true, slider);
     EXPECT_EQ(slider.timeLimits[0], -1);
     EXPECT_EQ(slider.xLimits[1], 9);
+    EXPECT_EQ(slider.sliderLimits[0], 2);
+    EXPECT_EQ(slider.sliderLimits[1], 7);
+    EXPECT_EQ(slider.currentTime, 7);
 }
 
 } // namespace

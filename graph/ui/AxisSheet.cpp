@@ -97,6 +97,7 @@ CAxisSheet::~CAxisSheet()
     // its editingFinished as it goes: no check may run on a half-destroyed sheet.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->disconnect(this);
+    qDeleteAll(findChildren<frame::LeavingCheck*>());
 }
 
 void CAxisSheet::AddEdit(QLineEdit* edit, std::function<void()> changed, std::function<bool()> left)
@@ -106,13 +107,12 @@ void CAxisSheet::AddEdit(QLineEdit* edit, std::function<void()> changed, std::fu
         changed();
         m_apply->setEnabled(true);
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, left = std::move(left)] {
-        if (m_reading || !frame::LeftForItsDialog(*edit))
-            return;
+    frame::CheckWhenLeftForItsDialog(*edit, [this, left = std::move(left)] {
         m_reading = true;
         m_lastFieldRefused = !left();
         m_reading = false;
         UpdateApplyButton();
+        return !m_lastFieldRefused;
     });
 }
 
@@ -146,8 +146,9 @@ void CAxisSheet::OnTabChanged(int index)
 {
     if (m_revertingTab)
         return;
-    // Hiding the old page already read its focused field: a refusal there
-    // stands without a second message.
+    // Hiding the old page left its focused field, which is read first: a
+    // refusal there stands without a second message.
+    frame::LeavingCheck::RunPendingIn(*this);
     const bool refused = m_lastFieldRefused || !Guarded([this] { return m_logic->LeavePage(activePage()); });
     m_lastFieldRefused = false;
     if (refused) {
@@ -189,6 +190,7 @@ void CAxisSheet::RunApply(const graph::AppliedAxes& axes)
 
 void CAxisSheet::OnApply()
 {
+    frame::LeavingCheck::RunPendingIn(*this);
     if (m_lastFieldRefused)
         return;
     std::optional<graph::AppliedAxes> axes;
@@ -206,7 +208,9 @@ void CAxisSheet::OnApply()
 
 void CAxisSheet::OnOK()
 {
-    // The click moved the focus: a refused field stands and keeps the sheet.
+    // The click moved the focus: the field it left is read first, and a
+    // refused field stands and keeps the sheet.
+    frame::LeavingCheck::RunPendingIn(*this);
     if (m_lastFieldRefused)
         return;
     std::optional<graph::AppliedAxes> axes;

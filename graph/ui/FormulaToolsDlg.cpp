@@ -1,6 +1,7 @@
 #include "graph/ui/FormulaToolsDlg.h"
 
 #include "frame/CommandIds.h"
+#include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "graph/FormulaToolsTarget.h"
 #include "platform/LanguageTable.h"
@@ -116,7 +117,7 @@ QPushButton* CFormulaToolsDlg::AddButton(int id, const char* text, std::function
     auto* button = new QPushButton(text, this);
     button->setObjectName(QString::number(id));
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] { AfterLeftField(action); });
     m_controls[id] = button;
     return button;
 }
@@ -131,7 +132,7 @@ void CFormulaToolsDlg::BuildArgumentGroup()
         auto* field = new QLineEdit(m_group);
         field->setObjectName(QString::number(id));
         m_controls[id] = field;
-        connect(field, &QLineEdit::editingFinished, this, [this, id] { OnFieldEdited(id); });
+        frame::CheckWhenLeft(*field, [this, id] { return OnFieldEdited(id); });
         return field;
     };
     auto label = [this](int id, const char* text) {
@@ -151,9 +152,9 @@ void CFormulaToolsDlg::BuildArgumentGroup()
     m_axis = radio(AxisRadio, "Argument values correspond to the X axis range");
     m_independent = radio(IndependentRadio, "Independent set of values:");
     m_dataset = radio(DatasetRadio, "Use this set of argument values:");
-    connect(m_axis, &QRadioButton::clicked, this, [this] { OnAxisRange(); });
-    connect(m_independent, &QRadioButton::clicked, this, [this] { OnIndependentSet(); });
-    connect(m_dataset, &QRadioButton::clicked, this, [this] { OnXDataset(); });
+    connect(m_axis, &QRadioButton::clicked, this, [this] { AfterLeftField([this] { OnAxisRange(); }); });
+    connect(m_independent, &QRadioButton::clicked, this, [this] { AfterLeftField([this] { OnIndependentSet(); }); });
+    connect(m_dataset, &QRadioButton::clicked, this, [this] { AfterLeftField([this] { OnXDataset(); }); });
     m_axisPoints = edit(AxisPointsEdit);
     m_minimum = edit(MinimumEdit);
     m_maximum = edit(MaximumEdit);
@@ -161,7 +162,8 @@ void CFormulaToolsDlg::BuildArgumentGroup()
     m_datasets = new QComboBox(m_group);
     m_datasets->setObjectName(QString::number(DatasetCombo));
     m_controls[DatasetCombo] = m_datasets;
-    connect(m_datasets, &QComboBox::activated, this, [this](int item) { OnDatasetItem(item); });
+    connect(m_datasets, &QComboBox::activated, this,
+            [this](int item) { AfterLeftField([this, item] { OnDatasetItem(item); }); });
     m_minimumLabel = label(MinimumLabel, "xMin =");
     m_maximumLabel = label(MaximumLabel, ",   xMax =");
 
@@ -214,6 +216,9 @@ void CFormulaToolsDlg::SetCompact(bool compact)
 void CFormulaToolsDlg::BindToDocument(FormulaToolsTarget* target)
 {
     m_binding = true;
+    // A field left but not read yet was typed for the window served so far.
+    if (target != m_target)
+        frame::LeavingCheck::DropPendingIn(*m_group);
     m_target = target;
     if (!target) {
         m_binding = false;
@@ -378,11 +383,18 @@ void CFormulaToolsDlg::OnDatasetItem(int item)
     UpdateArgumentSourceControls();
 }
 
-void CFormulaToolsDlg::OnFieldEdited(int id)
+void CFormulaToolsDlg::AfterLeftField(const std::function<void()>& action)
+{
+    // The field the click left is read first; its refusal stands.
+    if (frame::LeavingCheck::RunPendingIn(*this))
+        action();
+}
+
+bool CFormulaToolsDlg::OnFieldEdited(int id)
 {
     auto* field = qobject_cast<QLineEdit*>(control(id));
     if (!m_target || !m_target->formulaCurves() || !field || !field->isModified())
-        return;
+        return true;
     field->setModified(false);
     frame::LineEditField entry(*field);
     const tools::FieldRead read{this, active()};
@@ -390,11 +402,11 @@ void CFormulaToolsDlg::OnFieldEdited(int id)
     tools::ArgumentFields& fields = m_target->argumentFields();
     if (id == AxisPointsEdit) {
         if (!tools::ReadAxisPointCount(entry, read, record.ownPointCount))
-            return;
+            return false;
         m_target->MarkArgumentsChanged();
         m_target->ResolveArgumentRange();
         UpdateArgumentRangeFields();
-        return;
+        return true;
     }
     // X values of a set that has free curves among its members are theirs.
     if (tools::SourceOf(record) == tools::ArgumentSource::XDataset && m_combo.selected >= 0 &&
@@ -402,7 +414,7 @@ void CFormulaToolsDlg::OnFieldEdited(int id)
         tools::RefuseFreeCurveSet(this);
         m_target->ResolveArgumentRange();
         UpdateArgumentRangeFields();
-        return;
+        return false;
     }
     const bool timeGraph = m_target->inTimeGraph();
     bool stored = false;
@@ -416,13 +428,14 @@ void CFormulaToolsDlg::OnFieldEdited(int id)
         stored = true;
     }
     if (!stored)
-        return;
+        return false;
     fields.rangeState = 1;
     fields.rangeEdited = true;
     m_target->MarkArgumentsChanged();
     control(RangeNote1)->hide();
     control(RangeNote2)->hide();
     control(RangeEditedMark)->show();
+    return true;
 }
 
 void CFormulaToolsDlg::reject()

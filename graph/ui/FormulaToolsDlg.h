@@ -87,8 +87,9 @@ public:
     void OnIndependentSet();
     void OnXDataset();
     void OnDatasetItem(int item);
-    // A changed number field is read (and refused entries shown).
-    void OnFieldEdited(int control);
+    // A changed number field is read (and refused entries shown); false when
+    // it was refused.
+    bool OnFieldEdited(int control);
 
     QWidget* control(int id) const;
 
@@ -106,6 +107,9 @@ private:
     void FillDatasetCombo();
     void ArgumentsChanged();
     bool active() const;
+    // Runs `action` of a click once the field the click left has been read,
+    // unless that field refused its entry.
+    void AfterLeftField(const std::function<void()>& action);
 
     Hooks m_hooks;
     FormulaToolsTarget* m_target = nullptr;

@@ -18,7 +18,8 @@ std::string CGraphOptionsTarget::title() const
 
 void CGraphOptionsTarget::EndEditing()
 {
-    // Graphs have no line being edited and no selected annotations yet.
+    m_view.EndShapeEditing();
+    m_view.ClearObjectSelection();
 }
 
 void CGraphOptionsTarget::SetFonts(const frame::GraphFontSet& fonts)
@@ -119,6 +120,8 @@ bool CGraphOptionsTarget::showsFormulaIdsInTitles() const
 void CGraphOptionsTarget::SetFormulaIdsInTitles(bool show)
 {
     m_view.m_state.m_showIdsInEditorTitle = show ? 1 : 0;
+    if (m_programs)
+        m_programs->RetitleFormulaWindows(m_number);
 }
 
 void CGraphOptionsTarget::Redraw()
@@ -137,6 +140,11 @@ void CGraphOptionsTarget::RefillTable()
     m_view.RefillDataTable();
 }
 
+void CGraphOptionsTarget::ShowPointAgain()
+{
+    m_view.ShowPointAgain();
+}
+
 GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs)
     : m_arrays(arrays)
     , m_programs(programs)
@@ -147,7 +155,7 @@ GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& a
             continue;
         if (number == frame.graphs().activeGraph())
             m_activeGraph = static_cast<int>(m_graphs.size());
-        m_graphs.push_back(std::make_unique<CGraphOptionsTarget>(*view));
+        m_graphs.push_back(std::make_unique<CGraphOptionsTarget>(*view, number, programs));
     }
 }
 
@@ -159,9 +167,12 @@ void GraphOptionsWindows::SetArrayRecalculation(int16_t recalculate)
         view.recalculateOnEdit = recalculate;
 }
 
-void GraphOptionsWindows::RefreshArrayWindows()
+void GraphOptionsWindows::ShowNumbersAgain()
 {
-    // No array windows are open in the program yet.
+    for (const std::unique_ptr<CGraphOptionsTarget>& graph : m_graphs)
+        graph->ShowPointAgain();
+    if (m_programs)
+        m_programs->RepaintArrayWindows();
 }
 
 void GraphOptionsWindows::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms)

@@ -13,11 +13,14 @@ namespace frame {
 class CMainFrame;
 }
 
-// One graph window's state as the sheet sets it.
+// One graph window's state as the sheet sets it; `number` is its window
+// number, by which `programs` (none when null) find its formula windows.
 class CGraphOptionsTarget : public frame::OptionsGraph {
 public:
-    explicit CGraphOptionsTarget(CGraphView& view)
+    explicit CGraphOptionsTarget(CGraphView& view, int number = -1, frame::OptionsPrograms* programs = nullptr)
         : m_view(view)
+        , m_number(number)
+        , m_programs(programs)
     {
     }
 
@@ -39,9 +42,13 @@ public:
     void Redraw() override;
     void SyncTimeBar() override;
     void RefillTable() override;
+    // The point dialog shows the point it shows of this graph again.
+    void ShowPointAgain();
 
 private:
     CGraphView& m_view;
+    int m_number;
+    frame::OptionsPrograms* m_programs;
 };
 
 // The graphs of the main frame's registry by window number, with the active
@@ -56,7 +63,7 @@ public:
     frame::OptionsGraph& graph(int index) override { return *m_graphs[static_cast<size_t>(index)]; }
     int activeGraph() const override { return m_activeGraph; }
     void SetArrayRecalculation(int16_t recalculate) override;
-    void RefreshArrayWindows() override;
+    void ShowNumbersAgain() override;
     int programCount() const override { return m_programs ? m_programs->programCount() : 0; }
     bool activeProgramWindow() const override { return m_programs && m_programs->activeProgramWindow(); }
     void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) override;

@@ -392,6 +392,13 @@ void CGraphView::ComputePostponedFormulas()
 
 void CGraphView::FinishRestore()
 {
+    // A coordinate graph's formulas read the data of its current time: the
+    // graph stands on it in the data read before them.
+    if (m_state.m_isTimeGraph == 0) {
+        CheckLiveTimeWindow(m_state, m_modelData);
+        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
+        FindCurrentStoredTime(m_state, m_modelData);
+    }
     CurvePipeline pipeline = Pipeline();
     // The formulas that read the per-graph arrays wait for the pass that
     // follows the arrays once every graph of the project is there, unless
@@ -979,8 +986,13 @@ void CGraphView::SetTimeWindow(double minimum, double maximum)
 
 void CGraphView::FollowTimeChange(AxisLimits xBefore, double timeBefore, int32_t timeIndexBefore)
 {
-    // A coordinate graph's table of all data lists the profiles of the new time.
-    if (m_state.m_isTimeGraph == 0 && m_state.m_currentTimeIndex != timeIndexBefore)
+    // A coordinate graph's formulas that read the current time take the new
+    // one now, and its table of all data lists them and the profiles of the
+    // new time.
+    if (m_state.m_isTimeGraph == 0)
+        CheckLiveTimeWindow(m_state, m_modelData);
+    const bool formulasComputed = m_state.m_isTimeGraph == 0 && Pipeline().ComputeFormulasDueAtCurrentTime();
+    if (m_state.m_isTimeGraph == 0 && (m_state.m_currentTimeIndex != timeIndexBefore || formulasComputed))
         RefillTableOfAllData();
     // A time graph's current time moves only its marker.
     const bool profilesMoved = m_state.m_isTimeGraph == 0 && m_state.m_currentTime != timeBefore;

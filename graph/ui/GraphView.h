@@ -315,9 +315,13 @@ public:
     // graph's kind (numbers in its family), and the f(x,t) functions
     // `coordinateFunctions` (record, index within the record), whose model
     // curves at fixed coordinates take new names. A legend that lists one of
-    // them is built anew.
+    // them is built anew, the data table heads their columns anew and the
+    // point dialog names its curve anew.
     void FunctionsRenamed(const std::vector<int32_t>& functions,
                           const std::vector<std::pair<int, int>>& coordinateFunctions);
+    // The point dialog shows the point it shows of this graph again, with
+    // the names and number formats as they are now.
+    void ShowPointAgain();
     // The list of the curves linked to formula j, or to free curve ~j.
     void ShowLinkedCurves(int32_t curve);
 
@@ -626,8 +630,9 @@ private:
     const CURVEFORMAT& StrokeFormat(int stroke) const;
     // The visible ranges after a new current time or window, and new strokes.
     void ShowNewTimeState();
-    // After a new current time or X window: a coordinate graph's table of
-    // all data lists the profiles of the new time, and a Y axis set to
+    // After a new current time or X window: a coordinate graph's formulas
+    // that read the current time are computed for it and its table of all
+    // data lists them and the profiles of the new time, and a Y axis set to
     // rescale after a change of the current time or of the X limits fits the
     // data now shown (a time graph's current time moves only its marker).
     void FollowTimeChange(AxisLimits xBefore, double timeBefore, int32_t timeIndexBefore);

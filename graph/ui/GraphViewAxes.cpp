@@ -64,9 +64,12 @@ void CGraphView::OnCurrentTimeValue()
     CSpecValueDlg dialog(&value, "t =", platform::loadString(frame::ids::CurrentTimeName), numberFormat(), this);
     if (dialog.exec() != QDialog::Accepted || value == shown)
         return;
+    const double timeBefore = m_state.m_currentTime;
+    const int32_t timeIndexBefore = m_state.m_currentTimeIndex;
     m_state.m_currentTime = value / m_state.m_timeMultiplier;
     // Publishes the new time to the time bar when this graph is the active one.
     ShowNewTimeState();
+    FollowTimeChange(xLimits(), timeBefore, timeIndexBefore);
     if (m_state.m_tSync != 0)
         m_parts.frame.SyncGraphsTime(false, m_state.m_windowNumber);
 }

@@ -124,7 +124,13 @@ void CGraphView::FunctionsRenamed(const std::vector<int32_t>& functions,
                               [this](int32_t f) { return m_state.m_curves.ModelFunctionPosition(f) >= 0; });
     if (m_state.m_isTimeGraph != 0 && RenameFixedXCurves(m_state, m_modelData, coordinateFunctions))
         listed = true;
-    if (!listed || !m_legend.window())
+    if (!listed)
+        return;
+    // Their columns in the data table are headed by their names, and so is
+    // the point dialog showing one of them.
+    RefillDataTable(-1);
+    ShowPointAgain();
+    if (!m_legend.window())
         return;
     m_state.m_legendOutdated = 1;
     update();

@@ -103,6 +103,12 @@ void CGraphView::HidePointDialog()
         dialog->HideFor(*m_pointSubject);
 }
 
+void CGraphView::ShowPointAgain()
+{
+    if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)
+        dialog->ShowAgain(*m_pointSubject);
+}
+
 void CGraphView::ForgetShownPoint()
 {
     if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)

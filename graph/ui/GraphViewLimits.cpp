@@ -88,6 +88,9 @@ void CGraphView::OnAxisAndSliderLimits()
             RescaleY();
         ShowNewTimeState();
     }
+    // The table of all data shows the values times the axes' multipliers.
+    if (after.xMultiplier != before.xMultiplier || after.yMultiplier != before.yMultiplier)
+        RefillTableOfAllData();
     const bool stayedSynced = before.timeSynced && after.timeSynced;
     if (valuesChanged) {
         if (m_state.m_xSync != 0 && m_state.m_isTimeGraph == 0 && xChanged)
@@ -159,4 +162,7 @@ void CGraphView::SetSliderRange(double minimum, double maximum, double timeMulti
     if (m_state.m_isTimeGraph != 0 && multiplierChanged)
         RecalcPlotRect();
     ShowNewTimeState();
+    // A time graph's table of all data lists its times with the multiplier.
+    if (m_state.m_isTimeGraph != 0 && multiplierChanged)
+        RefillTableOfAllData();
 }

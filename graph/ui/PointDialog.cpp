@@ -1,6 +1,7 @@
 #include "graph/ui/PointDialog.h"
 
 #include "frame/ui/EditDisable.h"
+#include "frame/ui/FieldLeaving.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -49,9 +50,9 @@ CPointDialog::CPointDialog(PointDataRefresh& refresh, std::function<graph::Point
     grid->addWidget(m_yEdit, 2, 1, 1, 2);
     for (frame::CEditDisable* edit : {m_numberEdit, m_xEdit, m_yEdit})
         edit->installEventFilter(this);
-    connect(m_numberEdit, &QLineEdit::editingFinished, this, [this] { OnNumberEdited(); });
-    connect(m_xEdit, &QLineEdit::editingFinished, this, [this] { OnCoordinateEdited(true); });
-    connect(m_yEdit, &QLineEdit::editingFinished, this, [this] { OnCoordinateEdited(false); });
+    frame::CheckWhenLeft(*m_numberEdit, [this] { return OnNumberEdited(); });
+    frame::CheckWhenLeft(*m_xEdit, [this] { return OnCoordinateEdited(true); });
+    frame::CheckWhenLeft(*m_yEdit, [this] { return OnCoordinateEdited(false); });
     move(400, 22);
     hide();
 }
@@ -117,9 +118,21 @@ void CPointDialog::GraphChanged(PointDialogGraph& graph)
         HideFor(graph);
 }
 
+void CPointDialog::ShowAgain(PointDialogGraph& graph)
+{
+    if (isVisible() && m_logic.graph() == &graph && !m_busy)
+        UpdateFields();
+}
+
 void CPointDialog::TakeTypedValue()
 {
-    if (!isVisible() || m_busy)
+    if (m_busy)
+        return;
+    // An edit left when the dialog lost the activation (and hid) waits for
+    // its check until the press that took the activation has been delivered:
+    // it is taken before that press acts.
+    frame::LeavingCheck::RunPendingIn(*this);
+    if (!isVisible())
         return;
     if (m_numberEdit->isModified())
         OnNumberEdited();
@@ -172,23 +185,25 @@ void CPointDialog::RestoreEdit(frame::CEditDisable& edit)
     m_countText->setFocus();
 }
 
-void CPointDialog::OnNumberEdited()
+bool CPointDialog::OnNumberEdited()
 {
     if (m_busy || !m_numberEdit->isModified())
-        return;
+        return true;
     m_busy = true;
-    if (m_logic.TypeNumber(m_numberEdit->text().toStdString()))
+    const bool taken = m_logic.TypeNumber(m_numberEdit->text().toStdString());
+    if (taken)
         UpdateFields();
     else
         RestoreEdit(*m_numberEdit);
     m_busy = false;
+    return taken;
 }
 
-void CPointDialog::OnCoordinateEdited(bool xAxis)
+bool CPointDialog::OnCoordinateEdited(bool xAxis)
 {
     frame::CEditDisable& edit = xAxis ? *m_xEdit : *m_yEdit;
     if (m_busy || !edit.isModified())
-        return;
+        return true;
     m_busy = true;
     bool& typed = xAxis ? m_xTyped : m_yTyped;
     const std::string text = edit.text().toStdString();
@@ -199,6 +214,7 @@ void CPointDialog::OnCoordinateEdited(bool xAxis)
     else
         RestoreEdit(edit);
     m_busy = false;
+    return applied;
 }
 
 bool CPointDialog::eventFilter(QObject* watched, QEvent* event)

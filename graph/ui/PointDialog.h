@@ -29,6 +29,7 @@ public:
     void EndTablePaste() override;
     void HideFor(PointDialogGraph& graph) override;
     void GraphChanged(PointDialogGraph& graph) override;
+    void ShowAgain(PointDialogGraph& graph) override;
     void TakeTypedValue() override;
 
     graph::PointDialogLogic& logic() { return m_logic; }
@@ -47,8 +48,9 @@ private:
     // Resolves the point and shows it with its marker, or hides the dialog.
     void UpdateFields();
     void HideDialog();
-    void OnNumberEdited();
-    void OnCoordinateEdited(bool xAxis);
+    // A typed number or coordinate is taken; false when it was refused.
+    bool OnNumberEdited();
+    bool OnCoordinateEdited(bool xAxis);
     // A coordinate nudged by a key, applied like a typed one.
     bool Nudge(const std::function<bool()>& nudge);
     // A refused value: the edit gets its last text back and the focus goes

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/DynamicLibrary.h"
 #include "platform/ElfSection.h"
@@ -51,6 +52,45 @@ TEST_F(RegularFileTest, TextFilesAreReadUntilALineRunsPastTheLimit)
         std::string text = "left over";
         EXPECT_EQ(platform::ReadTextFile(put("data.txt", c.text), 5, text), c.expected) << c.text.substr(0, 20);
         EXPECT_EQ(text, c.expected == platform::TextFileRead::Ok ? c.text : std::string());
+    }
+}
+
+// A UTF-8 byte-order mark, as some editors write one, is no part of the text:
+// at the very start of the file it is skipped, with any size of read; one
+// anywhere else, or a mark cut short, stays. The line limit counts the text.
+TEST_F(RegularFileTest, ATextFilesByteOrderMarkIsSkipped)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        std::string file;
+        std::string text;
+    } cases[] = {
+        {mark + "0\t1\n", "0\t1\n"},
+        {mark, ""},
+        {mark + "12345", "12345"},
+        {"0" + mark + "1", "0" + mark + "1"},
+        {mark + mark + "1", mark + "1"},
+        {"\xEF\xBB", "\xEF\xBB"},
+        {"\xEF\xBB"
+         "1",
+         "\xEF\xBB"
+         "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = put("marked.txt", c.file);
+        std::string text;
+        EXPECT_EQ(platform::ReadTextFile(file, 5, text), platform::TextFileRead::Ok);
+        EXPECT_EQ(text, c.text);
+        for (size_t piece : {size_t(1), size_t(2), size_t(4096)}) {
+            platform::TextFileReader reader(file);
+            ASSERT_TRUE(reader.opened());
+            std::string read;
+            std::vector<char> buffer(piece);
+            for (ssize_t n; (n = reader.Read(buffer.data(), piece)) > 0;)
+                read.append(buffer.data(), static_cast<size_t>(n));
+            EXPECT_EQ(read, c.text) << piece;
+        }
     }
 }
 

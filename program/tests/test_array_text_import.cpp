@@ -60,6 +60,18 @@ TEST_F(ArrayTextImportTest, TokensAcrossLinesWithCommasAsDecimalPoints)
     EXPECT_EQ(Imported(path, 0, 2), (std::vector<double>{1.5, 2})) << "tokens beyond the extent are left out";
 }
 
+// A byte-order mark at the start of the file, as some editors write it, is
+// no part of the first number.
+TEST_F(ArrayTextImportTest, AByteOrderMarkAtTheStartIsNoPartOfTheNumbers)
+{
+    Write("\xEF\xBB\xBF"
+          "0 1,5\n2\n");
+    const TextImport check = CheckTextImport(path, 0);
+    EXPECT_EQ(check.outcome, TextImport::Outcome::Ok);
+    EXPECT_EQ(check.count, 3);
+    EXPECT_EQ(Imported(path, 0, 3), (std::vector<double>{0, 1.5, 2}));
+}
+
 TEST_F(ArrayTextImportTest, LongLinesAreNeverSplitInsideANumber)
 {
     std::string line;

@@ -59,6 +59,17 @@ bool ProgramOptionsTarget::activeProgramWindow() const
     return activeDocument() != nullptr;
 }
 
+void ProgramOptionsTarget::RepaintArrayWindows()
+{
+    m_windows.RepaintArrayWindows();
+}
+
+void ProgramOptionsTarget::RetitleFormulaWindows(int graph)
+{
+    if (frame::CMainFrame* mainFrame = m_windows.mainFrame())
+        m_windows.RetitleFormulaWindows(dynamic_cast<const CGraphView*>(mainFrame->GraphView(graph)));
+}
+
 void ProgramOptionsTarget::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms)
 {
     if (!allPrograms) {

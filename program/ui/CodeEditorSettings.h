@@ -27,6 +27,8 @@ public:
     // All programs: every subroutine's and formula's stored record, then
     // every open window; else only the active program window.
     void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) override;
+    void RepaintArrayWindows() override;
+    void RetitleFormulaWindows(int graph) override;
 
 private:
     CProgramDoc* activeDocument() const;

@@ -140,11 +140,14 @@ CDllFuncSpecDialog::CDllFuncSpecDialog(program::DllDeclaration entry, bool empty
     frame::MakeDismissButton(*cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    connect(m_count, &QLineEdit::editingFinished, this, [this] {
-        if (m_count->isModified() && frame::LeftForItsDialog(*m_count) && ReadArgumentCount()) {
-            UpdateHint();
-            UpdateExample();
-        }
+    frame::CheckWhenLeftForItsDialog(*m_count, [this] {
+        if (!m_count->isModified())
+            return true;
+        if (!ReadArgumentCount())
+            return false;
+        UpdateHint();
+        UpdateExample();
+        return true;
     });
     connect(m_programName, &QLineEdit::editingFinished, this, [this] { UpdateExample(); });
     UpdateHint();
@@ -195,7 +198,8 @@ void CDllFuncSpecDialog::OnBrowse()
 
 void CDllFuncSpecDialog::accept()
 {
-    if (!ReadArgumentCount())
+    // The count left for OK is read by its own check, whose refusal is told once.
+    if (!frame::LeavingCheck::RunPendingIn(*this) || !ReadArgumentCount())
         return;
     const std::string path = Trimmed(m_path->text(), program::kMaxDllPathLength);
     if (path.empty()) {

@@ -131,23 +131,28 @@ void CNewArrayDialog::Build()
     connect(ok, &QPushButton::clicked, this, &CNewArrayDialog::accept);
     frame::MakeDismissButton(*cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_name, &QLineEdit::editingFinished, this, [this] {
+    // Each field's text is put in shape as it is left; the initialiser's
+    // may be cut, which is told.
+    frame::CheckWhenLeftForItsDialog(*m_name, [this] {
         if (m_name->isModified())
             m_name->setText(QString::fromStdString(m_model.LeaveName(m_name->text().toStdString())));
+        return true;
     });
-    connect(m_dimensions, &QLineEdit::editingFinished, this, [this] {
+    frame::CheckWhenLeftForItsDialog(*m_dimensions, [this] {
         if (m_dimensions->isModified())
             m_dimensions->setText(QString::fromStdString(m_model.LeaveDimensions(m_dimensions->text().toStdString())));
+        return true;
     });
-    connect(m_indexNames, &QLineEdit::editingFinished, this, [this] {
+    frame::CheckWhenLeftForItsDialog(*m_indexNames, [this] {
         if (!m_indexNames->isModified())
-            return;
+            return true;
         m_indexNames->setText(QString::fromStdString(m_model.LeaveIndexNames(m_indexNames->text().toStdString())));
         frame::ShowMessageLine(*m_message, QString::fromStdString(m_model.messageLine()));
+        return true;
     });
-    connect(m_initializer, &QLineEdit::editingFinished, this, [this] {
+    frame::CheckWhenLeftForItsDialog(*m_initializer, [this] {
         if (!m_initializer->isModified())
-            return;
+            return true;
         bool truncated = false;
         m_initializer->setText(
             QString::fromStdString(m_model.LeaveInitializer(m_initializer->text().toStdString(), truncated)));
@@ -158,6 +163,7 @@ void CNewArrayDialog::Build()
                 platform::formatText(platform::loadString(program::array_ids::ExpressionTruncated), {100}), false);
             m_initializer->setFocus();
         }
+        return true;
     });
     connect(m_sameValue, &QCheckBox::toggled, this, [this](bool on) { m_model.SetSameValue(on); });
     for (int k = 0; k < 9; ++k)
@@ -200,7 +206,9 @@ void CNewArrayDialog::ShowRecord()
 
 void CNewArrayDialog::LeaveEdits()
 {
-    // The edit with the focus is left when a button is pressed.
+    // The edit that a button's press left waits for its check; the edit that
+    // keeps the focus (a button without focus, Enter) is left now.
+    frame::LeavingCheck::RunPendingIn(*this);
     for (QLineEdit* edit : {m_name, m_dimensions, m_indexNames, m_initializer})
         if (edit->isModified())
             emit edit->editingFinished();

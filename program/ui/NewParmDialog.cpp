@@ -79,9 +79,10 @@ CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, pr
         calculate->setAutoDefault(false);
         buttons->insertWidget(0, calculate);
         connect(calculate, &QPushButton::clicked, this, [this] { OnCalculate(); });
-        connect(m_expression, &QLineEdit::editingFinished, this, [this] {
-            if (frame::LeftForItsDialog(*m_expression))
-                OnExpressionEdited();
+        // The check compiles the expression; what it finds goes to the status line.
+        frame::CheckWhenLeftForItsDialog(*m_expression, [this] {
+            OnExpressionEdited();
+            return true;
         });
     }
     auto* layout = new QVBoxLayout(this);
@@ -163,6 +164,7 @@ void CNewParmDialog::OnCalculate()
 
 void CNewParmDialog::accept()
 {
+    frame::LeavingCheck::RunPendingIn(*this);
     std::string name = m_record.name;
     if (m_name->isModified()) {
         const program::IdentifierCheck check = program::ValidateIdentifier(

@@ -98,9 +98,7 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
             if (!m_pGraphView)
                 return;
             m_pGraphView->SetIdsInEditorTitle(!m_pGraphView->showsIdsInEditorTitle());
-            for (CProgramDoc* document : m_windows.documents())
-                if (document->graph() == m_pGraphView)
-                    document->UpdateTitle();
+            m_windows.RetitleFormulaWindows(m_pGraphView);
         },
         [this](frame::CCmdUI& ui) {
             ui.Enable(m_pGraphView != nullptr);

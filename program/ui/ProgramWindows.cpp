@@ -343,6 +343,20 @@ void ProgramWindows::RefreshProgramDocuments()
 {
     for (CProgramDoc* document : documents())
         document->TakeStoredErrorState();
+    RepaintArrayWindows();
+}
+
+void ProgramWindows::RetitleFormulaWindows(const CGraphView* graph) const
+{
+    if (!graph)
+        return;
+    for (CProgramDoc* document : documents())
+        if (document->graph() == graph)
+            document->UpdateTitle();
+}
+
+void ProgramWindows::RepaintArrayWindows() const
+{
     if (m_repaintArrayWindows)
         m_repaintArrayWindows();
 }

@@ -147,6 +147,28 @@ TEST_F(ModelDataImportTest, ExportedDataComeBackIntoTheCurrentModelWithTheirName
     EXPECT_EQ(updates.back(), (std::pair<int, int>{0, 1}));
 }
 
+// Files saved again by an editor that writes a byte-order mark at their
+// start read as they were written.
+TEST_F(ModelDataImportTest, FilesThatStartWithAByteOrderMarkReadAsWithoutIt)
+{
+    ASSERT_NO_FATAL_FAILURE(RunAndExport());
+    const std::vector<double> times(Services().times.data, Services().times.data + 3);
+    const double profile = Profile(1, 1, 2, 4);
+    for (const auto& [name, text] : FilesBelow("")) {
+        std::string marked = "\xEF\xBB\xBF" + text;
+        folder.write(name, marked);
+    }
+    ImportChoices choices(Situation());
+    ASSERT_EQ(Import(choices, "ft.txt", "fx"), ImportOutcome::Imported) << LastMessage();
+    EXPECT_TRUE(boxes.empty()) << LastMessage();
+    ASSERT_EQ(Services().nTimes, 3);
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(Services().times.data[t], times[static_cast<size_t>(t)]);
+    EXPECT_EQ(Profile(1, 1, 2, 4), profile);
+    EXPECT_EQ(FixedTextView(app->settings().Settings(SettingCopy::Project).axisTitles[0]), "time");
+    EXPECT_EQ(FixedTextView(app->settings().Settings(SettingCopy::Project).axisTitles[1]), "depth");
+}
+
 TEST_F(ModelDataImportTest, ExportedFilesMakeANewModelOfTheirOwn)
 {
     ASSERT_NO_FATAL_FAILURE(RunAndExport(true));

@@ -1,5 +1,7 @@
 #include "tables/ui/GridCtrl.h"
 
+#include "frame/ui/FieldLeaving.h"
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -10,6 +12,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace tables {
 
@@ -28,7 +31,9 @@ QString Q(const std::string& text)
 
 CGridCtrl::CGridCtrl(QWidget* parent)
     : QTableWidget(parent)
+    , m_leftEditCheck(new frame::LeavingCheck(*this, [this] { return TakeLeftEdit(); }))
 {
+    m_leftEditCheck->DropWhenItsWindowCloses();
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -324,6 +329,10 @@ void CGridCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     m_committed = false;
     const bool continues =
         committed && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem);
+    // The delegate closes an editor that lost the focus inside that focus
+    // change: the owner, who may refuse the text with a message, takes it
+    // once the change has been delivered.
+    const bool left = hint == QAbstractItemDelegate::NoHint && editor && !editor->hasFocus();
     QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
     m_editActive = false;
     SetPending(false);
@@ -333,13 +342,12 @@ void CGridCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         const QString old = cell ? cell->text() : QString();
         if (cell)
             cell->setText(m_committedText);
-        m_endedByKey = hint != QAbstractItemDelegate::NoHint;
-        const bool accepted =
-            !m_callbacks.endEdit || m_callbacks.endEdit(row, col, m_committedText.toStdString(), !continues);
-        m_endedByKey = false;
-        if (!accepted && (cell = Cell(row, col)))
-            cell->setText(old);
-        ++m_seriesCount;
+        if (left) {
+            m_leftEdit = {row, col, old, m_committedText};
+            m_leftEditCheck->LeftByFocusChange();
+            return;
+        }
+        TakeEdit(row, col, old, m_committedText, hint != QAbstractItemDelegate::NoHint, !continues);
         if (continues) {
             const int next = row + (hint == QAbstractItemDelegate::EditNextItem ? 1 : -1);
             if (next >= 0 && next < rowCount()) {
@@ -350,6 +358,26 @@ void CGridCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         }
     }
     EndSeries();
+}
+
+bool CGridCtrl::TakeEdit(int row, int col, const QString& old, const QString& text, bool byKey, bool endsSeries)
+{
+    m_endedByKey = byKey;
+    const bool accepted = !m_callbacks.endEdit || m_callbacks.endEdit(row, col, text.toStdString(), endsSeries);
+    m_endedByKey = false;
+    if (QTableWidgetItem* cell = accepted ? nullptr : Cell(row, col))
+        cell->setText(old);
+    ++m_seriesCount;
+    return accepted;
+}
+
+bool CGridCtrl::TakeLeftEdit()
+{
+    const LeftEdit edit = std::exchange(m_leftEdit, {});
+    // The rows may have gone meanwhile (the owner refilled the grid).
+    const bool accepted = !Cell(edit.row, edit.col) || TakeEdit(edit.row, edit.col, edit.old, edit.text, false, true);
+    EndSeries();
+    return accepted;
 }
 
 void CGridCtrl::EndSeries()
@@ -370,6 +398,9 @@ void CGridCtrl::SetPending(bool pending)
 
 void CGridCtrl::mousePressEvent(QMouseEvent* event)
 {
+    // The edit this press left is taken before the press acts: a refusal's
+    // message then spends the press.
+    m_leftEditCheck->RunPending();
     if (m_swallow && *m_swallow != 0 && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
         *m_swallow = 0;
         setFocus(Qt::MouseFocusReason);

@@ -15,6 +15,10 @@
 // Data rows are numbered from 0; the header row is not counted.
 #include <QTableWidget>
 
+namespace frame {
+class LeavingCheck;
+}
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -134,6 +138,12 @@ protected:
 private:
     QTableWidgetItem* Cell(int row, int col);
     const QTableWidgetItem* Cell(int row, int col) const;
+    // The owner takes the text of an edit that ended, or refuses it (the
+    // cell gets `old` back); false then.
+    bool TakeEdit(int row, int col, const QString& old, const QString& text, bool byKey, bool endsSeries);
+    // An edit whose editor lost the focus is taken once that focus change
+    // has been delivered (a press on the grid takes it before it acts).
+    bool TakeLeftEdit();
     void EndSeries();
     // The stretched column takes the width the others leave, at least its own.
     void StretchColumn();
@@ -154,6 +164,15 @@ private:
     // The text the editor handed over before it closed.
     bool m_committed = false;
     QString m_committedText;
+    // An edit that ended as its editor lost the focus, not taken yet.
+    struct LeftEdit {
+        int row = -1;
+        int col = -1;
+        QString old;
+        QString text;
+    };
+    LeftEdit m_leftEdit;
+    frame::LeavingCheck* m_leftEditCheck = nullptr;
 };
 
 } // namespace tables

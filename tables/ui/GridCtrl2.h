@@ -168,6 +168,8 @@ public:
     void OnEditCell(int row, int col, const QPoint& point, int firstChar);
     void OnEndEditCell(int row, int col, const std::string& text);
     void EndEditing();
+    // Ends an edit that a press on the grid left, before the press acts.
+    void EndLeftEdit();
     bool IsEditing() const { return m_editing; }
     // An edit is being ended by Enter or an arrow key: owners may read EditEndedByKey.
     void NoteKeyEndingEdit(int key);

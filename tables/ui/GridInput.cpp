@@ -1,4 +1,5 @@
 // Mouse, keyboard and the start and end of in-place edits.
+#include "frame/ui/FieldLeaving.h"
 #include "tables/ui/GridCtrl2.h"
 #include "tables/ui/InPlaceEdit2.h"
 
@@ -115,6 +116,7 @@ void CGridCtrl2::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() == Qt::RightButton) {
         setFocus(Qt::MouseFocusReason);
+        EndLeftEdit();
         if (OwnerBusyFlag && *OwnerBusyFlag) {
             if (OwnerBusyCallback)
                 OwnerBusyCallback(CallbackData);
@@ -127,6 +129,7 @@ void CGridCtrl2::mousePressEvent(QMouseEvent* event)
 void CGridCtrl2::OnLeftButtonDown(const QPoint& point, Qt::KeyboardModifiers modifiers)
 {
     setFocus(Qt::MouseFocusReason);
+    EndLeftEdit();
     if (OwnerBusyFlag && *OwnerBusyFlag) {
         if (OwnerBusyCallback)
             OwnerBusyCallback(CallbackData);
@@ -702,6 +705,16 @@ void CGridCtrl2::NoteKeyEndingEdit(int key)
     if ((enter || (arrow && m_editor && m_editor->ArrowsEndEdit())) && IsValid(m_focusCell) &&
         m_focusCell.row >= GetFixedRowCount() && m_focusCell.col != 0 && m_editor)
         EditEndedByKey = true;
+}
+
+void CGridCtrl2::EndLeftEdit()
+{
+    // The press took the focus from the cell's editor, whose end waits for
+    // that focus change to be delivered; the owner's refusal of the text then
+    // spends this press.
+    if (m_editor)
+        if (frame::LeavingCheck* check = frame::LeavingCheck::Of(*m_editor))
+            check->RunPending();
 }
 
 void CGridCtrl2::EndEditing()

@@ -1,5 +1,6 @@
 #include "tables/ui/InPlaceEdit2.h"
 
+#include "frame/ui/FieldLeaving.h"
 #include "tables/ui/GridCtrl2.h"
 
 #include <QKeyEvent>
@@ -40,6 +41,15 @@ CInPlaceEdit2::CInPlaceEdit2(CGridCtrl2* grid, const QRect& rect, int row, int c
     , m_arrowsEndEdit(firstChar != kEditByMouse)
 {
     setObjectName(QStringLiteral("InPlaceEdit2"));
+    // Whatever takes the focus away ends the edit, once that focus change has
+    // been delivered: the grid's owner may refuse the text with a message.
+    new frame::LeavingCheck(
+        *this,
+        [this] {
+            EndEdit();
+            return true;
+        },
+        frame::LeavingCheck::FocusLoss::Any);
     setFont(grid->GridFont());
     setGeometry(rect);
     setText(text);
@@ -131,12 +141,6 @@ void CInPlaceEdit2::WidenToText()
     const int room = m_grid->viewport()->width() - x();
     if (needed > width())
         resize(std::min(needed, std::max(room, width())), height());
-}
-
-void CInPlaceEdit2::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    EndEdit();
 }
 
 void CInPlaceEdit2::EndEdit()

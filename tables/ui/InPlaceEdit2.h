@@ -16,9 +16,10 @@ constexpr int kEnterChar = '\r';
 constexpr int kBackspaceChar = 8;
 
 // The editor shown over a cell while it is edited. It ends when it loses
-// the focus or on Tab, Enter, Escape (which first puts the old text back)
-// and, when the edit was not started by the mouse, on the arrow and page
-// keys; the grid then takes the text over.
+// the focus (once that focus change has been delivered) or on Tab, Enter,
+// Escape (which first puts the old text back) and, when the edit was not
+// started by the mouse, on the arrow and page keys; the grid then takes the
+// text over.
 class CInPlaceEdit2 : public QLineEdit {
     Q_OBJECT
 
@@ -39,7 +40,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void WidenToText();

@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "frame/GraphRegistry.h"
 #include "frame/MessageBoxes.h"
+#include "frame/ui/FieldLeaving.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -103,7 +104,12 @@ CXSetDialog::CXSetDialog(frame::GraphRegistry& graphs, AppSettings& settings, SI
         button->setObjectName(QString::number(spec.id));
         button->setAutoDefault(false);
         button->setGeometry(spec.place);
-        connect(button, &QPushButton::clicked, this, spec.run);
+        // A cell left for the button is taken first, and its refusal stands;
+        // Cancel takes nothing.
+        connect(button, &QPushButton::clicked, this, [this, id = spec.id, run = spec.run] {
+            if (id == 2 || frame::LeavingCheck::RunPendingIn(*this))
+                run();
+        });
         m_buttons.push_back(button);
     }
 

@@ -7,8 +7,10 @@
 
 #include "core/FormulaProject.h"
 #include "core/testing/ModelHostFixture.h"
-#include "formula/Compiler.h"
 #include "formula/RuntimeErrors.h"
+#include "graph/CurvePipeline.h"
+#include "graph/HostGraphModelData.h"
+#include "graph/LiveRanges.h"
 #include "graph/ProjectFormulaRunner.h"
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <regex>
 #include <sstream>
 
@@ -155,9 +158,15 @@ protected:
     }
 
     // What the program computes for `text` at `point`: the value, or the
-    // compiler's or the run time's message.
+    // compiler's or the run time's message. A time graph's formula runs on
+    // the model's stored times; a coordinate graph's on one point of its own
+    // at x, made at the run's last time and then moved to the time t, as the
+    // time bar moves it.
     std::string Computed(const std::string& text, const Point& point, double& value)
     {
+        std::string program;
+        for (char c : text)
+            program += c == '\n' ? std::string("\r\n") : std::string(1, c);
         const HOSTSERVICES& services = app->host().model().services;
         int32_t stored = -1;
         for (int32_t i = 0; i < services.nTimes; ++i)
@@ -166,36 +175,39 @@ protected:
         if (stored < 0)
             return "no stored time " + std::to_string(point.t);
         const formula::FormulaGraph graph{point.timeGraph, 0};
-        formula::EQDATA eq; // its argument values linked to a set of the graph
-        formula::OPDATA code;
-        std::string program;
-        for (char c : text)
-            program += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        formula::CompileProgram(app->formulas(), program, &eq, &code, &graph, -1, 0);
-        if (eq.errorFlag)
-            return "error: " + eq.message;
-        FormulaRun run;
-        run.graph = &graph;
-        run.eq = &eq;
-        run.code = &code;
-        run.timeCount = services.nTimes;
-        std::vector<double> values;
-        if (point.timeGraph) {
-            values.resize(size_t(services.nTimes));
-            run.count = services.nTimes;
-            run.xDouble = services.times.data;
-            run.onStoredTimes = true;
-        } else {
-            values.resize(1);
-            run.count = 1;
-            run.xDouble = &point.x;
-            run.timeIndex = stored;
-            run.t = services.times.data[stored];
-        }
-        run.values = values.data();
-        ProjectFormulaRunner(app->formulas()).RunSequence(run);
-        value = values[size_t(point.timeGraph ? stored : 0)];
-        return formula::hasRuntimeError(code) ? formula::RuntimeErrorText(code, -1, app->formulas()) : std::string();
+        GraphViewState s;
+        s.m_isTimeGraph = point.timeGraph ? 1 : 0;
+        s.m_xMin = point.x;
+        s.m_xMax = point.x + 1;
+        FormulaCurve curve;
+        curve.text = program;
+        // A time graph's formula is linked to the stored times, a coordinate
+        // graph's has its one point.
+        curve.eqData.ownPointCount = point.timeGraph ? -1 : 1;
+        s.AppendFormula(std::move(curve), true);
+        HostGraphModelData data(app->host());
+        ProjectFormulaRunner runner(app->formulas());
+        CurvePipeline pipeline(s, data, &runner, &graph, &app->formulas());
+        const auto standAt = [&](double t) {
+            s.m_currentTime = t;
+            CheckLiveTimeWindow(s, data);
+            std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
+            FindCurrentStoredTime(s, data);
+        };
+        standAt(services.times.data[services.nTimes - 1]);
+        pipeline.CompileFormula(0);
+        const FormulaCurve& formula = s.m_curves.formula(0);
+        if (formula.eqData.errorFlag)
+            return "error: " + formula.eqData.message;
+        pipeline.EvaluateFormula(0);
+        standAt(point.t);
+        pipeline.ComputeFormulasDueAtCurrentTime();
+        const size_t at = size_t(point.timeGraph ? stored : 0);
+        if (formula.y.size() <= at)
+            return "no value";
+        value = formula.y[at];
+        return formula::hasRuntimeError(formula.code) ? formula::RuntimeErrorText(formula.code, -1, app->formulas())
+                                                      : std::string();
     }
 
     // Checks the value computed against the one shown: exactly (to 1e-9),

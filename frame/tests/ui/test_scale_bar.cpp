@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -196,6 +197,59 @@ TEST_F(ScaleBarTest, TheSliderKeepsItsPlaceWhenACoordinateGraphHasNoStoredTimeTo
     EXPECT_EQ(bar.timeSlider().geometry(), shown);
 }
 
+// The time slider starts at the bar's left edge and the other controls
+// follow it in their order; it widens with the bar until its end (with the
+// current-time edit, the edit's end) reaches its limit, never narrower than
+// its design width, and "Language" keeps to the bar's right edge.
+TEST_F(ScaleBarTest, TheSliderLeadsTheBarAndWidensUpToItsEnd)
+{
+    bar.show();
+    for (bool timeEdit : {true, false}) {
+        graph.timeEdit = timeEdit;
+        bar.SyncTimeSlider();
+        QCoreApplication::processEvents();
+        const int least = bar.minimumSizeHint().width();
+        for (int width : {least, least + 50, least + 2000}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << (timeEdit ? ", time edit" : ""));
+            bar.resize(width, bar.sizeHint().height());
+            QCoreApplication::processEvents();
+            const QRect slider = bar.timeSlider().geometry();
+            EXPECT_EQ(slider.left(), 0);
+            const QWidget* end = timeEdit ? static_cast<QWidget*>(&bar.currentEdit()) : &bar.timeSlider();
+            const int sliderEnd = end->geometry().right() + 1;
+            if (width == least)
+                EXPECT_EQ(slider.width(), CScaleBar::kSliderDesignWidth);
+            else if (width == least + 50)
+                EXPECT_EQ(slider.width(), std::min(CScaleBar::kSliderDesignWidth + 50, sliderEnd - slider.left()));
+            else
+                EXPECT_EQ(sliderEnd, CScaleBar::kSliderRightEnd);
+            QWidget* const order[] = {&bar.timeSlider(),
+                                      &bar.currentEdit(),
+                                      &bar.sliderLimitsButton(),
+                                      &bar.autoBox(),
+                                      &bar.shiftBox(),
+                                      &bar.firstEdit(),
+                                      &bar.maximumEdit(),
+                                      &bar.timeSyncBox(),
+                                      &bar.timeSyncAllBox(),
+                                      &bar.xSyncBox(),
+                                      &bar.xSyncAllBox(),
+                                      &bar.runButton(),
+                                      &bar.animationOptionsButton(),
+                                      &bar.speedSlider(),
+                                      &bar.languageButton()};
+            int right = -1;
+            for (QWidget* control : order) {
+                if (!control->isVisible())
+                    continue;
+                EXPECT_GT(control->x(), right) << control->toolTip().toStdString();
+                right = control->geometry().right();
+            }
+            EXPECT_EQ(bar.languageButton().geometry().right() + 1, width - bar.layout()->contentsMargins().right());
+        }
+    }
+}
+
 TEST_F(ScaleBarTest, TypedTimesAreCheckedAndApplied)
 {
     ScriptedMessageBoxes boxes(platform::answer::Ok);
@@ -216,30 +270,51 @@ TEST_F(ScaleBarTest, TypedTimesAreCheckedAndApplied)
     EXPECT_DOUBLE_EQ(graph.state.currentTime, 7.51 + 100.0 / 65535);
 }
 
-// The edit loses the focus also while the window system hands the
-// activation back to the main window (a context menu of the edit closing);
-// a refusal's message box must not run its loop inside that delivery, which
-// goes on using the window it came from: such an entry is taken afterwards.
-// Any other leaving takes it at once, for the graph it was typed for.
-TEST_F(ScaleBarTest, ATimeLeftForAnotherWindowIsTakenAfterTheFocusChange)
+// However the focus leaves a time edit (another window taking the
+// activation, Tab, a click, a menu opened by its key), a refusal's message box
+// must not run its loop inside that delivery, which goes on using the widgets
+// and windows it came from: the entry is taken afterwards, and told once.
+TEST_F(ScaleBarTest, ATimeLeftIsTakenAfterTheFocusChange)
 {
-    const struct {
-        Qt::FocusReason reason;
-        bool atOnce;
-    } cases[] = {{Qt::ActiveWindowFocusReason, false}, {Qt::TabFocusReason, true}, {Qt::MouseFocusReason, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason);
+    bar.show();
+    for (Qt::FocusReason reason :
+         {Qt::ActiveWindowFocusReason, Qt::TabFocusReason, Qt::MouseFocusReason, Qt::PopupFocusReason}) {
+        SCOPED_TRACE(reason);
         ScriptedMessageBoxes boxes(platform::answer::Ok);
         QLineEdit& first = bar.firstEdit();
         first.setText(QStringLiteral("garbage"));
         first.setModified(true);
-        QFocusEvent leaving(QEvent::FocusOut, c.reason);
+        QFocusEvent leaving(QEvent::FocusOut, reason);
         QCoreApplication::sendEvent(&first, &leaving);
-        EXPECT_EQ(boxes.shown.size(), c.atOnce ? 1u : 0u);
+        EXPECT_TRUE(boxes.shown.empty());
         QCoreApplication::processEvents();
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, "tMin: Incorrect number format.");
+        EXPECT_EQ(first.text(), QStringLiteral("0.0000e+000")) << "the graph's value comes back";
     }
+}
+
+// A click into another graph's window leaves the edit and makes that graph the
+// active one before the entry is taken: the entry was typed over the times of
+// the graph shown before, and neither graph takes it.
+TEST_F(ScaleBarTest, AnEntryLeftForAnotherGraphIsDropped)
+{
+    bar.show();
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    FakeGraph other;
+    other.state.window = {0, 20, 0, 100};
+    QLineEdit& maximum = bar.maximumEdit();
+    maximum.setText(QStringLiteral("30000"));
+    maximum.setModified(true);
+    QFocusEvent leaving(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(&maximum, &leaving);
+    active = &other;
+    bar.SyncTimeSlider();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(graph.state.window.maximum, 10);
+    EXPECT_EQ(other.state.window.maximum, 20);
+    EXPECT_EQ(maximum.text(), QStringLiteral("20000.0000"));
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // A run moves the graph's window at every tick while a limit is being

@@ -55,7 +55,8 @@ protected:
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     }
-    // Types `text` over the edit's text and leaves it for the next field.
+    // Types `text` over the edit's text and leaves it for the next field; the
+    // entry is taken once that focus change has been delivered.
     void Type(View::Edit edit, const QString& text)
     {
         QLineEdit& field = dialog->edit(edit);
@@ -63,6 +64,7 @@ protected:
         field.selectAll();
         QTest::keyClicks(&field, text);
         QTest::keyClick(&field, Qt::Key_Tab);
+        QCoreApplication::processEvents();
     }
     std::string Text(View::Edit edit) { return dialog->edit(edit).text().toStdString(); }
 
@@ -112,6 +114,30 @@ TEST_F(TimingDialogTest, EscapeClosesWithoutReadingAWrongNumber)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(host->model().services.tFinal, 10.0); // nothing applied
+}
+
+TEST_F(TimingDialogTest, ReturnOverAWrongNumberTellsItOnceAndKeepsTheDialog)
+{
+    Open();
+    QLineEdit& field = dialog->edit(View::FinalEdit);
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("x"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(field.hasFocus());
+    EXPECT_EQ(host->model().services.tFinal, 10.0);
+
+    // Corrected, Return takes it and closes the dialog through OK.
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("7"));
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(host->model().services.tFinal, 7.0);
 }
 
 TEST_F(TimingDialogTest, ClosingWithAnUnfinishedEntryChecksNothingOnceTheDialogIsGone)

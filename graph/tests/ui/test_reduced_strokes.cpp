@@ -1,7 +1,10 @@
 // Strokes built with a few points per pixel column paint the same image as
-// strokes of every point, and measure the same data extents.
+// strokes of every point, and measure the same data extents; both keep the
+// points they kept when these tests were written.
+#include "graph/ColumnBlocks.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/testing/FakeModelData.h"
+#include "graph/testing/LongRunGraph.h"
 #include "graph/testing/TestCurves.h"
 #include "graph/ui/StrokePainter.h"
 
@@ -13,7 +16,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -56,6 +61,44 @@ int InkedPixels(const QImage& image)
             count += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
     return count;
 }
+
+// A fingerprint of what a stroke holds: its points in device pixels, exact
+// and in data units, their data indices and visibility, the exits and
+// re-entries of the points not drawn, and the data extents of the build.
+class StrokeDigest {
+public:
+    explicit StrokeDigest(const std::array<double, 4>& extents) { Add(extents.data(), sizeof extents); }
+
+    StrokeDigest& Add(const CStroke& stroke)
+    {
+        const size_t n = static_cast<size_t>(stroke.PointCount());
+        Add(&n, sizeof n);
+        Add(stroke.m_points.data(), n * sizeof(PixelPoint));
+        Add(stroke.m_exactPoints.data(), n * sizeof(DoublePoint));
+        Add(stroke.m_dataPoints.data(), n * sizeof(DoublePoint));
+        Add(stroke.m_dataIndices.data(), n * sizeof(int32_t));
+        Add(stroke.m_visible.data(), n * sizeof(int32_t));
+        for (size_t i = 0; i < n; ++i) {
+            if (stroke.m_visible[i] != 0)
+                continue;
+            Add(&stroke.m_exits[i], sizeof(PixelPoint));
+            Add(&stroke.m_reentries[i], sizeof(PixelPoint));
+            Add(&stroke.m_exactExits[i], sizeof(DoublePoint));
+            Add(&stroke.m_exactReentries[i], sizeof(DoublePoint));
+        }
+        return *this;
+    }
+    uint64_t value() const { return m_hash; }
+
+private:
+    void Add(const void* data, size_t count)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < count; ++i)
+            m_hash = (m_hash ^ bytes[i]) * 0x100000001b3u;
+    }
+    uint64_t m_hash = 0xcbf29ce484222325u;
+};
 
 struct Look {
     const char* what;
@@ -140,20 +183,21 @@ protected:
     std::array<double, 4> m_extents{};
 };
 
+const Look kLooks[] = {
+    {"solid thin line", 0, 0},
+    {"dashed thin line: the pattern follows the path", 0, 1, 0, false, false, false},
+    {"dotted thin line", 0, 2, 0, false, false, false},
+    {"wide line", 2},
+    {"wide line of a dashed style, drawn solid", 3, 1},
+    {"line with symbols: every symbol is drawn", 0, 0, 1, false, false, false},
+    {"log axis", 0, 0, 0, true},
+    {"wide line on a log axis", 1, 0, 0, true},
+    {"measuring build of a rescale", 0, 0, 0, false, true},
+};
+
 TEST_F(ReducedStrokes, PaintTheSamePixelsAndMeasureTheSameExtentsAsEveryPoint)
 {
-    const Look looks[] = {
-        {"solid thin line", 0, 0},
-        {"dashed thin line: the pattern follows the path", 0, 1, 0, false, false, false},
-        {"dotted thin line", 0, 2, 0, false, false, false},
-        {"wide line", 2},
-        {"wide line of a dashed style, drawn solid", 3, 1},
-        {"line with symbols: every symbol is drawn", 0, 0, 1, false, false, false},
-        {"log axis", 0, 0, 0, true},
-        {"wide line on a log axis", 1, 0, 0, true},
-        {"measuring build of a rescale", 0, 0, 0, false, true},
-    };
-    for (const Look& look : looks) {
+    for (const Look& look : kLooks) {
         SCOPED_TRACE(look.what);
         SetLook(look);
         const CStroke every = Build(false, look.measuring);
@@ -168,6 +212,75 @@ TEST_F(ReducedStrokes, PaintTheSamePixelsAndMeasureTheSameExtentsAsEveryPoint)
         EXPECT_GT(InkedPixels(everyImage), 2000);
         EXPECT_TRUE(Paint(reduced) == everyImage);
     }
+}
+
+// The digests of the strokes of every point and of a few points per column
+// in each look, taken from the builder as it was when they were written:
+// a change of the builder that moves, adds or drops a single point, or
+// changes an extent, shows here.
+TEST_F(ReducedStrokes, KeepThePointsTheyKept)
+{
+    const std::pair<uint64_t, uint64_t> kept[std::size(kLooks)] = {
+        {0xb872b681d9793ba7u, 0x55fdf80d929261bdu}, {0xb872b681d9793ba7u, 0xb872b681d9793ba7u},
+        {0xb872b681d9793ba7u, 0xb872b681d9793ba7u}, {0xb872b681d9793ba7u, 0x55fdf80d929261bdu},
+        {0xb872b681d9793ba7u, 0x55fdf80d929261bdu}, {0xb872b681d9793ba7u, 0xb872b681d9793ba7u},
+        {0x8b388236e71ad0a8u, 0x1de729198a14abddu}, {0x8b388236e71ad0a8u, 0x1de729198a14abddu},
+        {0xb872b681d9793ba7u, 0x55fdf80d929261bdu},
+    };
+    // The builder sweeps columns in the processor's widest vectors or in the
+    // baseline's: both keep the same points.
+    for (const bool wide : {false, true}) {
+        column_blocks::UseWideVectors(wide);
+        for (size_t k = 0; k < std::size(kLooks); ++k) {
+            const Look& look = kLooks[k];
+            SCOPED_TRACE(std::string(look.what) + (wide ? ", wide vectors" : ""));
+            SetLook(look);
+            const CStroke every = Build(false, look.measuring);
+            const uint64_t everyDigest = StrokeDigest(m_extents).Add(every).value();
+            const CStroke reduced = Build(true, look.measuring);
+            const uint64_t reducedDigest = StrokeDigest(m_extents).Add(reduced).value();
+            EXPECT_EQ(everyDigest, kept[k].first);
+            EXPECT_EQ(reducedDigest, kept[k].second);
+        }
+    }
+    column_blocks::UseWideVectors(true);
+}
+
+// The graph of a long run: 20 damped waves of 100,001 stored times on a
+// 1600 x 1000 plot, every point shown or every third, over times that rise
+// evenly or go back and forth.
+TEST(ReducedStrokesOfALongRun, KeepThePointsTheyKept)
+{
+    constexpr int kCurves = 20, kLongPoints = 100001;
+    struct Case {
+        const char* what;
+        int32_t maxPoints;
+        double wobble;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"every point", kLongPoints, 0, 0x73829af5d1df058bu},
+        {"every third point", kLongPoints / 3, 0, 0x91c26e99f964bd57u},
+        {"times back and forth", kLongPoints, 0.001, 0xc8dc12a44e580ad4u},
+    };
+    frame::FormatTables tables;
+    tables.Load();
+    for (const Case& c : cases) {
+        LongRunGraph graph(kCurves, kLongPoints, c.maxPoints, 1600, 1000, c.wobble);
+        for (const bool wide : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (wide ? ", wide vectors" : ""));
+            column_blocks::UseWideVectors(wide);
+            CurvePipeline pipeline(graph.s, graph.data, nullptr, nullptr);
+            StrokeList strokes;
+            BuildStrokes(pipeline, tables, {1600, 1000, false}, strokes);
+            ASSERT_EQ(strokes.size(), static_cast<size_t>(kCurves));
+            StrokeDigest digest(graph.s.m_dataExtents);
+            for (size_t k = 0; k < strokes.size(); ++k)
+                digest.Add(strokes[k]);
+            EXPECT_EQ(digest.value(), c.digest);
+        }
+    }
+    column_blocks::UseWideVectors(true);
 }
 
 } // namespace

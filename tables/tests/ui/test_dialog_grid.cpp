@@ -131,6 +131,38 @@ TEST_F(DialogGridTest, EditsAreAcceptedOrRefusedAndSeriesEndWhereTheUserLeaves)
     EXPECT_FALSE(grid.EditCurrentCell()) << "only the value column is edited";
 }
 
+// An editor that loses the focus ends its edit once that focus change has
+// been delivered: the owner, who may refuse the text with a message, hears of
+// it afterwards. A press on the grid takes the edit before it acts.
+TEST_F(DialogGridTest, AnEditLeftByTheFocusIsTakenAfterTheFocusChange)
+{
+    QLineEdit elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&grid);
+    Type(0, "refused");
+    Editor()->setFocus();
+    QApplication::setActiveWindow(&elsewhere);
+    elsewhere.setFocus();
+    EXPECT_TRUE(edits.empty()) << "the owner heard of the edit inside the focus change";
+    QApplication::processEvents();
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_TRUE(edits[0].endsSeries);
+    EXPECT_EQ(grid.GetItemText(0, 2), "0") << "a refused edit keeps the old text";
+    EXPECT_EQ(seriesEnded, 1);
+
+    QApplication::setActiveWindow(&grid);
+    Type(1, "5");
+    Editor()->setFocus();
+    rows.clear();
+    Click(2, 1);
+    ASSERT_EQ(edits.size(), 2u) << "taken before the press acts";
+    EXPECT_EQ(edits[1].text, "5");
+    EXPECT_EQ(rows, std::vector<int>{2});
+    QApplication::processEvents();
+    EXPECT_EQ(edits.size(), 2u);
+    EXPECT_EQ(grid.GetItemText(1, 2), "5");
+}
+
 TEST_F(DialogGridTest, TheContextMenuBelongsToCellsAndAPendingEntryOnlyClearsItsFlag)
 {
     auto rightClick = [this](const QPoint& at) {

@@ -34,22 +34,6 @@ bool IsLeftAlone(const widget_map::Entry& entry)
                        [&shown](const LeftAlone& left) { return shown == left.text; });
 }
 
-// TEMPORARY, until the mend of the focus changes with message boxes is
-// merged: a refused entry in a field checked when it is left (the time bar's
-// tMin) followed by a menu's Alt key ends the program once the message is
-// answered. While a field has the focus within a window that is no dialog,
-// the walk leaves the Alt keys of the menus out, so that long walks find
-// other faults. Remove this once that mend is in.
-bool AFieldOfAWindowHoldsTheFocus(const Map& map)
-{
-    for (size_t i = 0; i < map.widgets.size(); ++i) {
-        const widget_map::Widget& widget = map.widgets[i];
-        if (widget.focusInWindow && IsTyped(widget) && !map.widget(map.windowOf(static_cast<int>(i))).modal)
-            return true;
-    }
-    return false;
-}
-
 // A title of the menu bar by its Alt key: its menu opens, and the next step
 // chooses in it.
 bool OpenMenuByKey(ScreenContext& context, const WindowTarget& main)
@@ -59,7 +43,7 @@ bool OpenMenuByKey(ScreenContext& context, const WindowTarget& main)
         if (Mnemonic(main.map.entry(entry).text) != 0)
             titles.push_back(entry);
     }
-    if (titles.empty() || AFieldOfAWindowHoldsTheFocus(main.map))
+    if (titles.empty())
         return false;
     const widget_map::Entry& title = main.map.entry(context.random.Pick(titles));
     const char letter = Mnemonic(title.text);
