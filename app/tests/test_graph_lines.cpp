@@ -376,9 +376,9 @@ TEST_F(GraphLinesTest, ApplyingTheOptionsEndsShapeEditingAndTheObjectSelection)
     };
     state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
-    ASSERT_EQ(view->lineEditing().editedLine(), 0);
+    ASSERT_EQ(view->tools().editedLine(), 0);
     applyOptions();
-    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+    EXPECT_EQ(view->tools().editedLine(), -1);
 
     QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 225));
     ASSERT_EQ(view->objectGroup().lines(), std::vector<int32_t>{0});
