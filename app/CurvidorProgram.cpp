@@ -358,7 +358,7 @@ void CCurvidorProgram::OnOptions()
     if (!m_mainFrame)
         return;
     ProgramOptionsTarget programs(*m_programWindows);
-    GraphOptionsWindows windows(*m_mainFrame, m_app.workspace().userArrays(), &programs);
+    GraphOptionsWindows windows(*m_mainFrame, m_app.workspace().userArrays(), &programs, m_arrayWindows.get());
     frame::COptionsSheet sheet(m_app.settings(), windows, m_mainFrame.get());
     sheet.exec();
 }

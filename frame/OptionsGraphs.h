@@ -89,19 +89,28 @@ public:
     virtual void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) = 0;
 };
 
-// The programs and arrays as the options sheet reaches them, served by the
-// program windows.
+// The programs as the options sheet reaches them, served by the program
+// windows.
 class OptionsPrograms {
 public:
     virtual ~OptionsPrograms() = default;
     virtual int programCount() const = 0;
     virtual bool activeProgramWindow() const = 0;
     virtual void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) = 0;
-    // The open array windows show their values again.
-    virtual void RepaintArrayWindows() = 0;
     // The open formula windows of graph window `graph` set their titles
     // again.
     virtual void RetitleFormulaWindows(int graph) = 0;
+};
+
+// The open array windows, each with its own copy of its array's view
+// settings.
+class OptionsArrayWindows {
+public:
+    virtual ~OptionsArrayWindows() = default;
+    // Every open window's edits follow the recalculate-after-editing flag.
+    virtual void SetRecalculation(int16_t recalculate) = 0;
+    // Every open window shows its values again.
+    virtual void Redraw() = 0;
 };
 
 } // namespace frame

@@ -2,6 +2,7 @@
 // through "Array properties", initialises it and opens its window; an edited
 // cell redraws the formula that reads the array; the window comes back with
 // the project in its stacking place, with its slice.
+#include "app/testing/OptionsSheetChoices.h"
 #include "app/testing/StartedProgram.h"
 #include "app/testing/TestModelFormulas.h"
 #include "core/FormulaData.h"
@@ -14,6 +15,8 @@
 #include "frame/CommandIds.h"
 #include "frame/OptionsApply.h"
 #include "frame/ui/CommandIcons.h"
+#include "frame/ui/OptionPages.h"
+#include "frame/ui/OptionsSheet.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
@@ -23,7 +26,6 @@
 #include "program/ui/ArrayViewOptDlg.h"
 #include "program/ui/ArrayWindow.h"
 #include "program/ui/ArrayWindows.h"
-#include "program/ui/CodeEditorSettings.h"
 #include "program/ui/NewArrayDialog.h"
 #include "program/ui/ProgramWindows.h"
 #include "tables/GridTypes.h"
@@ -204,8 +206,7 @@ TEST_F(ArrayWindowsTest, NewNumberFormatsRepaintTheOpenArrayWindows)
     ArrayPaintCounter counter;
     view->grid()->viewport()->installEventFilter(&counter);
 
-    ProgramOptionsTarget programs(program->programWindows());
-    GraphOptionsWindows windows(*frame, arrays(), &programs);
+    GraphOptionsWindows windows(*frame, arrays(), nullptr, &program->arrayWindows());
     frame::OptionTargets targets(true);
     frame::AddOptionsPages(targets, windows);
     frame::OptionsValues values = frame::LoadOptionsValues(app->settings(), SettingCopy::Project);
@@ -230,6 +231,41 @@ TEST_F(ArrayWindowsTest, AppliedProgramsRepaintTheArrayWindows)
     program->programWindows().RefreshProgramDocuments();
     QCoreApplication::processEvents();
     EXPECT_GT(counter.paints, 0);
+}
+
+// The options sheet reaches the open array windows: a new number format
+// shows in the cells at once, and a new array-editor recalculation setting
+// is the one the window's edits follow, as in a window opened afresh.
+TEST_F(ArrayWindowsTest, AnOpenArrayWindowFollowsTheNumberFormatAndRecalculationOptions)
+{
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("2", "1/3"));
+    AddFormula("Array1[1]+T");
+    CArrayView* view = ArrayView();
+    ASSERT_NE(view, nullptr);
+    tables::CGridCtrl2& grid = *view->grid();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid.GetItemText(1, 1), "0.33333333333333");
+    ASSERT_EQ(view->viewData().recalculateOnEdit, 1);
+
+    RunModalCommand<frame::COptionsSheet>(*frame, cmd::Options, [](frame::COptionsSheet& sheet) {
+        ChooseFirstFormatDigits(sheet, "6");
+        auto* formulas = static_cast<frame::CFormulasPage*>(sheet.page(frame::kFormulasPage));
+        formulas->option(1)->click();
+        ASSERT_TRUE(formulas->targetBox(frame::OptionTarget::AllGraphs)->isChecked());
+        sheet.applyButton()->click();
+    });
+    ASSERT_EQ(std::string(app->settings().numberFormat(0)), "%-.6g");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.GetItemText(1, 1), "0.333333");
+    EXPECT_EQ(view->viewData().recalculateOnEdit, 0);
+    EXPECT_EQ(arrays().views.at(0).recalculateOnEdit, 0);
+
+    // An edit in the window now waits for "Update curves".
+    grid.SetItemText(0, 1, "7");
+    view->OnGridNotify(grid, tables::notify::EndLabelEdit, 0, 1);
+    const GraphViewState& state = GraphState(*graph);
+    ASSERT_FALSE(state.m_curves.formula(0).y.empty());
+    EXPECT_NEAR(state.m_curves.formula(0).y[0], 1.0 / 3, 1e-12) << "the edit waits";
 }
 
 TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)

@@ -562,6 +562,64 @@ TEST_F(DataTableTest, ACellLeftByTheFocusIsTakenAfterTheFocusChange)
     EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
+namespace {
+
+// An X value of the pasted curve's third point, typed or pasted into its
+// table in either mode.
+struct XEditCase {
+    bool allData;
+    bool pasted;
+};
+
+class XEditTest : public DataTableTest, public ::testing::WithParamInterface<XEditCase> { };
+
+} // namespace
+
+// The X dataset of a free curve is read by formulas through XC: a new X
+// value reaches them as it reaches the curve, and the point dialog shows it.
+TEST_P(XEditTest, ReachesTheFormulasThatReadTheCurve)
+{
+    const XEditCase& c = GetParam();
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, c.allData);
+    ASSERT_NE(table, nullptr);
+    FormulaCurve reader = TestFormula(*graph, "reader", "y = XC[1,1,3]");
+    reader.eqData.ownPointCount = 0;
+    graph->SetOwnXDataset(graph->AppendFormula(std::move(reader), true), {1, 2}, kNoRelinkSource);
+    graph->RecompileFormulas();
+    Settle();
+    ASSERT_EQ(graph->curves().formula(0).y, std::vector<double>(2, 20));
+    int row = -1;
+    for (int r = 3; r < table->grid()->GetRowCount() && row < 0; ++r)
+        if (table->grid()->GetItemText(r, xColumn) == "20")
+            row = r;
+    ASSERT_GT(row, 0);
+
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    if (c.pasted) {
+        QApplication::clipboard()->setText("22.25");
+        table->grid()->SetFocusCell(row, xColumn);
+        table->grid()->SetSelectedRange(row, xColumn, row, xColumn, false, false);
+        table->grid()->setFocus();
+        table->grid()->OnEditPaste();
+        Settle();
+    } else {
+        ASSERT_NO_FATAL_FAILURE(Type(*table, row, xColumn, "22.25"));
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(XValues()[2], 22.25);
+    EXPECT_EQ(graph->curves().formula(0).y, std::vector<double>(2, 22.25));
+    EXPECT_EQ(table->grid()->GetItemText(row, xColumn), "22.25");
+    auto* dialog = frame->findChild<CPointDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    if (dialog->isVisible()) {
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("1020")->text(), "22.25");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataTable, XEditTest,
+                         ::testing::Values(XEditCase{false, false}, XEditCase{false, true}, XEditCase{true, false},
+                                           XEditCase{true, true}));
+
 TEST_F(DataTableTest, AValueTypedIntoAPlottedTableMovesTheDrawnCurve)
 {
     tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);

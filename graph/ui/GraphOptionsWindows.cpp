@@ -145,9 +145,11 @@ void CGraphOptionsTarget::ShowPointAgain()
     m_view.ShowPointAgain();
 }
 
-GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs)
+GraphOptionsWindows::GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs,
+                                         frame::OptionsArrayWindows* arrayWindows)
     : m_arrays(arrays)
     , m_programs(programs)
+    , m_arrayWindows(arrayWindows)
 {
     for (int32_t number = 0; number < frame.graphs().graphCount(); ++number) {
         auto* view = dynamic_cast<CGraphView*>(frame.GraphView(number));
@@ -165,14 +167,16 @@ void GraphOptionsWindows::SetArrayRecalculation(int16_t recalculate)
 {
     for (ARRAYVIEWDATA& view : m_arrays.views)
         view.recalculateOnEdit = recalculate;
+    if (m_arrayWindows)
+        m_arrayWindows->SetRecalculation(recalculate);
 }
 
 void GraphOptionsWindows::ShowNumbersAgain()
 {
     for (const std::unique_ptr<CGraphOptionsTarget>& graph : m_graphs)
         graph->ShowPointAgain();
-    if (m_programs)
-        m_programs->RepaintArrayWindows();
+    if (m_arrayWindows)
+        m_arrayWindows->Redraw();
 }
 
 void GraphOptionsWindows::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms)

@@ -53,10 +53,11 @@ private:
 
 // The graphs of the main frame's registry by window number, with the active
 // one, the views of the user arrays and the programs (none without
-// `programs`).
+// `programs`) and the open array windows (none without `arrayWindows`).
 class GraphOptionsWindows : public frame::OptionsWindows {
 public:
-    GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs = nullptr);
+    GraphOptionsWindows(frame::CMainFrame& frame, UserArrays& arrays, frame::OptionsPrograms* programs = nullptr,
+                        frame::OptionsArrayWindows* arrayWindows = nullptr);
     ~GraphOptionsWindows() override;
 
     int graphCount() const override { return static_cast<int>(m_graphs.size()); }
@@ -71,6 +72,7 @@ public:
 private:
     UserArrays& m_arrays;
     frame::OptionsPrograms* m_programs;
+    frame::OptionsArrayWindows* m_arrayWindows;
     std::vector<std::unique_ptr<CGraphOptionsTarget>> m_graphs;
     int m_activeGraph = -1;
 };

@@ -77,6 +77,9 @@ public:
     bool SetupGrid(bool report = true);
     // Redraws the values and the title.
     void Redraw();
+    // The window's edits recalculate the formulas that read the array at
+    // once (1) or wait for "Update curves" (0).
+    void SetRecalculation(int16_t recalculate) { m_view.recalculateOnEdit = recalculate; }
     void UpdateTitle();
     // Sizes the frame to the grid within the stored frame size: it grows to
     // the wanted size, or `fromNothing` takes just that size.

@@ -44,10 +44,7 @@ QString ArraysMimeType()
 ArrayWindows::ArrayWindows(ArrayWindowParts parts)
     : m_parts(parts)
 {
-    m_parts.programs.SetArrayWindowsRepaint([this] {
-        for (CArrayView* view : m_views)
-            view->Redraw();
-    });
+    m_parts.programs.SetArrayWindowsRepaint([this] { Redraw(); });
 }
 
 ArrayWindows::~ArrayWindows()
@@ -172,6 +169,18 @@ void ArrayWindows::WindowsRenumbered(const std::function<int(int position)>& new
 {
     for (CArrayView* view : m_views)
         view->ArrayMoved(newPosition(view->arrayPosition()));
+}
+
+void ArrayWindows::SetRecalculation(int16_t recalculate)
+{
+    for (CArrayView* view : m_views)
+        view->SetRecalculation(recalculate);
+}
+
+void ArrayWindows::Redraw()
+{
+    for (CArrayView* view : m_views)
+        view->Redraw();
 }
 
 void ArrayWindows::RefreshWindow(int a, bool shapeChanged)

@@ -5,6 +5,7 @@
 // arrays' operations need of the windows and the user
 // (program::ArrayServices).
 #include "core/ViewRecords.h"
+#include "frame/OptionsGraphs.h"
 #include "frame/ui/FileChoice.h"
 #include "program/ArrayOperations.h"
 
@@ -41,7 +42,7 @@ struct ArrayWindowParts {
     ProjectState& project;
 };
 
-class ArrayWindows : public program::ArrayServices {
+class ArrayWindows : public program::ArrayServices, public frame::OptionsArrayWindows {
 public:
     explicit ArrayWindows(ArrayWindowParts parts);
     ~ArrayWindows() override;
@@ -93,6 +94,10 @@ public:
                        bool ask) override;
     bool SetClipboardBlock(std::vector<uint8_t> block) override;
     std::optional<std::vector<uint8_t>> ClipboardBlock() override;
+
+    // OptionsArrayWindows.
+    void SetRecalculation(int16_t recalculate) override;
+    void Redraw() override;
 
 private:
     friend class CArrayView;

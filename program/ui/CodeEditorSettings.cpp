@@ -59,11 +59,6 @@ bool ProgramOptionsTarget::activeProgramWindow() const
     return activeDocument() != nullptr;
 }
 
-void ProgramOptionsTarget::RepaintArrayWindows()
-{
-    m_windows.RepaintArrayWindows();
-}
-
 void ProgramOptionsTarget::RetitleFormulaWindows(int graph)
 {
     if (frame::CMainFrame* mainFrame = m_windows.mainFrame())

@@ -27,7 +27,6 @@ public:
     // All programs: every subroutine's and formula's stored record, then
     // every open window; else only the active program window.
     void ApplyCodeEditorSettings(const PRGVIEWDATA& settings, bool allPrograms) override;
-    void RepaintArrayWindows() override;
     void RetitleFormulaWindows(int graph) override;
 
 private:

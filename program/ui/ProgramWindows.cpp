@@ -343,7 +343,8 @@ void ProgramWindows::RefreshProgramDocuments()
 {
     for (CProgramDoc* document : documents())
         document->TakeStoredErrorState();
-    RepaintArrayWindows();
+    if (m_repaintArrayWindows)
+        m_repaintArrayWindows();
 }
 
 void ProgramWindows::RetitleFormulaWindows(const CGraphView* graph) const
@@ -353,10 +354,4 @@ void ProgramWindows::RetitleFormulaWindows(const CGraphView* graph) const
     for (CProgramDoc* document : documents())
         if (document->graph() == graph)
             document->UpdateTitle();
-}
-
-void ProgramWindows::RepaintArrayWindows() const
-{
-    if (m_repaintArrayWindows)
-        m_repaintArrayWindows();
 }

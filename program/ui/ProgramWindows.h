@@ -67,9 +67,8 @@ public:
     void SetCurveUpdates(std::function<CurveUpdates*()> updates) { m_updates = std::move(updates); }
     CurveUpdates* curveUpdates() const { return m_updates ? m_updates() : nullptr; }
     // How the refresh after a recompilation repaints the array windows (the
-    // programs may have written their arrays), and that repaint.
+    // programs may have written their arrays).
     void SetArrayWindowsRepaint(std::function<void()> repaint) { m_repaintArrayWindows = std::move(repaint); }
-    void RepaintArrayWindows() const;
     // The open formula windows of `graph` set their titles again: the graph
     // shows its number and the formula's in them, or no longer does.
     void RetitleFormulaWindows(const CGraphView* graph) const;
