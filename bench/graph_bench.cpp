@@ -158,7 +158,7 @@ public:
             stroke.ConvertToDevice(kWidth, kHeight, m_graph.s.m_pixelClamp);
             m_painter.DrawThin(p, stroke, m_split);
         }
-        LinePainter(m_graph.tables).PaintLines(p, m_graph.s, m_lineEditing);
+        LinePainter(m_graph.tables).PaintLines(p, m_graph.s, nullptr, nullptr);
         // Labels paint themselves over the graph as the view's children do.
         for (size_t i = 0; i < m_graph.s.m_labelRecords.size(); ++i) {
             const LABELRECORD& r = m_graph.s.m_labelRecords[i];
@@ -167,7 +167,6 @@ public:
     }
 
 private:
-    LineEditing m_lineEditing;
     GraphFixture& m_graph;
     QImage m_image;
     ThinLineSplit m_split;

@@ -44,18 +44,23 @@ function(curvidor_write_layering_manifest file)
 endfunction()
 
 curvidor_write_layering_manifest(${CMAKE_BINARY_DIR}/layering-manifest.txt)
-add_test(NAME Layering.EveryIncludeFollowsALinkAndNoFolderLoops
+# The folders whose files include each other in a circle still; every other
+# folder is checked for circles among its files.
+set(folders_with_circles core/project editor/ui formula frame/ui graph graph/ui model program/ui tables tables/ui)
+list(JOIN folders_with_circles "," known_circles)
+add_test(NAME Layering.EveryIncludeFollowsALinkAndNoFolderLoopsOrFileCircles
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/check_layering.py
-                 ${CMAKE_BINARY_DIR}/layering-manifest.txt ${CMAKE_SOURCE_DIR})
+                 ${CMAKE_BINARY_DIR}/layering-manifest.txt ${CMAKE_SOURCE_DIR} --known-circles ${known_circles})
 
 # The check itself, on a small tree with faults planted in it.
 set(fixture ${CMAKE_SOURCE_DIR}/cmake/tests/layering)
-add_test(NAME Layering.NamesAWrongIncludeQtInAQtFreeLibraryAndAFolderLoop
+add_test(NAME Layering.NamesAWrongIncludeQtInAQtFreeLibraryAFolderLoopAndAFileCircle
          COMMAND sh -c "${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/check_layering.py ${fixture}/manifest.txt ${fixture}; echo rc=$?")
-set_tests_properties(Layering.NamesAWrongIncludeQtInAQtFreeLibraryAndAFolderLoop PROPERTIES PASS_REGULAR_EXPRESSION
+set_tests_properties(Layering.NamesAWrongIncludeQtInAQtFreeLibraryAFolderLoopAndAFileCircle PROPERTIES PASS_REGULAR_EXPRESSION
   "^shared/Common.h: lies in a folder of several libraries \\(left, right\\); list it in the one it belongs to
 low/Low.cpp: includes <QString>, but low links no Qt
 low/Low.cpp: includes \"high/High.h\" of high, which low does not link
 folders include each other in a loop: high -> low \\(high/High.h includes \"low/Low.h\"\\); low -> high \\(low/Low.cpp includes \"high/High.h\"\\)
+files of high/ui include each other in a circle: Panel -> Window \\(high/ui/Panel.cpp includes \"high/ui/Window.h\"\\); Window -> Panel \\(high/ui/WindowInput.cpp includes \"high/ui/Panel.h\"\\)
 rc=1
 $")

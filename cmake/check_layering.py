@@ -6,12 +6,19 @@ direct links, see LayeringCheck.cmake) and the includes of every source and
 header, and fails, naming file and include, when
   - a target includes a header of a library it does not link directly,
   - a target that links no Qt includes a Qt header,
-  - the top-level folders include each other in a loop.
+  - the top-level folders include each other in a loop,
+  - the files of one folder include each other in a circle (unless the folder
+    is named after --known-circles).
 A header belongs to the target that lists it, else to the target of its
 same-named source, else to the library whose sources lie in its folder (a
 library others can link before a plug-in or a program).
+Within a folder a header and its same-named source are one component; a
+source without a header of its own (a slice of a larger class, such as
+GraphViewInput.cpp) belongs to the header whose name begins its own, the
+longest one. Components include each other in a circle when one reaches
+itself again through the includes of their files.
 
-usage: check_layering.py MANIFEST SOURCE_ROOT
+usage: check_layering.py MANIFEST SOURCE_ROOT [--known-circles FOLDER,...]
 """
 import re
 import sys
@@ -118,7 +125,45 @@ def find_loop(edges):
     return None
 
 
-def check(targets, root):
+def component_of(path, headers):
+    """The component of a file among the header names of its folder."""
+    if path.stem in headers or path.suffix == '.h':
+        return path.stem
+    prefixes = [header for header in headers if path.stem.startswith(header)]
+    return max(prefixes, key=len) if prefixes else path.stem
+
+
+def folder_circles(paths, root, known):
+    """One circle of components for every folder whose files include each
+    other in one, except the folders in `known`."""
+    by_folder = defaultdict(list)
+    for path in paths:
+        if path.suffix in CHECKED_SUFFIXES and path.is_file():
+            by_folder[path.parent].append(path)
+    errors = []
+    for folder in sorted(by_folder):
+        shown = folder.relative_to(root).as_posix()
+        if shown in known:
+            continue
+        headers = {path.stem for path in by_folder[folder] if path.suffix == '.h'}
+        edges = defaultdict(dict)
+        for path in sorted(by_folder[folder]):
+            here = component_of(path, headers)
+            for quote, include in includes_of(path):
+                header = resolve(include, path, root) if quote == '"' else None
+                if header is None or header.parent != folder:
+                    continue
+                there = component_of(header, headers)
+                if there != here:
+                    edges[here].setdefault(there, f'{path.relative_to(root).as_posix()} includes "{include}"')
+        loop = find_loop(edges)
+        if loop:
+            steps = [f'{a} -> {b} ({edges[a][b]})' for a, b in zip(loop, loop[1:])]
+            errors.append(f'files of {shown} include each other in a circle: ' + '; '.join(steps))
+    return errors
+
+
+def check(targets, root, known_circles=frozenset()):
     owners, errors = owners_of_files(targets, root)
     files_of = defaultdict(set)
     for path, names in owners.items():
@@ -152,15 +197,19 @@ def check(targets, root):
     if loop:
         steps = [f'{a} -> {b} ({folder_edges[a][b]})' for a, b in zip(loop, loop[1:])]
         errors.append('folders include each other in a loop: ' + '; '.join(steps))
+    errors += folder_circles(owners, root, known_circles)
     return list(dict.fromkeys(errors))
 
 
 def main(argv):
-    if len(argv) != 3:
+    known = set()
+    if len(argv) == 5 and argv[3] == '--known-circles':
+        known = {folder for folder in argv[4].split(',') if folder}
+    elif len(argv) != 3:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     root = Path(argv[2]).resolve()
-    errors = check(read_manifest(argv[1], root), root)
+    errors = check(read_manifest(argv[1], root), root, known)
     for error in errors:
         print(error)
     return 1 if errors else 0

@@ -120,8 +120,8 @@ bool Has(const std::vector<std::pair<std::string, bool>>& entries, const std::st
 TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAndSaved)
 {
     paint();
-    ASSERT_NE(view->m_pLegend, nullptr);
-    CLegend& legend = *view->m_pLegend;
+    ASSERT_NE(view->legend().window(), nullptr);
+    CLegend& legend = *view->legend().window();
     EXPECT_EQ(legend.entryCount(), 1);
     EXPECT_TRUE(legend.isVisible());
     EXPECT_EQ(legend.geometry().right() + 1, view->width());
@@ -158,16 +158,16 @@ TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAnd
     // Made again from that block, the legend comes back where it was.
     const QRect shown = legend.geometry();
     view->CreateLegendFromRecord(record.legend);
-    ASSERT_NE(view->m_pLegend, nullptr);
-    EXPECT_EQ(view->m_pLegend->geometry(), shown);
-    EXPECT_EQ(view->m_pLegend->position().xAnchor, (AnchorAxis{anchor::kWindowEnd, -200, 0}));
+    ASSERT_NE(view->legend().window(), nullptr);
+    EXPECT_EQ(view->legend().window()->geometry(), shown);
+    EXPECT_EQ(view->legend().window()->position().xAnchor, (AnchorAxis{anchor::kWindowEnd, -200, 0}));
 }
 
 TEST_F(GraphInteractionTest, AWaitingDrawingToolPlacesOverTheLegendAndItsMenuPutsTheToolAway)
 {
     paint();
-    ASSERT_NE(view->m_pLegend, nullptr);
-    CLegend& legend = *view->m_pLegend;
+    ASSERT_NE(view->legend().window(), nullptr);
+    CLegend& legend = *view->legend().window();
     const QPoint legendPosition = legend.pos();
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
     mouse(legend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
@@ -178,14 +178,14 @@ TEST_F(GraphInteractionTest, AWaitingDrawingToolPlacesOverTheLegendAndItsMenuPut
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
     menuAt(legend, {10, 5});
-    EXPECT_EQ(view->lineEditing().tool(), LineEditing::Tool::None);
+    EXPECT_EQ(view->tools().waitingTool(), DrawingTool::None);
 }
 
 TEST_F(GraphInteractionTest, ALegendDraggedDownStaysInsideWhenTheWindowIsTiledSmaller)
 {
     paint();
-    ASSERT_NE(view->m_pLegend, nullptr);
-    CLegend& legend = *view->m_pLegend;
+    ASSERT_NE(view->legend().window(), nullptr);
+    CLegend& legend = *view->legend().window();
     mouse(legend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
     mouse(legend, QEvent::MouseButtonRelease, {10, 355}, Qt::LeftButton);
     ASSERT_EQ(legend.y(), 351);
@@ -193,14 +193,14 @@ TEST_F(GraphInteractionTest, ALegendDraggedDownStaysInsideWhenTheWindowIsTiledSm
     // Tiled smaller: a resize alone, and the repaint may build the legend anew.
     view->parentWidget()->resize(640, 200);
     paint();
-    ASSERT_NE(view->m_pLegend, nullptr);
-    EXPECT_TRUE(view->m_pLegend->isVisible());
-    EXPECT_TRUE(view->rect().contains(view->m_pLegend->geometry())) << view->m_pLegend->geometry().y();
+    ASSERT_NE(view->legend().window(), nullptr);
+    EXPECT_TRUE(view->legend().window()->isVisible());
+    EXPECT_TRUE(view->rect().contains(view->legend().window()->geometry())) << view->legend().window()->geometry().y();
 
     view->parentWidget()->resize(640, 480);
     paint();
-    ASSERT_NE(view->m_pLegend, nullptr);
-    EXPECT_EQ(view->m_pLegend->y(), 351) << "back at its place";
+    ASSERT_NE(view->legend().window(), nullptr);
+    EXPECT_EQ(view->legend().window()->y(), 351) << "back at its place";
 }
 
 // A legend rebuilt while its own menu is open (a run adds listed curves
@@ -210,8 +210,8 @@ TEST_F(GraphInteractionTest, ALegendDraggedDownStaysInsideWhenTheWindowIsTiledSm
 TEST_F(GraphInteractionTest, ALegendRebuiltWhileItsMenuIsOpenLeavesTheMenuWhole)
 {
     paint();
-    ASSERT_NE(view->m_pLegend, nullptr);
-    QPointer<CLegend> legend = view->m_pLegend;
+    ASSERT_NE(view->legend().window(), nullptr);
+    QPointer<CLegend> legend = view->legend().window();
     FirstPopup rebuildUnderTheMenu([&](QMenu& shown) {
         QPointer<QMenu> menu = &shown;
         testcurves::ShowModelFunctions(GraphState(*view).m_curves, {0, 1});
@@ -226,32 +226,32 @@ TEST_F(GraphInteractionTest, ALegendRebuiltWhileItsMenuIsOpenLeavesTheMenuWhole)
     PressThroughWindow(*legend, {10, 5}, Qt::RightButton);
     QCoreApplication::processEvents();
     EXPECT_TRUE(rebuildUnderTheMenu.seen());
-    ASSERT_NE(view->m_pLegend, nullptr);
-    EXPECT_EQ(view->m_pLegend->entryCount(), 2);
+    ASSERT_NE(view->legend().window(), nullptr);
+    EXPECT_EQ(view->legend().window()->entryCount(), 2);
 }
 
 TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)
 {
     paint();
-    ASSERT_NE(view->m_pLegend, nullptr);
-    const QPoint place = view->m_pLegend->pos();
-    const LegendFont font = view->m_pLegend->font();
+    ASSERT_NE(view->legend().window(), nullptr);
+    const QPoint place = view->legend().window()->pos();
+    const LegendFont font = view->legend().window()->font();
     // A second listed curve: the legend grows by a row at the same place.
     testcurves::ShowModelFunctions(GraphState(*view).m_curves, {0, 1});
     GraphState(*view).m_curves.modelFunction(1).format = GraphState(*view).m_curves.modelFunction(0).format;
     GraphState(*view).m_legendOutdated = 1;
     paint();
-    ASSERT_NE(view->m_pLegend, nullptr);
-    EXPECT_EQ(view->m_pLegend->entryCount(), 2);
-    EXPECT_EQ(view->m_pLegend->font(), font);
-    EXPECT_EQ(view->m_pLegend->y(), place.y());
-    EXPECT_EQ(view->m_pLegend->geometry().right(), view->width() - 1);
+    ASSERT_NE(view->legend().window(), nullptr);
+    EXPECT_EQ(view->legend().window()->entryCount(), 2);
+    EXPECT_EQ(view->legend().window()->font(), font);
+    EXPECT_EQ(view->legend().window()->y(), place.y());
+    EXPECT_EQ(view->legend().window()->geometry().right(), view->width() - 1);
 
     view->OnCmdMsg(graphCmd::DeleteLegend);
-    EXPECT_EQ(view->m_pLegend, nullptr);
+    EXPECT_EQ(view->legend().window(), nullptr);
     GraphState(*view).m_legendOutdated = 1;
     paint();
-    EXPECT_EQ(view->m_pLegend, nullptr);
+    EXPECT_EQ(view->legend().window(), nullptr);
     EXPECT_EQ(GraphState(*view).m_legendDeleted, 1);
 }
 
@@ -261,11 +261,11 @@ TEST_F(GraphInteractionTest, AddLegendWithoutListedCurvesShowsAnEmptyBox)
 {
     GraphState(*view).m_curves.modelFunction(0).format.legend = 0;
     paint();
-    ASSERT_EQ(view->m_pLegend, nullptr);
+    ASSERT_EQ(view->legend().window(), nullptr);
     view->OnCmdMsg(graphCmd::AddLegend);
     paint();
-    ASSERT_NE(view->m_pLegend, nullptr);
-    const CLegend& empty = *view->m_pLegend;
+    ASSERT_NE(view->legend().window(), nullptr);
+    const CLegend& empty = *view->legend().window();
     EXPECT_EQ(empty.entryCount(), 0);
     EXPECT_TRUE(empty.isVisible());
     EXPECT_GT(empty.height(), 0);
@@ -274,10 +274,10 @@ TEST_F(GraphInteractionTest, AddLegendWithoutListedCurvesShowsAnEmptyBox)
     GraphState(*view).m_curves.modelFunction(0).format.legend = 1;
     GraphState(*view).m_legendOutdated = 1;
     paint();
-    ASSERT_NE(view->m_pLegend, nullptr);
-    EXPECT_EQ(view->m_pLegend->entryCount(), 1);
-    EXPECT_TRUE(view->m_pLegend->isVisible());
-    EXPECT_EQ(view->m_pLegend->geometry().right() + 1, view->width());
+    ASSERT_NE(view->legend().window(), nullptr);
+    EXPECT_EQ(view->legend().window()->entryCount(), 1);
+    EXPECT_TRUE(view->legend().window()->isVisible());
+    EXPECT_EQ(view->legend().window()->geometry().right() + 1, view->width());
 }
 
 TEST_F(GraphInteractionTest, MiddleButtonZoomsIntoTheBand)
@@ -432,11 +432,11 @@ TEST_F(GraphInteractionTest, FirstPressAfterTheBreakDialogOnlyClearsTheMark)
 {
     paint();
     *app->windows().breakShown() = 1;
-    ASSERT_NE(view->m_pLegend, nullptr);
-    mouse(*view->m_pLegend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
+    ASSERT_NE(view->legend().window(), nullptr);
+    mouse(*view->legend().window(), QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
     EXPECT_EQ(*app->windows().breakShown(), 0);
     EXPECT_EQ(GraphState(*view).m_selectedStroke, GraphViewState::kNothingSelected);
-    EXPECT_FALSE(view->m_pLegend->dragging());
+    EXPECT_FALSE(view->legend().window()->dragging());
 }
 
 TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
@@ -454,7 +454,7 @@ TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
     EXPECT_TRUE(Has(xEdge, "X axis options...", true));
     EXPECT_EQ(xEdge.size(), 1u) << "no curve needs rescaling";
 
-    const auto legendRow = menuAt(*view->m_pLegend, {10, 5});
+    const auto legendRow = menuAt(*view->legend().window(), {10, 5});
     EXPECT_TRUE(Has(legendRow, "Delete legend", true));
     EXPECT_TRUE(Has(legendRow, "Curve format and name...", true)) << "the row's curve can be formatted";
 }
@@ -469,13 +469,13 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
     GraphViewState& s = GraphState(*view);
     lines::AddFreeLine(s, std::vector<PixelPoint>{{200, 300}, {300, 200}}, lines::kNewFreeLinePen, 1,
                        AnchorGeometry::Of(s, view->width(), view->height()));
-    ASSERT_NE(view->m_pLegend, nullptr);
+    ASSERT_NE(view->legend().window(), nullptr);
     // A rebuild replaces the legend.
-    const auto legend = [&]() -> CLegend& { return *view->m_pLegend; };
+    const auto legend = [&]() -> CLegend& { return *view->legend().window(); };
     const auto editShape = [&] {
         s.m_selectedStroke = lines::FreeLineStroke(s, 0);
         ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
-        ASSERT_EQ(view->lineEditing().editedLine(), 0);
+        ASSERT_EQ(view->tools().editedLine(), 0);
     };
     const auto selectLine = [&] {
         QMouseEvent shiftClick(QEvent::MouseButtonPress, QPointF(250, 250), view->mapToGlobal(QPointF(250, 250)),
@@ -510,7 +510,7 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
     for (const auto& g : gestures) {
         editShape();
         g.run();
-        EXPECT_EQ(view->lineEditing().editedLine(), -1) << g.gesture;
+        EXPECT_EQ(view->tools().editedLine(), -1) << g.gesture;
         selectLine();
         g.run();
         EXPECT_FALSE(view->objectGroup().exists()) << g.gesture;

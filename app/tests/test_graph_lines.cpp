@@ -155,7 +155,7 @@ TEST_F(GraphLinesTest, OneDrawingToolWaitsCheckedUntilItsClickARightClickOrEscap
         EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor) << c.tool;
         click(elsewhere);
         EXPECT_EQ(annotationCount(), 1u) << c.tool << ": the click placed nothing";
-        EXPECT_FALSE(view->lineEditing().drawing());
+        EXPECT_FALSE(view->tools().drawing());
     }
 
     // A press on a label places the waiting tool's object there.
@@ -241,17 +241,17 @@ TEST_F(GraphLinesTest, AFreeFormLineIsDrawnSelectedAndReshapedOneVertexAtATime)
 
     // The line's context menu reshapes it; a handle dragged moves its vertex.
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
-    EXPECT_EQ(view->lineEditing().editedLine(), 0);
+    EXPECT_EQ(view->tools().editedLine(), 0);
     drag({251, 151}, {271, 191});
     std::vector<PixelPoint> expected = vertices;
     expected[1] = {270, 190};
     EXPECT_EQ(lines::FreeLineVertices(state().m_freeLineRecords[0]), expected);
-    EXPECT_EQ(view->lineEditing().currentVertex(), 1);
+    EXPECT_EQ(view->tools().shapeEditing()->currentVertex(), 1);
 
     // A click away from the handles ends the editing; the line itself is
     // dragged as a whole.
     click({600, 40});
-    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+    EXPECT_EQ(view->tools().editedLine(), -1);
     drag({400, 185}, {410, 195});
     for (PixelPoint& v : expected)
         v = {v.x + 10, v.y + 10};
@@ -324,16 +324,16 @@ TEST_F(GraphLinesTest, TheGraphsWindowEndsTheShapeEditingOfAFreeFormLine)
             child->showNormal();
         state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
         ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape)) << a.action;
-        ASSERT_EQ(view->lineEditing().editedLine(), 0) << a.action;
+        ASSERT_EQ(view->tools().editedLine(), 0) << a.action;
         a.act();
-        EXPECT_EQ(view->lineEditing().editedLine(), -1) << a.action;
+        EXPECT_EQ(view->tools().editedLine(), -1) << a.action;
     }
     // A program's own resize of the window leaves the editing alone.
     child->showNormal();
     state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
     child->resize(child->width() - 10, child->height() - 10);
-    EXPECT_EQ(view->lineEditing().editedLine(), 0);
+    EXPECT_EQ(view->tools().editedLine(), 0);
 }
 
 // The graph the user leaves for another window keeps no editing of a
@@ -349,9 +349,9 @@ TEST_F(GraphLinesTest, LeavingTheGraphForAnotherEndsItsShapeEditingAndItsObjectS
     frame->mdiArea().setActiveSubWindow(own);
     state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
-    ASSERT_EQ(view->lineEditing().editedLine(), 0);
+    ASSERT_EQ(view->tools().editedLine(), 0);
     frame->mdiArea().setActiveSubWindow(other);
-    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+    EXPECT_EQ(view->tools().editedLine(), -1);
 
     frame->mdiArea().setActiveSubWindow(own);
     QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 225));
@@ -376,9 +376,9 @@ TEST_F(GraphLinesTest, ApplyingTheOptionsEndsShapeEditingAndTheObjectSelection)
     };
     state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
-    ASSERT_EQ(view->lineEditing().editedLine(), 0);
+    ASSERT_EQ(view->tools().editedLine(), 0);
     applyOptions();
-    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+    EXPECT_EQ(view->tools().editedLine(), -1);
 
     QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 225));
     ASSERT_EQ(view->objectGroup().lines(), std::vector<int32_t>{0});
@@ -556,23 +556,23 @@ TEST_F(GraphLinesTest, TheImageCopyAndADoubleClickEndShapeEditing)
     const auto editShape = [&] {
         state().m_selectedStroke = lines::FreeLineStroke(state(), 0);
         ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
-        ASSERT_EQ(view->lineEditing().editedLine(), 0);
+        ASSERT_EQ(view->tools().editedLine(), 0);
     };
     editShape();
     ASSERT_TRUE(frame->ExecuteCommand(32785));
-    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+    EXPECT_EQ(view->tools().editedLine(), -1);
 
     // A press that only spends the break dialog's mark ends it too.
     editShape();
     *app->windows().breakShown() = 1;
     click({600, 40});
-    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+    EXPECT_EQ(view->tools().editedLine(), -1);
     EXPECT_EQ(*app->windows().breakShown(), 0);
 
     // A double click away from the line also lets a selected line go.
     editShape();
     send(QEvent::MouseButtonDblClick, {600, 40}, Qt::LeftButton);
-    EXPECT_EQ(view->lineEditing().editedLine(), -1);
+    EXPECT_EQ(view->tools().editedLine(), -1);
     QMouseEvent shiftClick(QEvent::MouseButtonPress, QPointF(200, 225), view->mapToGlobal(QPointF(200, 225)),
                            Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     QCoreApplication::sendEvent(view, &shiftClick);

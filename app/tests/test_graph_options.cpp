@@ -124,7 +124,7 @@ TEST_F(GraphOptionsTest, TheLegendAndTheTextLabelsShowAndSaveTheFontsTheyTake)
 {
     CGraphView& view = graph(0);
     view.OnAddLegend();
-    ASSERT_NE(view.m_pLegend, nullptr);
+    ASSERT_NE(view.legend().window(), nullptr);
     ASSERT_FALSE(view.textBoxes().empty()); // the axis title "t"
     const LABELRECORD title = view.labelRecord(0);
     apply([](frame::OptionsValues& values, frame::OptionTargets& targets) {
@@ -134,7 +134,7 @@ TEST_F(GraphOptionsTest, TheLegendAndTheTextLabelsShowAndSaveTheFontsTheyTake)
         targets.ValueChanged(frame::kFontsPage);
     });
 
-    EXPECT_EQ(view.m_pLegend->font().size, 24);
+    EXPECT_EQ(view.legend().window()->font().size, 24);
     GRAPHRECORD record;
     view.SaveToGraphRecord(record);
     EXPECT_EQ(record.legend.size, 24);

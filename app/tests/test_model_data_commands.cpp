@@ -105,7 +105,7 @@ TEST_F(ModelDataCommandsTest, ExportedDataBecomeANewModelWhoseGraphsShowThem)
     // is built anew without the old names; then it draws them.
     EXPECT_EQ(graph->curves().modelFunctionCount(), 0);
     graph->repaint();
-    EXPECT_TRUE(!graph->m_pLegend || graph->m_pLegend->entryCount() == 0);
+    EXPECT_TRUE(!graph->legend().window() || graph->legend().window()->entryCount() == 0);
     graph->ChooseModelFunctions({0});
     EXPECT_EQ(graph->curves().modelFunctionCount(), 1);
 }
@@ -290,8 +290,8 @@ TEST_F(ModelDataCommandsTest, BindingALibraryAfterAnImportedModelLeavesTheGraphs
     graph->ChooseModelFunctions({0});
     graph->OnCmdMsg(graphCmd::AddLegend);
     graph->repaint();
-    ASSERT_NE(graph->m_pLegend, nullptr);
-    ASSERT_EQ(graph->m_pLegend->entryCount(), 1);
+    ASSERT_NE(graph->legend().window(), nullptr);
+    ASSERT_EQ(graph->legend().window()->entryCount(), 1);
 
     boxes.answers = {platform::answer::Yes}; // the imported data go
     program->modelCommands().m_chooseModelFile = [](const FileChoice&, QWidget*) {
@@ -301,7 +301,7 @@ TEST_F(ModelDataCommandsTest, BindingALibraryAfterAnImportedModelLeavesTheGraphs
     ASSERT_TRUE(app->host().modelBound());
     EXPECT_EQ(graph->curves().modelFunctionCount(), 0);
     graph->repaint();
-    EXPECT_EQ(graph->m_pLegend->entryCount(), 0);
+    EXPECT_EQ(graph->legend().window()->entryCount(), 0);
 }
 
 // A new formula takes the first number after "F" that no name of the

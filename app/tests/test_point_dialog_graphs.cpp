@@ -390,15 +390,15 @@ TEST_F(PointDialogGraphsTest, WithCtrlHeldTheArrowsDragAVertexThatDropsOnRelease
     EXPECT_EQ(view.pointMarker(), dragged);
     EXPECT_EQ(vertices(), drawn) << "the line takes the vertex only at the release";
     view.EndShapeEditing();
-    EXPECT_EQ(view.lineEditing().editedLine(), 0) << "the drag holds the editing";
+    EXPECT_EQ(view.tools().editedLine(), 0) << "the drag holds the editing";
 
     key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     std::vector<PixelPoint> expected = drawn;
     expected[1] = *dragged;
     EXPECT_EQ(vertices(), expected);
     EXPECT_EQ(view.pointMarker(), std::nullopt);
-    EXPECT_EQ(view.lineEditing().editedLine(), 0);
-    EXPECT_FALSE(view.lineEditing().vertexDragged());
+    EXPECT_EQ(view.tools().editedLine(), 0);
+    EXPECT_FALSE(view.tools().shapeEditing()->vertexDragged());
 
     // An edit that takes the focus drops the vertex as well.
     key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
@@ -407,7 +407,7 @@ TEST_F(PointDialogGraphsTest, WithCtrlHeldTheArrowsDragAVertexThatDropsOnRelease
     QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
     QCoreApplication::sendEvent(dialog->findChild<QLineEdit*>("1020"), &focus);
     EXPECT_NE(vertices(), expected);
-    EXPECT_FALSE(view.lineEditing().vertexDragged());
+    EXPECT_FALSE(view.tools().shapeEditing()->vertexDragged());
 }
 
 TEST_F(PointDialogGraphsTest, CtrlCAndCtrlXOnAVertexCopyAndCutItsLine)
@@ -562,7 +562,7 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsTheEndOfALineBeingDrawn)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
     send(view, QEvent::MouseButtonPress, {150, 300});
     send(view, QEvent::MouseButtonRelease, {150, 300});
-    ASSERT_TRUE(view.lineEditing().drawing());
+    ASSERT_TRUE(view.tools().drawing());
     QMouseEvent move(QEvent::MouseMove, QPointF(250, 150), view.mapToGlobal(QPointF(250, 150)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &move);

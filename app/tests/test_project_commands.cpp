@@ -452,7 +452,7 @@ TEST_F(ProjectCommandsTest, SaveOpenAndAboutEndTheEditingOfTheCurrentGraph)
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(view, &event);
         }
-        ASSERT_EQ(view->lineEditing().editedLine(), 0);
+        ASSERT_EQ(view->tools().editedLine(), 0);
         ASSERT_TRUE(dialog->isVisible());
     };
     saveAs = path("edited.kpf");
@@ -472,7 +472,7 @@ TEST_F(ProjectCommandsTest, SaveOpenAndAboutEndTheEditingOfTheCurrentGraph)
     for (const auto& [command, run] : cases) {
         ASSERT_NO_FATAL_FAILURE(editTheLine()) << command;
         run();
-        EXPECT_EQ(view->lineEditing().editedLine(), -1) << command;
+        EXPECT_EQ(view->tools().editedLine(), -1) << command;
         EXPECT_FALSE(dialog->isVisible()) << command;
     }
     EXPECT_EQ(graphCount(), 1);

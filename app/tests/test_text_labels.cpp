@@ -610,17 +610,17 @@ TEST_F(TextLabelTest, APressOnALabelEndsLineEditingAndSpendsTheBreakMark)
     const auto editShape = [&] {
         GraphState(view).m_selectedStroke = lines::FreeLineStroke(view.state(), 0);
         ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
-        ASSERT_EQ(view.lineEditing().editedLine(), 0);
+        ASSERT_EQ(view.tools().editedLine(), 0);
     };
     editShape();
     QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(view.lineEditing().editedLine(), -1) << "left press";
+    EXPECT_EQ(view.tools().editedLine(), -1) << "left press";
     editShape();
     labelMenuAt(label, {5, 5});
-    EXPECT_EQ(view.lineEditing().editedLine(), -1) << "right press";
+    EXPECT_EQ(view.tools().editedLine(), -1) << "right press";
     editShape();
     label.StartEditing();
-    EXPECT_EQ(view.lineEditing().editedLine(), -1) << "editing";
+    EXPECT_EQ(view.tools().editedLine(), -1) << "editing";
     label.FinishEditing();
 
     // A middle press on a label starts the graph's zoom band.

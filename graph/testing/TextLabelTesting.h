@@ -12,7 +12,7 @@
 // A label typed at `at` through the tool command and a click.
 inline CTextBox& TypeLabel(CGraphView& view, PixelPoint at, const QString& text)
 {
-    view.ChooseTool(LineEditing::Tool::TextLabel);
+    view.tools().ChooseTool(DrawingTool::TextLabel);
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(at.x, at.y));
     CTextBox* box = view.textBoxes().back();
     auto* editor = box->findChild<QPlainTextEdit*>();

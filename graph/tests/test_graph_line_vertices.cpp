@@ -1,10 +1,11 @@
 // A free-form line's vertices as the point dialog reads and moves them: a
 // typed vertex moves alone while the line's shape is edited and takes the
 // whole line along otherwise; a dragged vertex stands where the mouse is.
+#include "graph/FreeLineDrawing.h"
 #include "graph/GraphLineVertices.h"
 #include "graph/GraphLines.h"
 #include "graph/GraphViewState.h"
-#include "graph/LineEditing.h"
+#include "graph/ShapeEditing.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,13 @@ struct LineVerticesTest : ::testing::Test {
     std::vector<PixelPoint> Drawn() const { return lines::FreeLineVertices(s.m_freeLineRecords[0]); }
 
     GraphViewState s;
-    LineEditing editing;
+    ShapeEditing editing{0};
     int repaints = 0;
-    GraphLineVertices vertices{s, editing,
+    int editingEnded = 0;
+    GraphLineVertices vertices{s,
                                GraphLineVertices::Window{[](int32_t) { return 1; },
                                                          [this] { return AnchorGeometry::Of(s, 600, 400); },
-                                                         [this] { ++repaints; }}};
+                                                         [this] { ++repaints; }, [this] { ++editingEnded; }}};
 };
 
 TEST_F(LineVerticesTest, ATypedVertexMovesAloneOnlyWhileTheShapeIsEdited)
@@ -43,10 +45,7 @@ TEST_F(LineVerticesTest, ATypedVertexMovesAloneOnlyWhileTheShapeIsEdited)
     };
     for (const auto& c : cases) {
         lines::SetFreeLineShape(s.m_freeLineRecords[0], kDrawn, 1, AnchorGeometry::Of(s, 600, 400));
-        if (c.edited)
-            editing.EditShape(0);
-        else
-            editing.EndShapeEditing();
+        vertices.SetShapeEditing(c.edited ? &editing : nullptr);
         vertices.SetCurrentVertex(1);
         EXPECT_EQ(vertices.currentVertex(), 1);
         if (c.edited) {
@@ -61,7 +60,7 @@ TEST_F(LineVerticesTest, ATypedVertexMovesAloneOnlyWhileTheShapeIsEdited)
 
 TEST_F(LineVerticesTest, ADraggedVertexIsWhereTheMouseHoldsItAndALostLineHasNone)
 {
-    editing.EditShape(0);
+    vertices.SetShapeEditing(&editing);
     editing.BeginVertexDrag(s, 2, {302, 251});
     editing.VertexDragTo({352, 201});
     EXPECT_EQ(vertices.currentVertex(), 2);
@@ -69,9 +68,29 @@ TEST_F(LineVerticesTest, ADraggedVertexIsWhereTheMouseHoldsItAndALostLineHasNone
     EXPECT_EQ(vertices.Vertex(1), kDrawn[1]);
     EXPECT_EQ(vertices.VertexCount(), 3);
 
+    vertices.EndShapeEditing();
+    EXPECT_EQ(editingEnded, 1) << "the dialog asks the window to end the editing";
+
     lines::DeleteFreeLine(s, 0);
     EXPECT_EQ(vertices.VertexCount(), 0);
     vertices.MoveVertex(0, {1, 1}); // nothing to move
+}
+
+TEST_F(LineVerticesTest, TheLineBeingDrawnShowsItsMovingEndAsCurrentUntilItEnds)
+{
+    FreeLineDrawing drawing({10, 20});
+    drawing.AddVertex({30, 40});
+    vertices.SetDrawing(&drawing);
+    vertices.FollowDrawing();
+    EXPECT_EQ(vertices.VertexCount(), 3);
+    EXPECT_EQ(vertices.currentVertex(), 2);
+    vertices.MoveVertex(2, {50, 60});
+    EXPECT_EQ(drawing.rubberEnd(), (PixelPoint{50, 60}));
+    vertices.MoveVertex(0, {0, 0});
+    EXPECT_EQ(vertices.Vertex(0), (PixelPoint{10, 20})) << "a placed vertex stays";
+
+    vertices.SetDrawing(nullptr);
+    EXPECT_EQ(vertices.VertexCount(), 0) << "the drawing ended";
 }
 
 } // namespace

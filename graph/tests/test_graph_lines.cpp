@@ -1,8 +1,10 @@
 // The lines of a graph: segment outlines, placing straight lines, dragging
 // them, free-form lines drawn, moved and reshaped vertex by vertex, deleting.
+#include "graph/FreeLineDrawing.h"
 #include "graph/GraphLines.h"
 #include "graph/GraphViewState.h"
-#include "graph/LineEditing.h"
+#include "graph/LineDrag.h"
+#include "graph/ShapeEditing.h"
 #include "graph/TimeMarker.h"
 
 #include <gtest/gtest.h>
@@ -36,24 +38,6 @@ frame::FormatTable Widths()
 }
 
 } // namespace
-
-TEST(DrawingTools, OneWaitsAtATimeUntilItsClickOrUntilItIsPutAway)
-{
-    using Tool = LineEditing::Tool;
-    LineEditing editing;
-    EXPECT_FALSE(editing.PutToolAway()) << "nothing waits";
-    editing.ChooseTool(Tool::TextLabel);
-    editing.ChooseTool(Tool::FreeLine);
-    EXPECT_EQ(editing.tool(), Tool::FreeLine) << "the label tool was replaced";
-    EXPECT_EQ(editing.TakeTool(), Tool::FreeLine);
-    EXPECT_EQ(editing.TakeTool(), Tool::None) << "a tool serves one click";
-
-    for (Tool tool : {Tool::TextLabel, Tool::VerticalLine, Tool::HorizontalLine, Tool::FreeLine}) {
-        editing.ChooseTool(tool);
-        EXPECT_TRUE(editing.PutToolAway());
-        EXPECT_EQ(editing.tool(), Tool::None);
-    }
-}
 
 TEST(LineOutline, SegmentOutlinesCoverThePenAndGrowTheBox)
 {
@@ -210,16 +194,14 @@ TEST(StraightLines, DeletedWithTheLaterOnesAndTheMarkerRenumbered)
 TEST(FreeLines, DrawnVertexByVertexFitTheirWindowAndAreHitNearTheLine)
 {
     GraphViewState s = Graph();
-    LineEditing editing;
-    editing.BeginFreeLine({100, 100});
-    EXPECT_TRUE(editing.MoveRubber({140, 120}));
-    EXPECT_FALSE(editing.MoveRubber({140, 120}));
-    editing.AddVertex({140, 120});
-    editing.AddVertex({180, 90});
-    const std::optional<int32_t> line = editing.FinishFreeLine(s, {220, 130}, 1, GeometryOf(s));
-    ASSERT_TRUE(line);
-    EXPECT_FALSE(editing.drawing());
-    const GraphFreeLineRecord& l = s.m_freeLineRecords[static_cast<size_t>(*line)];
+    FreeLineDrawing drawing({100, 100});
+    EXPECT_TRUE(drawing.MoveRubber({140, 120}));
+    EXPECT_FALSE(drawing.MoveRubber({140, 120}));
+    drawing.AddVertex({140, 120});
+    drawing.AddVertex({180, 90});
+    const int32_t line = drawing.Finish(s, {220, 130}, 1, GeometryOf(s));
+    ASSERT_EQ(line, 0);
+    const GraphFreeLineRecord& l = s.m_freeLineRecords[static_cast<size_t>(line)];
     EXPECT_EQ(l.record.segments, 3);
     EXPECT_EQ(l.record.outlinePoints, 15);
     EXPECT_EQ(l.outline.size(), 30u);
@@ -231,8 +213,6 @@ TEST(FreeLines, DrawnVertexByVertexFitTheirWindowAndAreHitNearTheLine)
     const frame::FormatTable widths = Widths();
     EXPECT_EQ(lines::HitTestLines(s, {120, 110}, widths), lines::FreeLineStroke(s, 0));
     EXPECT_EQ(lines::HitTestLines(s, {120, 130}, widths), -1);
-
-    EXPECT_FALSE(editing.FinishFreeLine(s, {10, 10}, 1, GeometryOf(s))) << "nothing was being drawn";
 }
 
 TEST(FreeLines, AVertexDragMovesOnlyThatVertex)
@@ -247,8 +227,7 @@ TEST(FreeLines, AVertexDragMovesOnlyThatVertex)
         for (bool moved : {true, false}) {
             GraphViewState s = Graph();
             lines::AddFreeLine(s, vertices, lines::kNewFreeLinePen, 1, GeometryOf(s));
-            LineEditing editing;
-            editing.EditShape(0);
+            ShapeEditing editing(0);
             const PixelPoint v = vertices[static_cast<size_t>(c.vertex)];
             const PixelPoint press{v.x + grab.x, v.y + grab.y};
             ASSERT_EQ(editing.HandleAt(s, press), c.vertex);
@@ -263,7 +242,7 @@ TEST(FreeLines, AVertexDragMovesOnlyThatVertex)
                 expected[static_cast<size_t>(c.vertex)] = {v.x + move.x, v.y + move.y};
             EXPECT_EQ(lines::FreeLineVertices(s.m_freeLineRecords[0]), expected) << "vertex " << c.vertex;
             EXPECT_EQ(editing.currentVertex(), c.vertex);
-            EXPECT_EQ(editing.editedLine(), 0) << "editing goes on after the release";
+            EXPECT_EQ(editing.line(), 0) << "editing goes on after the release";
         }
     }
 }
@@ -274,11 +253,13 @@ TEST(FreeLines, MovedByTheMouseAndDeletedWithTheLaterOnesRenumbered)
     for (int i = 0; i < 3; ++i)
         lines::AddFreeLine(s, std::vector<PixelPoint>{{100, 100 + 20 * i}, {200, 100 + 20 * i}}, lines::kNewFreeLinePen,
                            1, GeometryOf(s));
-    LineEditing editing;
-    editing.BeginLineDrag(s, lines::FreeLineStroke(s, 1), {150, 120});
-    EXPECT_TRUE(editing.DragTo(s, {160, 125}, GeometryOf(s)));
-    EXPECT_TRUE(editing.DragTo(s, {170, 130}, GeometryOf(s)));
-    editing.EndLineDrag();
+    std::optional<LineDrag> drag = LineDrag::Begin(s, lines::FreeLineStroke(s, 1), {150, 120});
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->line(), (GraphAnnotationRef{GraphAnnotationRef::FreeLine, 1}));
+    EXPECT_TRUE(drag->DragTo(s, {160, 125}, GeometryOf(s)));
+    EXPECT_FALSE(drag->DragTo(s, {160, 125}, GeometryOf(s))) << "the mouse did not move";
+    EXPECT_TRUE(drag->DragTo(s, {170, 130}, GeometryOf(s)));
+    EXPECT_FALSE(LineDrag::Begin(s, -1, {150, 120})) << "no line";
     EXPECT_EQ(lines::FreeLineVertices(s.m_freeLineRecords[1]).front(), (PixelPoint{120, 130}));
 
     s.m_selectedStroke = lines::FreeLineStroke(s, 0);

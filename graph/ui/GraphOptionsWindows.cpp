@@ -44,12 +44,12 @@ void CGraphOptionsTarget::SetFonts(const frame::GraphFontSet& fonts)
     }
     // The legend window draws, keeps through its rebuild and saves its own
     // font: it takes the new face, size and border too.
-    if (m_view.m_pLegend) {
-        LegendFont font = m_view.m_pLegend->font();
+    if (CLegend* window = m_view.legend().window()) {
+        LegendFont font = window->font();
         font.face = m_view.m_state.m_legendFontName;
         font.size = legend.size;
         font.border = legend.border;
-        m_view.m_pLegend->SetFont(font);
+        window->SetFont(font);
     }
     for (int32_t i = 0; i < std::ssize(m_view.m_state.m_labelRecords); ++i) {
         LABELRECORD& label = m_view.m_state.m_labelRecords[static_cast<size_t>(i)];

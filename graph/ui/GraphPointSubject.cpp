@@ -38,19 +38,17 @@ void GraphPointSubject::HidePointMarker()
 
 void GraphPointSubject::ClearLegendSelection()
 {
-    if (m_view.m_pLegend)
-        m_view.m_pLegend->ClearSelection();
+    m_view.legend().ClearSelection();
 }
 
 void GraphPointSubject::SelectLegendRow(int32_t stroke)
 {
-    if (m_view.m_pLegend)
-        m_view.m_pLegend->SelectCurve(stroke);
+    m_view.legend().SelectCurve(stroke);
 }
 
 void GraphPointSubject::EndLineDrawing()
 {
-    m_view.EndLineDrawingAtCursor();
+    m_view.m_tools.EndLineDrawingAtCursor();
 }
 
 void GraphPointSubject::CopyCurrentCurve(bool cut)

@@ -35,7 +35,6 @@
 #include "graph/NewGraph.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/SymbolWindow.h"
-#include "graph/ZoomBand.h"
 #include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
@@ -75,6 +74,14 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     : frame::CView(document)
     , m_parts(std::move(parts))
     , m_modelData(m_parts.host)
+    , m_lineVertices(m_state,
+                     GraphLineVertices::Window{[this](int32_t widthIndex) { return LinePenWidth(widthIndex); },
+                                               [this] { return LineGeometry(); }, [this] { update(); },
+                                               [this] { m_tools.StopShapeEditing(); }})
+    , m_tools(MakeToolParts())
+    , m_legend({*this, *this, m_state, m_modelData,
+                [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
+                [this] { return LegendGeometry(); }})
 {
     if (m_parts.formulaRunner)
         m_runner.emplace(*m_parts.formulaRunner);
@@ -133,10 +140,6 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
     MakeTextBoxes();
     m_pointSubject = std::make_unique<GraphPointSubject>(*this);
-    m_lineVertices = std::make_unique<GraphLineVertices>(
-        m_state, m_lineEditing,
-        GraphLineVertices::Window{[this](int32_t widthIndex) { return LinePenWidth(widthIndex); },
-                                  [this] { return LineGeometry(); }, [this] { update(); }});
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
@@ -625,8 +628,7 @@ void CGraphView::OnActivateView(bool active)
         // that the keys and commands of the active window would not reach.
         EndShapeEditing();
         ClearObjectSelection();
-        if (m_pLegend)
-            m_pLegend->ClearSelection();
+        m_legend.ClearSelection();
         return;
     }
     if (newlyActive)
@@ -668,8 +670,8 @@ void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
     FillGraphRecord(m_state, FamilyCount(), record);
     m_keptModelCurves.PutInto(record, m_parts.host);
-    if (m_pLegend)
-        WriteLiveLegend(record);
+    if (m_legend.Write(record))
+        WriteAnnotationOrder(record);
     else if (m_state.m_hasLegend == 0)
         std::erase_if(record.annotations,
                       [](const GraphAnnotationRef& a) { return a.kind == GraphAnnotationRef::Legend; });
@@ -890,7 +892,7 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
     m_objectGroup.Clear();
     m_pastePoint = {-1, -1};
     update();
-    const bool legendShown = m_pLegend && !m_pLegend->isHidden();
+    const bool legendShown = m_legend.window() && !m_legend.window()->isHidden();
     popup.clear();
     for (const frame::MenuEntry& entry :
          frame::GraphOptionsPopup(frame::ChildKind::Graph, m_state.m_isTimeGraph != 0, legendShown)) {
@@ -1046,13 +1048,6 @@ void CGraphView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     OnDraw(painter, event->rect());
     DrawSelection(painter);
-    if (m_zoomBandActive) {
-        // The band inverts what lies under it; the next paint without it
-        // gives the graph back as it was.
-        const PixelRect band = BandBetween(m_zoomAnchor, m_zoomEnd);
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.fillRect(QRect(band.left, band.top, band.Width(), band.Height()), Qt::white);
-    }
 }
 
 void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
@@ -1081,8 +1076,8 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     m_state.m_layoutChanged = 0;
     // Every paint follows the client area, also after a plain resize such as
     // tiling: the legend goes to its anchors, or inside the smaller window.
-    PlaceLegendInWindow();
-    UpkeepLegend();
+    m_legend.PlaceInWindow();
+    m_legend.Upkeep();
     FollowFormulaEditor();
     PlaceTextLabels();
 

@@ -17,21 +17,22 @@
 #include "graph/FormulaArrayRows.h"
 #include "graph/FreeCurveCreation.h"
 #include "graph/GraphDataTable.h"
+#include "graph/GraphLineVertices.h"
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
 #include "graph/KeyChord.h"
-#include "graph/LineEditing.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/PointDialogPort.h"
 #include "graph/SetLimitsDialogLogic.h"
 #include "graph/XDatasetDialogLogic.h"
 #include "graph/XDatasetLink.h"
-#include "graph/ui/Legend.h"
+#include "graph/ui/GraphLegend.h"
+#include "graph/ui/GraphTools.h"
+#include "graph/ui/GraphWindowParts.h"
 #include "graph/ui/StrokePainter.h"
 #include "graph/ui/TextBox.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 
 #include <functional>
@@ -40,105 +41,20 @@
 #include <string>
 #include <utility>
 
-struct AdditionalTimes;
-class AppSettings;
 class CGraphDoc;
 class COptionsDialog;
-class FittingState;
 class GraphCurveClipboard;
 class GraphPointSubject;
-class GraphLineVertices;
-class ModelHost;
-class ProjectState;
 class QKeyEvent;
 class QPainter;
-class WindowState;
 
 namespace frame {
-class CMainFrame;
 class GraphRegistry;
 } // namespace frame
 namespace graph {
 enum class AxisSheetPage;
 struct AxisSheetValues;
 } // namespace graph
-
-// What a graph window takes of the application and the main frame.
-struct GraphWindowParts {
-    frame::CMainFrame& frame;
-    ModelHost& host;
-    AppSettings& settings;
-    WindowState& windows;
-    ProjectState& project;
-    // Compiles the formulas of restored graphs; without it they stay uncompiled.
-    formula::FormulaContext* formulas = nullptr;
-    // Opens a new graph window built from `record`, which it takes over; the
-    // new view, or null.
-    std::function<frame::CView*(GRAPHRECORD& record)> openGraphWindow;
-    // Computes formula curves; without it formulas get no points.
-    FormulaRunner* formulaRunner = nullptr;
-    // The fitting, whose references to curves follow a deleted curve, and
-    // the reset of its results; either may be left empty.
-    FittingState* fitting = nullptr;
-    std::function<void()> resetFitting;
-    // The additional output times, some taken from X datasets of graphs.
-    AdditionalTimes* additionalTimes = nullptr;
-    // A graph window opened or closed, or this graph's formulas or free
-    // curves were added or removed: the built-in arrays with an entry per
-    // graph follow the graphs, and the formulas of every graph that read
-    // them are computed anew.
-    std::function<void()> graphsChanged;
-    // The X dataset link dialog; without it the linked paste, the linked
-    // import and the making of free curves are not offered.
-    XDatasetLinkDialog linkDialog;
-    // The point dialog, which shows the current point of a curve clicked;
-    // null while there is none.
-    std::function<PointDialogPort*()> pointDialog;
-    // Opens the graph's data table window; without it command 23 does nothing.
-    std::function<void(CGraphView& graph)> openTable;
-    // Opens the program window of the graph's selected formula, or of a new
-    // formula; without it the graph leaves commands 32810 and 32811 alone.
-    std::function<void(CGraphView& graph)> openFormula;
-    // The formula of `graph` whose editor is the program window in use, if
-    // any: the graph marks it as its selected curve and in its legend.
-    std::function<std::optional<int32_t>(const CGraphView& graph)> editedFormula;
-    // The records of `graph`'s formulas changed outside their editors (a
-    // name, the X dataset): the open editors take them. May be left empty.
-    std::function<void(CGraphView& graph)> formulaRecordsChanged;
-    // The open program windows show the stored states of their programs
-    // again (soon, not within the paint that asks); may be left empty.
-    std::function<void()> refreshProgramWindows;
-    // Formula `formula` of graph `graph` was computed anew (see
-    // FormulaComputedListener): the formulas that read formula values
-    // follow. May be left empty.
-    std::function<void(int32_t graph, int32_t formula, bool newState)> formulaComputed;
-    // Formula `formula` of `graph` is about to be deleted: its editor goes
-    // unsaved, and the editors of later formulas follow their formulas down.
-    // May be left empty.
-    std::function<void(CGraphView& graph, int32_t formula)> formulaDeleting;
-    // `graph` is going, still whole: the editors of its formulas close
-    // unsaved. May be left empty.
-    std::function<void(CGraphView& graph)> graphClosing;
-};
-
-// What a new graph window is made from: a graph record (of a loaded project
-// or a duplicated graph), which the graph takes over, else a new graph of
-// the kind given.
-struct GraphSource {
-    bool timeGraph = true;
-    GRAPHRECORD* record = nullptr;
-};
-
-// The child frame of a graph window as its view sees it.
-class GraphFrameWindow {
-public:
-    virtual ~GraphFrameWindow() = default;
-    virtual void SetWindowNumber(int32_t number) = 0;
-    // Gives the frame the graph's name for its caption.
-    virtual void SetOwnTitle(const std::string& title) = 0;
-    // Writes the caption anew.
-    virtual void RebuildCaption() = 0;
-};
 
 // CGraphView: one graph window's view. It holds the whole state of its graph
 // (GraphViewState), enters the main frame's registry of graphs while it
@@ -459,12 +375,14 @@ public:
         return m_cross ? std::optional<int32_t>(m_cross->colorIndex) : std::nullopt;
     }
     // Ends the editing of a free-form line's shape; nothing when none is edited.
-    void EndShapeEditing();
+    void EndShapeEditing() { m_tools.EndShapeEditing(); }
     // Ends all editing before a command on the whole project or the time
     // bar: the shape editing, and the point dialog leaves the graph.
     void EndEditing() override;
-    // The lines as the mouse and the drawing tools change them.
-    const LineEditing& lineEditing() const { return m_lineEditing; }
+    // The interaction tools: the drawing tool waiting, the line being drawn,
+    // the editing of a line's shape, the gestures of the mouse.
+    GraphTools& tools() { return m_tools; }
+    const GraphTools& tools() const { return m_tools; }
     // Commands 1084, 32833 and 32837 of a free-form line's menu: delete, copy
     // or cut the selected free-form line.
     void OnDeleteLine();
@@ -474,22 +392,24 @@ public:
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
 
-    // The legend (GraphViewLegend.cpp): null while the graph has none.
-    CLegend* m_pLegend = nullptr;
+    // The legend (GraphViewLegend.cpp) and its window, null while the graph
+    // has none.
+    GraphLegend& legend() { return m_legend; }
+    const GraphLegend& legend() const { return m_legend; }
     // Command 1078: a new legend from the present curves that keeps the old
     // one's place, anchors and font.
-    void RebuildLegend();
+    void RebuildLegend() { m_legend.Rebuild(); }
     // Command 1034: a new legend at the point where the context menu opened.
-    void OnAddLegendHere();
+    void OnAddLegendHere() { m_legend.AddAt(m_placePoint); }
     // Command 1062: a new legend at the window's top-right corner.
-    void OnAddLegend();
+    void OnAddLegend() { m_legend.AddTopRight(); }
     // Command 1036: the legend goes, and stays away until one is added.
-    void OnDeleteLegend();
+    void OnDeleteLegend() { m_legend.Delete(); }
     // The legend of a restored graph, from its record's block.
-    void CreateLegendFromRecord(const LegendRecord& record);
+    void CreateLegendFromRecord(const LegendRecord& record) { m_legend.Restore(record); }
     // The legend shows curve `selection` (the graph's curve number) as the
     // selected one; none when it does not list the curve.
-    void SelectLegendCurve(int32_t selection);
+    void SelectLegendCurve(int32_t selection) { m_legend.SelectCurve(selection); }
     // The annotations that have windows, from the top of the stacking order.
     std::vector<GraphAnnotationRef> ListAnnotationsInZOrder() const;
 
@@ -504,8 +424,7 @@ public:
     // choose the tool that the next left click on the graph uses (a text
     // label, a vertical, horizontal or free-form line), replacing the one
     // waiting; a right click or Escape puts it away. The cursor shows it.
-    void ChooseTool(LineEditing::Tool tool);
-    void PutToolAway() override;
+    void PutToolAway() override { m_tools.PutToolAway(); }
 
     // ---- Text labels (GraphViewLabels.cpp).
     // Command 1032: a new label at `at`, being edited.
@@ -553,12 +472,11 @@ public:
     // TextLabelHost.
     const LABELRECORD& labelRecord(int32_t index) const override;
     const std::string& labelText(int32_t index) const override;
-    bool LabelPressed(int32_t index, PixelPoint at, bool shift) override;
+    void LabelPressed(int32_t index, PixelPoint at, bool shift) override { m_tools.LabelPress(index, at, shift); }
     bool LabelRightPressed(int32_t index, PixelPoint at, QPoint global) override;
-    bool ToolWaits() const override { return m_lineEditing.tool() != LineEditing::Tool::None; }
-    void LabelMoved(int32_t index, PixelPoint at) override;
-    void LabelPointerMoved(PixelPoint at) override { FollowObjectGesture(at); }
-    void LabelPointerReleased() override { EndObjectGesture(); }
+    bool ToolWaits() const override { return m_tools.waitingTool() != DrawingTool::None; }
+    void LabelPointerMoved(PixelPoint at) override { m_tools.OnMouseMove(at); }
+    void LabelPointerReleased(PixelPoint at) override { m_tools.OnLButtonUp(at); }
     void LabelEditingStarted(int32_t index) override;
     void LabelEditingEnded(int32_t index, const std::string& text) override;
     void CopyLabel(int32_t index) override;
@@ -665,30 +583,28 @@ private:
     // Rescales as the axes ask after a curve change (X only with
     // `rescaleX`) and redraws from current data.
     void RefreshAfterChange(bool curveSetChanged, bool rescaleX);
-    void OnLButtonDown(PixelPoint at, bool shift);
-    void OnRButtonDown(PixelPoint at, QPoint global);
     // The context menu of what lies at `at` (`global` on the screen).
     void ShowContextMenu(PixelPoint at, QPoint global);
-    void OnMButtonDown(PixelPoint at);
-    void OnMButtonUp(PixelPoint at);
-    void CancelZoomBand();
+    // The axes take the limits of the zoom band from `anchor` to `end`.
+    void ZoomToBand(PixelPoint anchor, PixelPoint end);
+    // What the interaction tools work with.
+    GraphToolParts MakeToolParts();
+    // Label `index` was dragged to the top-left corner `at`: it is anchored
+    // there and goes on top of the annotations.
+    void LabelMoved(int32_t index, PixelPoint at);
     // Posts a key to the active graph when that is another one.
     bool PassKeyToActiveGraph(QKeyEvent* event);
     // Carries out a clipboard chord's action.
     void RunKeyAction(KeyChord::Action action);
     // This view, its document and the main frame, in that order.
     frame::CCommandRoute ViewCommandRoute();
-    // The legend: rows from the graph, its place after the geometry changed,
-    // and the rebuild or addition that painting leaves due.
-    CLegend* MakeLegend();
-    void PlaceLegendInWindow();
-    void UpkeepLegend();
     // The formula whose editor is in use is the selected curve and its
     // legend row the selected row.
     void FollowFormulaEditor();
     void RegisterLegendCommands();
-    // The live legend's block and stacking place into `record`.
-    void WriteLiveLegend(GRAPHRECORD& record) const;
+    // The stacking order of the annotations into `record`: those with windows
+    // as they lie, then those whose windows are not made yet as stored.
+    void WriteAnnotationOrder(GRAPHRECORD& record) const;
     // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
     void RescaleAfterChoice(ChoiceScaling scaling);
     // After X was rescaled: the time bar and the synchronised graphs follow
@@ -750,19 +666,11 @@ private:
     // The same without raising it (the options sheet's new fonts).
     void RefitLabel(int32_t index, const LABELRECORD& old);
     void RegisterSelectionCommands();
-    // The selection rectangle and the group: start, follow the mouse, end.
-    // True when the press started one of them.
-    bool BeginObjectGesture(PixelPoint at, bool overCurve);
-    void FollowObjectGesture(PixelPoint at);
-    void EndObjectGesture();
     // A Shift-click: a selected label or free-form line leaves the
     // selection, any other joins it.
     void ToggleSelected(GraphAnnotationRef object);
     // No label or free-form line stays selected; the group's frame goes.
     void ClearObjectSelection();
-    // A selection rectangle or group drag in progress ends as the left
-    // release would end it, and then the selection is let go.
-    void EndObjectDragAndSelection();
     // The dotted selection rectangle or group frame.
     void DrawSelection(QPainter& painter);
     void RegisterFormatCommands();
@@ -773,12 +681,7 @@ private:
     void RegisterLineCommands();
     bool FormatsLine(int32_t stroke) const;
     void FormatLine(int32_t stroke);
-    // The waiting tool, taken by the left press at `at` that places its
-    // object; false when none waits.
-    bool PlaceWithTool(PixelPoint at);
-    void ShowToolCursor();
     void PlaceStraightLine(int32_t kind, PixelPoint at);
-    void BeginFreeLine(PixelPoint at);
     int LineMessage(uint32_t text, unsigned type);
     int LinePenWidth(int32_t widthIndex) const;
     AnchorGeometry LineGeometry() const;
@@ -786,16 +689,6 @@ private:
     // Free-form line `index` on the clipboard as a line block.
     void CopyFreeLine(int32_t index);
     void MoveTimeMarkerTime(double t);
-    bool LineLeftPress(PixelPoint at);
-    bool LineMouseMove(PixelPoint at);
-    bool LineLeftRelease(PixelPoint at);
-    bool LineRightPress(PixelPoint at);
-    // A free-form line being drawn ends at the mouse cursor, as a right
-    // click there ends it (the point dialog's deactivation forwards one).
-    void EndLineDrawingAtCursor();
-    // A Shift-click on a free-form line toggles it in the selection; false
-    // when no free-form line lies there.
-    bool ShiftPressLine(PixelPoint at);
     // The point dialog shows the current vertex of free-form line `line`,
     // or the moving end of the line being drawn.
     void ShowLineVertex(int32_t line);
@@ -838,26 +731,10 @@ private:
     KeyChord m_keys;
     // The text labels and free-form lines selected together.
     AnnotationGroup m_objectGroup;
-    // The zoom band while the middle button is held: its anchor and the last
-    // mouse point; drawn over the graph by the paint.
-    bool m_zoomBandActive = false;
     bool m_activeInFrame = false; // the frame's active window, told by OnActivateView
-    PixelPoint m_zoomAnchor;
-    PixelPoint m_zoomEnd;
-    // The last left press on a curve, for a double click that a child
-    // window recognises.
-    QElapsedTimer m_lastPressTime;
-    PixelPoint m_lastPressPoint;
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
     std::vector<CTextBox*> m_textBoxes;
     OptionsDialogRunner m_runOptionsDialog;
-    // The selection rectangle while the left button is held, or the group
-    // drag: its start and last point.
-    bool m_rubberBandActive = false;
-    bool m_draggingGroup = false;
-    PixelPoint m_dragAnchor;
-    PixelPoint m_dragLast;
-    LineEditing m_lineEditing;
     // The cross marker while it is shown, its centre, and the axes it was
     // placed on.
     std::optional<CrossShape> m_cross;
@@ -866,7 +743,11 @@ private:
     // The graph as the point dialog sees it.
     std::unique_ptr<GraphPointSubject> m_pointSubject;
     // The free-form line whose vertices the point dialog shows.
-    std::unique_ptr<GraphLineVertices> m_lineVertices;
+    GraphLineVertices m_lineVertices;
+    // The interaction tools, the point dialog's vertices and the selected
+    // group among what they work with.
+    GraphTools m_tools;
+    GraphLegend m_legend;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();

@@ -83,10 +83,11 @@ void CGraphView::RefitLabel(int32_t index, const LABELRECORD& old)
 
 void CGraphView::OnLegendOptions()
 {
-    if (!m_pLegend)
+    CLegend* legend = m_legend.window();
+    if (!legend)
         return;
-    const LegendFont& font = m_pLegend->font();
-    const LegendPosition& position = m_pLegend->position();
+    const LegendFont& font = legend->font();
+    const LegendPosition& position = legend->position();
     AnnotationOptions values;
     values.face = font.face;
     values.size = font.size;
@@ -106,8 +107,8 @@ void CGraphView::OnLegendOptions()
                              chosen->underline, chosen->color, chosen->border};
     StoreLegendFont(newFont, m_state);
     m_state.m_showCurveIdsInLegend = chosen->showCurveIds;
-    m_pLegend->SetFont(newFont);
-    LegendPosition& p = m_pLegend->position();
+    legend->SetFont(newFont);
+    LegendPosition& p = legend->position();
     p.xTypeChosen = chosen->x.type;
     p.yTypeChosen = chosen->y.type;
     p.MeasureAnchors(AnnotationGeometry());

@@ -115,7 +115,7 @@ void CGraphView::ModelFunctionRenamed(bool timeFunctions, int32_t f)
     ShowPointAgain();
     // Only a legend that lists the function changes; a graph without one
     // does not get one for a new name.
-    if (!m_state.m_curves.modelFunction(f).format.IsPlotted() || !m_pLegend)
+    if (!m_state.m_curves.modelFunction(f).format.IsPlotted() || !m_legend.window())
         return;
     m_state.m_legendOutdated = 1;
     update();
@@ -134,7 +134,7 @@ void CGraphView::FunctionsRenamed(const std::vector<int32_t>& functions,
     // the point dialog showing one of them.
     RefillDataTable(-1);
     ShowPointAgain();
-    if (!m_pLegend)
+    if (!m_legend.window())
         return;
     m_state.m_legendOutdated = 1;
     update();

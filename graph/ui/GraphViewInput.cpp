@@ -26,12 +26,6 @@ PixelPoint PointOf(const QMouseEvent* event)
     return {at.x(), at.y()};
 }
 
-QRect BandRect(PixelPoint a, PixelPoint b)
-{
-    const PixelRect band = BandBetween(a, b);
-    return QRect(band.left, band.top, band.Width() + 1, band.Height() + 1);
-}
-
 KeyChord::Key ChordKey(int key)
 {
     switch (key) {
@@ -202,104 +196,62 @@ void CGraphView::keyReleaseEvent(QKeyEvent* event)
 void CGraphView::mousePressEvent(QMouseEvent* event)
 {
     switch (event->button()) {
-    case Qt::LeftButton: OnLButtonDown(PointOf(event), (event->modifiers() & Qt::ShiftModifier) != 0); break;
-    case Qt::MiddleButton: OnMButtonDown(PointOf(event)); break;
-    case Qt::RightButton: OnRButtonDown(PointOf(event), event->globalPosition().toPoint()); break;
+    case Qt::LeftButton: m_tools.OnLButtonDown(PointOf(event), (event->modifiers() & Qt::ShiftModifier) != 0); break;
+    case Qt::MiddleButton: m_tools.OnMButtonDown(PointOf(event)); break;
+    case Qt::RightButton: m_tools.OnRButtonDown(PointOf(event), event->globalPosition().toPoint()); break;
     default: frame::CView::mousePressEvent(event);
     }
 }
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (LineMouseMove(PointOf(event)))
-        return;
-    if (m_rubberBandActive || m_draggingGroup)
-        FollowObjectGesture(PointOf(event));
-    if (!m_zoomBandActive)
-        return;
-    // Only the old and the new band need painting again.
-    const QRect old = BandRect(m_zoomAnchor, m_zoomEnd);
-    m_zoomEnd = PointOf(event);
-    update(old.united(BandRect(m_zoomAnchor, m_zoomEnd)));
+    m_tools.OnMouseMove(PointOf(event));
 }
 
 void CGraphView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::MiddleButton)
-        OnMButtonUp(PointOf(event));
-    else if (event->button() == Qt::LeftButton && !LineLeftRelease(PointOf(event)))
-        EndObjectGesture();
+        m_tools.OnMButtonUp(PointOf(event));
+    else if (event->button() == Qt::LeftButton)
+        m_tools.OnLButtonUp(PointOf(event));
 }
 
-void CGraphView::OnLButtonDown(PixelPoint at, bool shift)
+GraphToolParts CGraphView::MakeToolParts()
 {
-    // A press on a vertex handle drags its vertex; any other ends the
-    // editing of the line's shape.
-    if (!m_lineEditing.HandleAt(m_state, at))
-        EndShapeEditing();
-    CancelZoomBand();
-    if (m_pLegend)
-        m_pLegend->ClearSelection();
-    setFocus();
-    // A press that ends the wait for a long calculation does nothing else.
-    if (ConsumeBreakMark())
-        return;
-    if (PlaceWithTool(at))
-        return;
-    // Shift on a free-form line takes it out of the selection or adds it.
-    if (shift && !m_lineEditing.drawing() && ShiftPressLine(at))
-        return;
-    // A press inside the selected group drags it, unless it places a vertex
-    // of a line being drawn; elsewhere it dissolves the group and, off the
-    // curves and lines, starts a selection rectangle.
-    if (!m_lineEditing.drawing() && m_objectGroup.BeginGroupDrag(at) == AnnotationGroup::Press::GroupDrag) {
-        BeginObjectGesture(at, false);
-        return;
-    }
-    if (LineLeftPress(at))
-        return;
-    const GraphHit hit = m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at);
-    BeginObjectGesture(at, hit.selection >= 0);
-    if (hit.selection >= 0) {
-        m_lastPressTime.start();
-        m_lastPressPoint = at;
-        ShowCurrentPoint();
-    }
+    GraphToolParts parts{*this, m_state, nullptr, {}, m_objectGroup, m_lineVertices};
+    parts.consumeBreakMark = [this] { return ConsumeBreakMark(); };
+    parts.clearLegendSelection = [this] { m_legend.ClearSelection(); };
+    parts.openContextMenu = [this](PixelPoint at, QPoint global) {
+        OpenContextMenuAfterInput(*this, [this, at, global] { ShowContextMenu(at, global); });
+    };
+    parts.annotationGeometry = [this] { return AnnotationGeometry(); };
+    parts.zoomToBand = [this](PixelPoint anchor, PixelPoint end) { ZoomToBand(anchor, end); };
+    parts.clickCurve = [this](PixelPoint at) { return m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at); };
+    parts.showCurrentPoint = [this] { ShowCurrentPoint(); };
+    parts.showLineVertex = [this](int32_t line) { ShowLineVertex(line); };
+    parts.showDrawnVertex = [this] { ShowDrawnVertex(); };
+    parts.hidePointDialog = [this] { HidePointDialog(); };
+    parts.labelWindow = [this](int32_t index) -> QWidget* {
+        return index >= 0 && index < std::ssize(m_textBoxes) ? m_textBoxes[static_cast<size_t>(index)] : nullptr;
+    };
+    parts.labelMoved = [this](int32_t index, PixelPoint at) { LabelMoved(index, at); };
+    parts.newTextLabelAt = [this](PixelPoint at) { NewTextLabelAt(at); };
+    parts.placeStraightLine = [this](int32_t kind, PixelPoint at) { PlaceStraightLine(kind, at); };
+    parts.lineAt = [this](PixelPoint at) {
+        return lines::HitTestLines(m_state, at, m_parts.frame.formatTables().lineWidths);
+    };
+    parts.linePenWidth = [this](int32_t widthIndex) { return LinePenWidth(widthIndex); };
+    parts.lineGeometry = [this] { return LineGeometry(); };
+    parts.timeMarkerMoved = [this] { MoveTimeMarkerTime(m_state.m_currentTime); };
+    parts.toggleSelected = [this](GraphAnnotationRef object) { ToggleSelected(object); };
+    return parts;
 }
 
-void CGraphView::CancelZoomBand()
+void CGraphView::ZoomToBand(PixelPoint anchor, PixelPoint at)
 {
-    if (!m_zoomBandActive)
-        return;
-    m_zoomBandActive = false;
-    ShowToolCursor();
-    update(BandRect(m_zoomAnchor, m_zoomEnd));
-}
-
-void CGraphView::OnMButtonDown(PixelPoint at)
-{
-    CancelZoomBand();
-    EndObjectDragAndSelection();
-    EndShapeEditing();
-    HidePointDialog();
-    ClearObjectSelection();
-    m_zoomBandActive = true;
-    setFocus();
-    setCursor(Qt::CrossCursor);
-    m_zoomAnchor = at;
-    m_zoomEnd = at;
-    update(BandRect(at, at));
-}
-
-void CGraphView::OnMButtonUp(PixelPoint at)
-{
-    if (!m_zoomBandActive)
-        return;
-    m_zoomEnd = at;
-    CancelZoomBand();
     const ZoomLimits old{m_state.m_xMin, m_state.m_xMax, m_state.m_yMin, m_state.m_yMax, m_state.m_logYLimits};
     const std::optional<ZoomLimits> zoomed =
-        ZoomToBand(m_zoomAnchor, at, m_state.m_plotRect, old, m_state.m_pixelsPerUnit, m_state.m_logAbsY != 0);
+        ::ZoomToBand(anchor, at, m_state.m_plotRect, old, m_state.m_pixelsPerUnit, m_state.m_logAbsY != 0);
     if (!zoomed)
         return;
     m_state.m_xMin = zoomed->xMin;
@@ -331,10 +283,8 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     const PixelPoint at = PointOf(event);
     // The second press on a vertex handle drags its vertex as the first did.
-    if (m_lineEditing.HandleAt(m_state, at)) {
-        OnLButtonDown(at, false);
+    if (m_tools.DoubleClickOnHandle(at))
         return;
-    }
     EndShapeEditing();
     ClearObjectSelection();
     const int32_t stroke = HitTest(at.x, at.y).selection;
@@ -362,21 +312,11 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
     }
 }
 
-void CGraphView::OnRButtonDown(PixelPoint at, QPoint global)
-{
-    EndObjectDragAndSelection();
-    CancelZoomBand();
-    if (LineRightPress(at))
-        return;
-    OpenContextMenuAfterInput(*this, [this, at, global] { ShowContextMenu(at, global); });
-}
-
 void CGraphView::ShowContextMenu(PixelPoint at, QPoint global)
 {
     // Menus open with the point dialog put away.
     HidePointDialog();
-    if (m_pLegend)
-        m_pLegend->ClearSelection();
+    m_legend.ClearSelection();
     if (m_objectGroup.exists() && !m_objectGroup.Contains(at))
         m_objectGroup.Clear();
     ContextMenuHit hit;
@@ -402,7 +342,7 @@ void CGraphView::ShowContextMenu(PixelPoint at, QPoint global)
     state.hasVisibleCurves = Pipeline().HasVisibleCurves();
     state.hasDataToScale =
         m_state.m_liveWindowHit != 0 || m_state.m_liveFormulaWords[0] != 0 || m_state.m_liveFormulaWords[1] != 0;
-    state.canAddLegend = !m_pLegend && HasLegendEntries(m_state);
+    state.canAddLegend = !m_legend.window() && HasLegendEntries(m_state);
     state.hasTimeMarker = m_state.m_timeMarkerLine >= 0;
     state.insidePlotX = at.x >= m_state.m_plotRect.left && at.x <= m_state.m_plotRect.right;
     state.insidePlotY = at.y >= m_state.m_plotRect.top && at.y <= m_state.m_plotRect.bottom;

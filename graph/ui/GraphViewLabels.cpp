@@ -108,29 +108,6 @@ const std::string& CGraphView::labelText(int32_t index) const
     return m_state.m_labelTexts.at(static_cast<size_t>(index));
 }
 
-bool CGraphView::LabelPressed(int32_t index, PixelPoint at, bool shift)
-{
-    // A press that ends the wait for a long calculation does nothing else.
-    if (ConsumeBreakMark())
-        return true;
-    EndShapeEditing();
-    // A press while a drawing tool waits places its object, also over a label.
-    if (PlaceWithTool(at))
-        return true;
-    // Shift takes a selected label out of the selection and adds any other,
-    // without moving it.
-    if (shift) {
-        ToggleSelected({GraphAnnotationRef::TextLabel, index});
-        return true;
-    }
-    const auto& selected = m_objectGroup.labels();
-    if (std::find(selected.begin(), selected.end(), index) != selected.end())
-        return BeginObjectGesture(at, false);
-    m_objectGroup.Clear();
-    update();
-    return false;
-}
-
 void CGraphView::LabelMoved(int32_t index, PixelPoint at)
 {
     LABELRECORD& r = m_state.m_labelRecords.at(static_cast<size_t>(index));
@@ -140,6 +117,7 @@ void CGraphView::LabelMoved(int32_t index, PixelPoint at)
 
 bool CGraphView::LabelRightPressed(int32_t index, PixelPoint at, QPoint global)
 {
+    m_tools.DropLabel();
     EndShapeEditing();
     const std::vector<int32_t>& selected = m_objectGroup.labels();
     if (std::find(selected.begin(), selected.end(), index) == selected.end()) {
@@ -150,7 +128,7 @@ bool CGraphView::LabelRightPressed(int32_t index, PixelPoint at, QPoint global)
     // A label of a selected group opens the group's menu.
     if (m_objectGroup.count() < 2)
         return false;
-    OnRButtonDown(at, global);
+    m_tools.OnRButtonDown(at, global);
     return true;
 }
 

@@ -37,26 +37,24 @@ CrossMarkerOwner& CrossOwner()
     return owner;
 }
 
-using LineTool = LineEditing::Tool;
-
 } // namespace
 
 void CGraphView::RegisterLineCommands()
 {
     RegisterLineStrings();
     // The drawing tools show checked while they wait for their click.
-    const auto tool = [this](int command, LineTool kind) {
+    const auto tool = [this](int command, DrawingTool kind) {
         OnCommand(
-            command, [this, kind] { ChooseTool(kind); },
-            [this, kind](frame::CCmdUI& ui) { ui.SetCheck(m_lineEditing.tool() == kind); });
+            command, [this, kind] { m_tools.ChooseTool(kind); },
+            [this, kind](frame::CCmdUI& ui) { ui.SetCheck(m_tools.waitingTool() == kind); });
     };
-    tool(cmd::CreateTextLabel, LineTool::TextLabel);
-    tool(cmd::AddVerticalLine, LineTool::VerticalLine);
-    tool(cmd::AddHorizontalLine, LineTool::HorizontalLine);
-    tool(cmd::DrawFreeLine, LineTool::FreeLine);
+    tool(cmd::CreateTextLabel, DrawingTool::TextLabel);
+    tool(cmd::AddVerticalLine, DrawingTool::VerticalLine);
+    tool(cmd::AddHorizontalLine, DrawingTool::HorizontalLine);
+    tool(cmd::DrawFreeLine, DrawingTool::FreeLine);
     OnCommand(graphCmd::AddVerticalLine, [this] { PlaceStraightLine(lines::kVertical, m_placePoint); });
     OnCommand(graphCmd::AddHorizontalLine, [this] { PlaceStraightLine(lines::kHorizontal, m_placePoint); });
-    OnCommand(graphCmd::DrawLine, [this] { BeginFreeLine(m_placePoint); });
+    OnCommand(graphCmd::DrawLine, [this] { m_tools.BeginFreeLine(m_placePoint); });
 
     const auto selectedLine = [this](int32_t kind) {
         const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, m_state.m_selectedStroke);
@@ -81,9 +79,9 @@ void CGraphView::RegisterLineCommands()
         graphCmd::ChangeLineShape,
         [this, selectedLine] {
             m_objectGroup.Clear();
-            m_lineEditing.EditShape(selectedLine(GraphAnnotationRef::FreeLine));
+            m_tools.EditShape(selectedLine(GraphAnnotationRef::FreeLine));
             // The dialog shows the vertex whose handle is highlighted.
-            ShowLineVertex(m_lineEditing.editedLine());
+            ShowLineVertex(m_tools.editedLine());
             update();
         },
         enableFor(GraphAnnotationRef::FreeLine));
@@ -137,50 +135,6 @@ void CGraphView::FormatLine(int32_t stroke)
     update();
 }
 
-void CGraphView::ChooseTool(LineEditing::Tool tool)
-{
-    EndShapeEditing();
-    HidePointDialog();
-    m_objectGroup.Clear();
-    setFocus();
-    update();
-    // A press that ends the wait for a long calculation drops the command.
-    if (ConsumeBreakMark())
-        return;
-    m_lineEditing.ChooseTool(tool);
-    ShowToolCursor();
-}
-
-void CGraphView::PutToolAway()
-{
-    if (m_lineEditing.PutToolAway())
-        ShowToolCursor();
-}
-
-void CGraphView::ShowToolCursor()
-{
-    switch (m_lineEditing.tool()) {
-    case LineTool::None: unsetCursor(); break;
-    case LineTool::TextLabel: setCursor(Qt::IBeamCursor); break;
-    default: setCursor(Qt::CrossCursor); break;
-    }
-}
-
-bool CGraphView::PlaceWithTool(PixelPoint at)
-{
-    const LineTool tool = m_lineEditing.TakeTool();
-    if (tool == LineTool::None)
-        return false;
-    ShowToolCursor();
-    switch (tool) {
-    case LineTool::TextLabel: NewTextLabelAt(at); break;
-    case LineTool::VerticalLine: PlaceStraightLine(lines::kVertical, at); break;
-    case LineTool::HorizontalLine: PlaceStraightLine(lines::kHorizontal, at); break;
-    default: BeginFreeLine(at); break;
-    }
-    return true;
-}
-
 void CGraphView::PlaceStraightLine(int32_t kind, PixelPoint at)
 {
     EndShapeEditing();
@@ -190,19 +144,6 @@ void CGraphView::PlaceStraightLine(int32_t kind, PixelPoint at)
         return;
     }
     lines::AddStraightLine(m_state, kind, at);
-    update();
-}
-
-void CGraphView::BeginFreeLine(PixelPoint at)
-{
-    EndShapeEditing();
-    m_objectGroup.Clear();
-    m_lineEditing.BeginFreeLine(at);
-    // The line is selected the moment it starts: it is the next stroke.
-    m_state.m_selectedStroke = m_state.m_curveCount;
-    setMouseTracking(true);
-    grabMouse();
-    ShowDrawnVertex();
     update();
 }
 
@@ -222,17 +163,6 @@ AnchorGeometry CGraphView::LineGeometry() const
     return AnchorGeometry::Of(m_state, width(), height());
 }
 
-void CGraphView::EndShapeEditing()
-{
-    // The point dialog's keyboard drag of a vertex holds the editing until Ctrl is released.
-    if (m_lineEditing.editedLine() < 0 || m_lineEditing.keyboardDrag())
-        return;
-    m_lineEditing.EndShapeEditing();
-    // The point dialog showed the edited line's vertices.
-    HidePointDialog();
-    update();
-}
-
 void CGraphView::EndEditing()
 {
     EndShapeEditing();
@@ -247,7 +177,7 @@ void CGraphView::DeleteLine(int32_t kind, int32_t index)
     HidePointMarker();
     if (index < 0)
         return;
-    m_lineEditing.Forget();
+    m_tools.ForgetLines();
     if (kind == GraphAnnotationRef::FreeLine)
         lines::DeleteFreeLine(m_state, index);
     else
@@ -292,136 +222,13 @@ void CGraphView::MoveTimeMarkerTime(double t)
         m_parts.frame.SyncGraphsTime(false, m_state.m_windowNumber);
 }
 
-// ---- Mouse.
-
-bool CGraphView::LineLeftPress(PixelPoint at)
-{
-    if (m_lineEditing.drawing()) {
-        m_lineEditing.AddVertex(at);
-        ShowDrawnVertex();
-        update();
-        return true;
-    }
-    if (const std::optional<int32_t> vertex = m_lineEditing.HandleAt(m_state, at)) {
-        m_lineEditing.BeginVertexDrag(m_state, *vertex, at);
-        ShowLineVertex(m_lineEditing.editedLine());
-        update();
-        return true;
-    }
-    EndShapeEditing();
-    const int32_t stroke = lines::HitTestLines(m_state, at, m_parts.frame.formatTables().lineWidths);
-    if (stroke < 0)
-        return false;
-    m_objectGroup.Clear();
-    m_state.m_selectedStroke = stroke;
-    m_lineEditing.BeginLineDrag(m_state, stroke, at);
-    // A free-form line becomes current: the point dialog shows its vertex.
-    if (const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, stroke);
-        line && line->kind == GraphAnnotationRef::FreeLine)
-        ShowLineVertex(line->index);
-    update();
-    return true;
-}
-
-bool CGraphView::ShiftPressLine(PixelPoint at)
-{
-    const std::optional<GraphAnnotationRef> line =
-        lines::LineOfStroke(m_state, lines::HitTestLines(m_state, at, m_parts.frame.formatTables().lineWidths));
-    if (!line || line->kind != GraphAnnotationRef::FreeLine)
-        return false;
-    ToggleSelected(*line);
-    return true;
-}
-
-bool CGraphView::LineMouseMove(PixelPoint at)
-{
-    if (m_lineEditing.drawing()) {
-        if (m_lineEditing.MoveRubber(at)) {
-            ShowDrawnVertex();
-            update();
-        }
-        return true;
-    }
-    // A vertex that the point dialog drags from the keyboard stays where the keys put it.
-    if (m_lineEditing.keyboardDrag())
-        return true;
-    if (m_lineEditing.vertexDragged()) {
-        m_lineEditing.VertexDragTo(at);
-        ShowLineVertex(m_lineEditing.editedLine());
-        update();
-        return true;
-    }
-    if (!m_lineEditing.dragging())
-        return false;
-    if (m_lineEditing.DragTo(m_state, at, LineGeometry())) {
-        const GraphAnnotationRef line = *m_lineEditing.draggedLine();
-        if (line.kind == GraphAnnotationRef::StraightLine &&
-            m_state.m_straightLineRecords[static_cast<size_t>(line.index)].kind == kTimeMarkerKind)
-            MoveTimeMarkerTime(m_state.m_currentTime);
-        else if (line.kind == GraphAnnotationRef::FreeLine)
-            ShowLineVertex(line.index);
-        update();
-    }
-    return true;
-}
-
-bool CGraphView::LineLeftRelease(PixelPoint at)
-{
-    if (m_lineEditing.keyboardDrag())
-        return true;
-    if (m_lineEditing.vertexDragged()) {
-        const int32_t line = m_lineEditing.editedLine();
-        const int penWidth = LinePenWidth(m_state.m_freeLineRecords[static_cast<size_t>(line)].record.penWidth);
-        m_lineEditing.EndVertexDrag(m_state, at, penWidth, LineGeometry());
-        ShowLineVertex(m_lineEditing.editedLine());
-        update();
-        return true;
-    }
-    if (!m_lineEditing.dragging())
-        return false;
-    // The release point is the drag's last.
-    LineMouseMove(at);
-    m_lineEditing.EndLineDrag();
-    return true;
-}
-
-bool CGraphView::LineRightPress(PixelPoint at)
-{
-    if (m_lineEditing.drawing()) {
-        const std::optional<int32_t> line =
-            m_lineEditing.FinishFreeLine(m_state, at, LinePenWidth(lines::kNewFreeLinePen.width), LineGeometry());
-        setMouseTracking(false);
-        releaseMouse();
-        HidePointDialog();
-        m_state.m_selectedStroke = line ? lines::FreeLineStroke(m_state, *line) : GraphViewState::kNothingSelected;
-        update();
-        return true;
-    }
-    if (m_lineEditing.dragging()) {
-        LineLeftRelease(at);
-        return true;
-    }
-    // A menu puts a waiting drawing tool away.
-    PutToolAway();
-    EndShapeEditing();
-    return false;
-}
-
-void CGraphView::EndLineDrawingAtCursor()
-{
-    if (!m_lineEditing.drawing())
-        return;
-    const QPoint at = mapFromGlobal(QCursor::pos());
-    LineRightPress({at.x(), at.y()});
-}
-
 void CGraphView::ShowDrawnVertex()
 {
     PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr;
-    if (!dialog || !m_lineEditing.drawing())
+    if (!dialog || !m_tools.drawing())
         return;
-    m_lineVertices->FollowDrawing();
-    dialog->ShowVertex(*m_pointSubject, *m_lineVertices);
+    m_lineVertices.FollowDrawing();
+    dialog->ShowVertex(*m_pointSubject, m_lineVertices);
 }
 
 void CGraphView::ShowLineVertex(int32_t line)
@@ -429,8 +236,8 @@ void CGraphView::ShowLineVertex(int32_t line)
     PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr;
     if (!dialog || line < 0)
         return;
-    m_lineVertices->SetLine(line);
-    dialog->ShowVertex(*m_pointSubject, *m_lineVertices);
+    m_lineVertices.SetLine(line);
+    dialog->ShowVertex(*m_pointSubject, m_lineVertices);
 }
 
 // ---- Painting.
@@ -439,7 +246,7 @@ void CGraphView::PaintLinesAboveAnnotation(QPainter& painter, GraphAnnotationRef
 {
     painter.save();
     painter.translate(-origin);
-    LinePainter(m_parts.frame.formatTables()).PaintLinesAbove(painter, m_state, m_lineEditing, annotation);
+    LinePainter(m_parts.frame.formatTables()).PaintLinesAbove(painter, m_state, m_tools.shapeEditing(), annotation);
     painter.restore();
 }
 
@@ -449,7 +256,7 @@ void CGraphView::DrawLines(QPainter& painter)
     // Lines may reach beyond the plot into the margins.
     painter.setClipping(false);
     const LinePainter lines(m_parts.frame.formatTables());
-    lines.PaintLines(painter, m_state, m_lineEditing);
+    lines.PaintLines(painter, m_state, m_tools.shapeEditing(), m_tools.drawing());
     if (m_cross)
         lines.PaintCross(painter, *m_cross, m_crossCentre);
 }

@@ -29,11 +29,6 @@ QRect rectOf(const PixelRect& r)
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
-PixelRect bandBetween(PixelPoint a, PixelPoint b)
-{
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
 } // namespace
 
 void CGraphView::RegisterSelectionCommands()
@@ -46,53 +41,6 @@ void CGraphView::RegisterSelectionCommands()
         graphCmd::CutObjectGroup, [this] { CutSelectedObjects(); }, selected);
     OnCommand(
         graphCmd::DeleteObjectGroup, [this] { DeleteSelectedObjects(); }, selected);
-}
-
-bool CGraphView::BeginObjectGesture(PixelPoint at, bool overCurve)
-{
-    if (m_objectGroup.exists() && m_objectGroup.Contains(at)) {
-        m_draggingGroup = true;
-    } else {
-        if (m_objectGroup.exists()) {
-            m_objectGroup.Clear();
-            update();
-        }
-        // A press on a curve picks the curve, not a selection rectangle.
-        if (overCurve)
-            return false;
-        m_rubberBandActive = true;
-    }
-    m_dragAnchor = m_dragLast = at;
-    return true;
-}
-
-void CGraphView::FollowObjectGesture(PixelPoint at)
-{
-    if (m_rubberBandActive) {
-        m_dragLast = at;
-        m_objectGroup = SelectInBand(m_state, bandBetween(m_dragAnchor, at));
-        update();
-        return;
-    }
-    if (!m_draggingGroup)
-        return;
-    const int dx = at.x - m_dragLast.x, dy = at.y - m_dragLast.y;
-    m_dragLast = at;
-    if (dx == 0 && dy == 0)
-        return;
-    for (int32_t index : m_objectGroup.labels()) {
-        LABELRECORD& r = m_state.m_labelRecords[static_cast<size_t>(index)];
-        r.x += dx;
-        r.y += dy;
-        m_textBoxes[static_cast<size_t>(index)]->move(r.x, r.y);
-    }
-    for (int32_t index : m_objectGroup.lines()) {
-        LINERECORD& r = m_state.m_freeLineRecords[static_cast<size_t>(index)].record;
-        r.x += dx;
-        r.y += dy;
-    }
-    m_objectGroup = Regroup(m_state, m_objectGroup);
-    update();
 }
 
 void CGraphView::ToggleSelected(GraphAnnotationRef object)
@@ -109,45 +57,16 @@ void CGraphView::ClearObjectSelection()
         update();
 }
 
-void CGraphView::EndObjectDragAndSelection()
-{
-    if (m_rubberBandActive || m_draggingGroup) {
-        EndObjectGesture();
-        ClearObjectSelection();
-    }
-}
-
-void CGraphView::EndObjectGesture()
-{
-    if (m_draggingGroup) {
-        // Each moved object is anchored at its new place.
-        const AnchorGeometry geometry = AnnotationGeometry();
-        for (int32_t index : m_objectGroup.labels()) {
-            LABELRECORD& r = m_state.m_labelRecords[static_cast<size_t>(index)];
-            AnchorLabelAt(r, geometry, {r.x, r.y}, r.width, r.height);
-        }
-        for (int32_t index : m_objectGroup.lines()) {
-            LINERECORD& r = m_state.m_freeLineRecords[static_cast<size_t>(index)].record;
-            r.xOffset = PixelToAnchorX(geometry, r.x, r.width, r.xReferenceType, r.xValue);
-            r.yOffset = PixelToAnchorY(geometry, r.y, r.height, r.yReferenceType, r.yValue);
-        }
-    }
-    m_rubberBandActive = false;
-    m_draggingGroup = false;
-    update();
-}
-
 void CGraphView::DrawSelection(QPainter& painter)
 {
-    QPen dotted(Qt::black, 1, Qt::DotLine);
-    painter.save();
-    painter.setPen(dotted);
-    painter.setBrush(Qt::NoBrush);
-    if (m_rubberBandActive)
-        painter.drawRect(rectOf(bandBetween(m_dragAnchor, m_dragLast)));
-    else if (m_objectGroup.exists())
+    if (m_objectGroup.exists() && !m_tools.hidesSelectionFrame()) {
+        painter.save();
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
         painter.drawRect(rectOf(m_objectGroup.rect()));
-    painter.restore();
+        painter.restore();
+    }
+    m_tools.Paint(painter);
 }
 
 void CGraphView::CopySelectedObjects()

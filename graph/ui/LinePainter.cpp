@@ -30,26 +30,28 @@ private:
 
 } // namespace
 
-void LinePainter::PaintLines(QPainter& painter, GraphViewState& s, const LineEditing& editing) const
+void LinePainter::PaintLines(QPainter& painter, GraphViewState& s, const ShapeEditing* editing,
+                             const FreeLineDrawing* drawing) const
 {
     for (const GraphAnnotationRef& a : lines::LinesBottomUp(s))
         PaintLine(painter, s, editing, a);
-    if (editing.drawing()) {
-        std::vector<PixelPoint> drawn = editing.drawnVertices();
-        drawn.push_back(editing.rubberEnd());
+    if (drawing) {
+        std::vector<PixelPoint> drawn = drawing->placedVertices();
+        drawn.push_back(drawing->rubberEnd());
         PaintPolyline(painter, drawn, lines::kNewFreeLinePen);
     }
-    PaintVertexHandles(painter, s, editing);
+    if (editing)
+        PaintVertexHandles(painter, s, *editing);
 }
 
-void LinePainter::PaintLinesAbove(QPainter& painter, GraphViewState& s, const LineEditing& editing,
+void LinePainter::PaintLinesAbove(QPainter& painter, GraphViewState& s, const ShapeEditing* editing,
                                   GraphAnnotationRef annotation) const
 {
     for (const GraphAnnotationRef& a : lines::LinesAbove(s, annotation))
         PaintLine(painter, s, editing, a);
 }
 
-void LinePainter::PaintLine(QPainter& painter, GraphViewState& s, const LineEditing& editing,
+void LinePainter::PaintLine(QPainter& painter, GraphViewState& s, const ShapeEditing* editing,
                             GraphAnnotationRef line) const
 {
     if (line.kind == GraphAnnotationRef::StraightLine) {
@@ -62,9 +64,11 @@ void LinePainter::PaintLine(QPainter& painter, GraphViewState& s, const LineEdit
     if (l.record.visible == 0)
         return;
     std::vector<PixelPoint> vertices = lines::FreeLineVertices(l);
-    const auto vertex = static_cast<size_t>(editing.currentVertex());
-    if (line.index == editing.editedLine() && editing.vertexDragged() && vertex < vertices.size())
-        vertices[vertex] = editing.draggedVertexPosition();
+    if (editing && line.index == editing->line() && editing->vertexDragged()) {
+        const auto vertex = static_cast<size_t>(editing->currentVertex());
+        if (vertex < vertices.size())
+            vertices[vertex] = editing->draggedVertexPosition();
+    }
     PaintPolyline(painter, vertices, {l.record.penStyle, l.record.penWidth, l.record.color});
 }
 
@@ -118,9 +122,9 @@ void LinePainter::PaintPolyline(QPainter& painter, const std::vector<PixelPoint>
     painter.drawPolyline(sink.points());
 }
 
-void LinePainter::PaintVertexHandles(QPainter& painter, const GraphViewState& s, const LineEditing& editing) const
+void LinePainter::PaintVertexHandles(QPainter& painter, const GraphViewState& s, const ShapeEditing& editing) const
 {
-    const int32_t line = editing.editedLine();
+    const int32_t line = editing.line();
     if (line < 0 || line >= static_cast<int32_t>(s.m_freeLineRecords.size()) || editing.vertexDragged())
         return;
     const auto count = static_cast<int32_t>(s.m_freeLineRecords[static_cast<size_t>(line)].vertices.size() / 2);

@@ -6,8 +6,9 @@
 // line whose shape is edited, and the cross marker.
 #include "frame/FormatTables.h"
 #include "graph/CrossMarker.h"
+#include "graph/FreeLineDrawing.h"
 #include "graph/GraphLines.h"
-#include "graph/LineEditing.h"
+#include "graph/ShapeEditing.h"
 
 #include <array>
 #include <vector>
@@ -22,13 +23,14 @@ public:
     {
     }
 
-    // Every shown line of the graph; the line whose vertex is dragged shows
-    // that vertex where the drag has it, the line being drawn its rubber
-    // segment, the edited line its handles.
-    void PaintLines(QPainter& painter, GraphViewState& s, const LineEditing& editing) const;
+    // Every shown line of the graph; the line whose shape is edited (when
+    // `editing` is given) shows a dragged vertex where the drag has it and
+    // its handles, the line being drawn (`drawing`) its rubber segment.
+    void PaintLines(QPainter& painter, GraphViewState& s, const ShapeEditing* editing,
+                    const FreeLineDrawing* drawing) const;
     // The lines stacked above a text label or the legend, which paints them
     // over itself: the view paints every line under its child windows.
-    void PaintLinesAbove(QPainter& painter, GraphViewState& s, const LineEditing& editing,
+    void PaintLinesAbove(QPainter& painter, GraphViewState& s, const ShapeEditing* editing,
                          GraphAnnotationRef annotation) const;
     // The cross of `shape` centred on `centre`.
     void PaintCross(QPainter& painter, const CrossShape& shape, PixelPoint centre) const;
@@ -37,8 +39,8 @@ public:
     void PaintPolyline(QPainter& painter, const std::vector<PixelPoint>& vertices, lines::LinePen pen) const;
 
 private:
-    void PaintLine(QPainter& painter, GraphViewState& s, const LineEditing& editing, GraphAnnotationRef line) const;
-    void PaintVertexHandles(QPainter& painter, const GraphViewState& s, const LineEditing& editing) const;
+    void PaintLine(QPainter& painter, GraphViewState& s, const ShapeEditing* editing, GraphAnnotationRef line) const;
+    void PaintVertexHandles(QPainter& painter, const GraphViewState& s, const ShapeEditing& editing) const;
     int PenWidth(const lines::LinePen& pen) const { return lines::TableEntry(m_tables.lineWidths, pen.width); }
 
     const frame::FormatTables& m_tables;

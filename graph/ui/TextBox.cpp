@@ -171,11 +171,6 @@ CTextBox::CTextBox(QWidget& view, TextLabelHost& host, const frame::FormatTables
 
 void CTextBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    // A drag in progress ends as the release would end it.
-    if (m_dragging) {
-        m_dragging = false;
-        m_host.LabelMoved(m_index, {x(), y()});
-    }
     m_host.PutToolAway();
     const QPoint viewPoint = mapToParent(event->pos());
     if (m_host.LabelRightPressed(m_index, {viewPoint.x(), viewPoint.y()}, event->globalPos()))
@@ -331,38 +326,24 @@ void CTextBox::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (m_host.LabelPressed(m_index, at, (event->modifiers() & Qt::ShiftModifier) != 0))
-        return;
-    m_dragging = true;
-    m_grabPoint = event->position().toPoint();
-    raise();
+    if (event->button() == Qt::LeftButton)
+        m_host.LabelPressed(m_index, at, (event->modifiers() & Qt::ShiftModifier) != 0);
 }
 
 void CTextBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragging) {
-        if (event->buttons() & Qt::LeftButton) {
-            const QPoint at = mapToParent(event->position().toPoint());
-            m_host.LabelPointerMoved({at.x(), at.y()});
-        }
+    if (!(event->buttons() & Qt::LeftButton))
         return;
-    }
-    move(pos() + event->position().toPoint() - m_grabPoint);
+    const QPoint at = mapToParent(event->position().toPoint());
+    m_host.LabelPointerMoved({at.x(), at.y()});
 }
 
 void CTextBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (!m_dragging) {
-        m_host.LabelPointerReleased();
-        return;
-    }
-    m_dragging = false;
-    move(pos() + event->position().toPoint() - m_grabPoint);
-    m_host.LabelMoved(m_index, {x(), y()});
+    const QPoint at = mapToParent(event->position().toPoint());
+    m_host.LabelPointerReleased({at.x(), at.y()});
 }
 
 void CTextBox::mouseDoubleClickEvent(QMouseEvent* event)

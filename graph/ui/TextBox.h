@@ -26,22 +26,20 @@ public:
     virtual ~TextLabelHost() = default;
     virtual const LABELRECORD& labelRecord(int32_t index) const = 0;
     virtual const std::string& labelText(int32_t index) const = 0;
-    // A press on the label at the view's point `at`: true when the view took
-    // it (placing an object, or the label's selection); otherwise the label
-    // starts its own drag.
-    virtual bool LabelPressed(int32_t index, PixelPoint at, bool shift) = 0;
+    // A left press on the label at the view's point `at`: the view places a
+    // waiting tool's object, selects, or drags the label or its group.
+    virtual void LabelPressed(int32_t index, PixelPoint at, bool shift) = 0;
     // The label's menu opens: a drawing tool waiting for its click goes.
     virtual void PutToolAway() = 0;
     // A right press on the label at the view's point `at` (`global` on the
-    // screen): true when the view opened the menu of the selected group
-    // instead of the label's own.
+    // screen), which ends a drag of the label as the release would: true
+    // when the view opened the menu of the selected group instead of the
+    // label's own.
     virtual bool LabelRightPressed(int32_t index, PixelPoint at, QPoint global) = 0;
-    // The mouse moved to, or was released at, the view's point `at` after a
-    // press the view took (a group drag).
+    // The mouse moved to, or the left button was released at, the view's
+    // point `at` after a left press on the label.
     virtual void LabelPointerMoved(PixelPoint at) = 0;
-    virtual void LabelPointerReleased() = 0;
-    // The label was dragged to the top-left corner `at`.
-    virtual void LabelMoved(int32_t index, PixelPoint at) = 0;
+    virtual void LabelPointerReleased(PixelPoint at) = 0;
     // Editing starts, or ends with `text`.
     virtual void LabelEditingStarted(int32_t index) = 0;
     virtual void LabelEditingEnded(int32_t index, const std::string& text) = 0;
@@ -107,6 +105,4 @@ private:
     int32_t m_index;
     QPlainTextEdit* m_editor = nullptr;
     label::EditFrame m_editFrame; // of the edit while there is one
-    bool m_dragging = false;
-    QPoint m_grabPoint;
 };

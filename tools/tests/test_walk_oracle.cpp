@@ -164,7 +164,7 @@ TEST_F(WalkOracleTest, FindsAFormulaThatWasNotComputedAnew)
 TEST_F(WalkOracleTest, FindsALegendThePointDialogAndTheToolsThatDidNotFollow)
 {
     GraphViewState& state = GraphState(*timeGraph);
-    ASSERT_NE(timeGraph->m_pLegend, nullptr);
+    ASSERT_NE(timeGraph->legend().window(), nullptr);
     state.m_curves.formula(0).eqData.name = "renamed";
     std::vector<Difference> differences = LookNow(false, false);
     ASSERT_EQ(differences.size(), 1u) << Listed(differences);

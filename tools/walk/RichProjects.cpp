@@ -69,7 +69,7 @@ std::string RunBundledModel(CGraphApp& app, double finalTime)
 // one.
 std::string TypeLabel(CGraphView& view, QPoint at, const char* text)
 {
-    view.ChooseTool(LineEditing::Tool::TextLabel);
+    view.tools().ChooseTool(DrawingTool::TextLabel);
     user_input::Click(view, at);
     if (view.textBoxes().empty() || !view.textBoxes().back()->editing())
         return "no text label to type into";

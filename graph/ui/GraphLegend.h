@@ -1,0 +1,73 @@
+#pragma once
+// The legend of one graph window: its window (CLegend) while the graph has
+// one, made from the curves the graph lists. It is added at a point or at the
+// window's top-right corner, rebuilt with its place and font kept, deleted
+// (and then stays away until it is added again), restored from the graph's
+// record, kept inside the window as its size changes, and made or rebuilt
+// when the graph's curves ask for it.
+#include "graph/ui/Legend.h"
+
+#include <functional>
+
+class GraphModelData;
+class GraphViewState;
+struct GRAPHRECORD;
+
+class GraphLegend {
+public:
+    // What the legend takes of its graph window.
+    struct Window {
+        // The view, the legend window's parent.
+        QWidget& view;
+        LegendHost& host;
+        GraphViewState& state;
+        const GraphModelData& modelData;
+        std::function<const frame::FormatTables&()> tables;
+        // The geometry the legend's anchors measure against.
+        std::function<AnchorGeometry()> geometry;
+    };
+
+    explicit GraphLegend(Window window);
+    GraphLegend(const GraphLegend&) = delete;
+    GraphLegend& operator=(const GraphLegend&) = delete;
+
+    // The legend's window; null while the graph has none.
+    CLegend* window() const { return m_legend; }
+
+    // A new legend from the present curves that keeps the old one's place and
+    // font; nothing before the graph is first drawn.
+    void Rebuild();
+    // A new legend with its top-left corner at the view's point `at`.
+    void AddAt(PixelPoint at);
+    // A new legend at the window's top-right corner, anchored to it.
+    void AddTopRight();
+    // The legend goes, and stays away until one is added.
+    void Delete();
+    // The legend of a restored graph, from its record's block.
+    void Restore(const LegendRecord& record);
+    // The row of the curve drawn as `stroke` is selected (none when the
+    // legend does not list it); nothing without a legend.
+    void SelectCurve(int32_t stroke);
+    void ClearSelection();
+    // The legend's block into `record`; false without a legend window.
+    bool Write(GRAPHRECORD& record) const;
+
+    // After the window's geometry changed: the legend goes to its anchors,
+    // hidden when it would lie outside (not while it is dragged).
+    void PlaceInWindow();
+    // Before the graph is drawn: a legend the graph has but not yet shows is
+    // made, an outdated one rebuilt, and a graph that lists curves gets one
+    // unless the user deleted it.
+    void Upkeep();
+
+private:
+    CLegend* Make(const LegendFont& font);
+    // The window in hand goes when control is back in the event loop: it may
+    // be the one whose handler is running.
+    void Discard();
+    // The window at its place, above the other children, painted anew.
+    void ShowAtPlace();
+
+    Window m_window;
+    CLegend* m_legend = nullptr;
+};
