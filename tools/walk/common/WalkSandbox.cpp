@@ -38,6 +38,7 @@ WalkSandbox::WalkSandbox()
     ::setenv("HOME", (m_root + "home").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (m_root + "config").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (m_root + "runtime").c_str(), 1);
+    InstallOpener();
     CopyFixtures();
     WriteDataFiles();
 }
@@ -65,11 +66,23 @@ bool WalkSandbox::InstallProgram(const std::string& folder)
     std::error_code error;
     fs::remove(m_root + "program/Documentation", error);
     fs::create_directory_symlink(fs::path(folder) / "Documentation", m_root + "program/Documentation", error);
+    return !error;
+}
+
+// The desktop's real opener tries one viewer after another and fails or not
+// depending on what this machine has and how fast it answers, so a seed
+// would not meet the same windows twice; the stand-in answers at once, alike
+// everywhere. It comes first on the PATH of this process and of the programs
+// it starts.
+void WalkSandbox::InstallOpener()
+{
+    std::error_code error;
     fs::create_directories(commandFolder(), error);
     const std::string opener = commandFolder() + "xdg-open";
     WriteFile(opener, "#!/bin/sh\necho \"$*\" >> \"" + m_root + "opened.txt\"\n");
     fs::permissions(opener, fs::perms::owner_all, fs::perm_options::replace, error);
-    return !error;
+    const char* path = std::getenv("PATH");
+    ::setenv("PATH", (commandFolder() + ":" + (path && *path ? path : "/usr/bin:/bin")).c_str(), 1);
 }
 
 void WalkSandbox::CopyFixtures()

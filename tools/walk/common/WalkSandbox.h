@@ -9,8 +9,9 @@
 
 class WalkSandbox {
 public:
-    // Makes the folders, copies the fixture projects in and points HOME and
-    // XDG_CONFIG_HOME at the sandbox; call before the QApplication exists.
+    // Makes the folders, copies the fixture projects in, points HOME and
+    // XDG_CONFIG_HOME at the sandbox and puts commandFolder() first on PATH;
+    // call before the QApplication exists.
     WalkSandbox();
     ~WalkSandbox();
     WalkSandbox(const WalkSandbox&) = delete;
@@ -26,9 +27,9 @@ public:
     // Puts the program of the build folder `folder` at programPath(), with
     // its editor, its model and its manuals beside it, for a walk that
     // starts the program as a process of its own; false when a file is
-    // missing. A stand-in for the desktop's opener goes into commandFolder().
+    // missing.
     bool InstallProgram(const std::string& folder);
-    // Commands put before the system's on the program's PATH: `xdg-open`,
+    // Commands put before the system's on the PATH: `xdg-open`,
     // which opens nothing and notes what it was asked in opened.txt.
     std::string commandFolder() const { return m_root + "commands/"; }
     // Projects to open (fixtures, the rich projects, what the walk saved)
@@ -39,6 +40,7 @@ public:
     std::string exportFolder() const { return m_root + "export/"; }
 
 private:
+    void InstallOpener();
     void CopyFixtures();
     void WriteDataFiles();
 

@@ -55,22 +55,19 @@ std::optional<std::pair<int, int>> ParseRange(const char* text)
 }
 
 // What the program is started with beside the walk's own environment (the
-// sandbox's home and configuration folders).
-std::vector<std::string> ProgramEnvironment(const XServer& server, const WalkSandbox& sandbox,
-                                            const MapChannel& channel)
+// sandbox's home and configuration folders, its commands first on PATH).
+std::vector<std::string> ProgramEnvironment(const XServer& server, const MapChannel& channel)
 {
     const auto withOption = [](const char* name, const char* option) {
         const char* given = std::getenv(name);
         return std::string(name) + "=" + (given && *given ? std::string(given) + ":" : std::string()) + option;
     };
-    const char* path = std::getenv("PATH");
     return {
         "DISPLAY=" + server.name(),
         "QT_QPA_PLATFORM=xcb",
         // The widget map, a Qt plug-in of the walk's build.
         "QT_PLUGIN_PATH=" + platform::programFolder() + "/walk-plugins",
         "QT_QPA_GENERIC_PLUGINS=widgetmap:" + channel.path(),
-        "PATH=" + sandbox.commandFolder() + ":" + (path ? path : "/usr/bin:/bin"),
         // No desktop session of the user's.
         "SESSION_MANAGER",
         "DBUS_SESSION_BUS_ADDRESS",
@@ -138,7 +135,7 @@ int main(int argc, char* argv[])
     std::string fault;
     {
         OutputWatch output;
-        ProgramRun program(sandbox.programPath(), ProgramEnvironment(server, sandbox, channel),
+        ProgramRun program(sandbox.programPath(), ProgramEnvironment(server, channel),
                            [&output](const std::string& line) { output.Line(line); });
         if (!program.started()) {
             std::fprintf(stderr, "window_walk: cannot start %s\n", sandbox.programPath().c_str());
