@@ -27,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +133,22 @@ void BuildStrokes20x100001(benchmark::State& state)
     buildStrokes(state, kPoints);
 }
 BENCHMARK(BuildStrokes20x100001)->Unit(benchmark::kMillisecond);
+
+// The builds of a run that goes on: every build has a column of points more
+// than the one before, from half the run to the whole (and over again).
+void BuildStrokes20x100001Growing(benchmark::State& state)
+{
+    GraphFixture graph(kPoints);
+    const std::vector<double> times = graph.data.times;
+    constexpr int32_t kFirst = kPoints / 2, kColumn = 64;
+    int32_t count = kFirst;
+    for (auto _ : state) {
+        count = count + kColumn <= kPoints ? count + kColumn : kFirst;
+        graph.data.times.assign(times.begin(), times.begin() + count);
+        graph.Build();
+    }
+}
+BENCHMARK(BuildStrokes20x100001Growing)->Unit(benchmark::kMillisecond);
 
 void BuildStrokes20x100001Shown501(benchmark::State& state)
 {

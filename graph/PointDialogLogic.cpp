@@ -480,7 +480,7 @@ int32_t PointDialogLogic::StrokePointOf(int32_t dataIndex) const
     if (!stroke || stroke->PointCount() == 0)
         return -1;
     dataIndex = std::clamp(dataIndex, 0, std::max(m_pointCount - 1, 0));
-    const std::vector<int32_t>& indices = stroke->m_dataIndices;
+    const StrokeArray<int32_t>& indices = stroke->m_dataIndices;
     const auto end = indices.begin() + stroke->PointCount();
     const auto above = std::lower_bound(indices.begin(), end, dataIndex);
     int32_t point = static_cast<int32_t>(above - indices.begin());

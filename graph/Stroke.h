@@ -1,5 +1,6 @@
 #pragma once
 #include "graph/PlotGeometry.h"
+#include "graph/StrokeArray.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,15 +55,15 @@ public:
     int32_t m_penWidth = 1;
     int32_t m_lineShown = 0;
 
-    std::vector<PixelPoint> m_points;
-    std::vector<DoublePoint> m_exactPoints;
-    std::vector<DoublePoint> m_dataPoints;
-    std::vector<DoublePoint> m_exactExits;
-    std::vector<DoublePoint> m_exactReentries;
-    std::vector<PixelPoint> m_exits;
-    std::vector<PixelPoint> m_reentries;
-    std::vector<int32_t> m_visible;
-    std::vector<int32_t> m_dataIndices;
+    StrokeArray<PixelPoint> m_points;
+    StrokeArray<DoublePoint> m_exactPoints;
+    StrokeArray<DoublePoint> m_dataPoints;
+    StrokeArray<DoublePoint> m_exactExits;
+    StrokeArray<DoublePoint> m_exactReentries;
+    StrokeArray<PixelPoint> m_exits;
+    StrokeArray<PixelPoint> m_reentries;
+    StrokeArray<int32_t> m_visible;
+    StrokeArray<int32_t> m_dataIndices;
     PixelRect m_clientRect; // the client rectangle the stroke was built for
 
     int PointCount() const { return static_cast<int>(m_exactPoints.size()); }
@@ -74,7 +75,8 @@ public:
     // Only the line is drawn, with a pen that folds columns: points that
     // share a pixel column with their neighbours need not be kept.
     bool DrawnByColumns() const { return m_lineShown != 0 && m_symbolsShown == 0 && LineFoldsColumns(); }
-    // Sizes every per-point array for `count` points.
+    // Sizes every per-point array for `count` points; the points up to the
+    // largest count so far keep what they held.
     void Resize(int count);
     // Empties every per-point array.
     void Clear();

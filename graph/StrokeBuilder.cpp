@@ -568,7 +568,7 @@ private:
     // them crosses the limits and comes back where the next one does.
     void BreakAtPixelLimits()
     {
-        std::vector<DoublePoint>& points = m_stroke.m_exactPoints;
+        StrokeArray<DoublePoint>& points = m_stroke.m_exactPoints;
         for (int32_t k = 0; k < m_count; ++k) {
             const size_t i = at(k);
             if (m_stroke.m_visible[i] != 0 && m.pixels.Contains(points[i]))

@@ -58,7 +58,7 @@ protected:
     std::vector<int32_t> KeptIndices()
     {
         const CStroke& stroke = Build();
-        return stroke.m_dataIndices;
+        return {stroke.m_dataIndices.begin(), stroke.m_dataIndices.end()};
     }
 
     FakeModelData data;
@@ -284,6 +284,29 @@ TEST(StrokeList, RebuiltStrokesReuseTheirArrays)
     EXPECT_EQ(again.m_color, 0);
     again.Resize(1000);
     EXPECT_EQ(again.m_exactPoints.data(), memory);
+}
+
+// A rebuild that shrinks a stroke and grows it back within the room of its
+// arrays writes nothing behind the builder: no element is cleared again.
+TEST(StrokeList, AStrokeGrownBackWithinItsRoomIsNotCleared)
+{
+    CStroke stroke;
+    stroke.Resize(3);
+    for (size_t i = 0; i < 3; ++i) {
+        stroke.m_dataIndices[i] = static_cast<int32_t>(10 + i);
+        stroke.m_exactPoints[i] = {1.5, static_cast<double>(i)};
+    }
+    const int32_t* memory = stroke.m_dataIndices.data();
+    stroke.Resize(1);
+    EXPECT_EQ(stroke.PointCount(), 1);
+    EXPECT_EQ(stroke.m_dataIndices.size(), 1u);
+    stroke.Resize(3);
+    EXPECT_EQ(stroke.m_dataIndices.data(), memory);
+    EXPECT_EQ(stroke.m_dataIndices, (std::vector<int32_t>{10, 11, 12}));
+    EXPECT_EQ(stroke.m_exactPoints[2], (DoublePoint{1.5, 2}));
+    stroke.Resize(5); // beyond the room: the new elements start cleared
+    EXPECT_EQ(stroke.m_dataIndices[4], 0);
+    EXPECT_EQ(stroke.m_exactPoints[3], (DoublePoint{}));
 }
 
 } // namespace
