@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "platform/FileWrite.h"
@@ -36,6 +37,12 @@ constexpr size_t kMostPieces = 256; // and the pieces of one write at most
 
 } // namespace
 
+size_t ByteSource::readAt(uint64_t offset, void* target, size_t count, void* then, size_t thenCount)
+{
+    const size_t n = readAt(offset, target, count);
+    return n < count ? n : n + readAt(offset + count, then, thenCount);
+}
+
 size_t MemorySource::readAt(uint64_t offset, void* target, size_t count)
 {
     if (offset >= m_size)
@@ -62,6 +69,28 @@ size_t FileSource::readAt(uint64_t offset, void* target, size_t count)
     while (done < count && m_fd >= 0) {
         const ssize_t n =
             ::pread(m_fd, static_cast<uint8_t*>(target) + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+size_t FileSource::readAt(uint64_t offset, void* target, size_t count, void* then, size_t thenCount)
+{
+    const size_t total = count + thenCount;
+    size_t done = 0;
+    while (done < total && m_fd >= 0) {
+        iovec pieces[2];
+        int pieceCount = 0;
+        if (done < count)
+            pieces[pieceCount++] = {static_cast<uint8_t*>(target) + done, count - done};
+        const size_t thenDone = done > count ? done - count : 0;
+        if (thenCount > thenDone)
+            pieces[pieceCount++] = {static_cast<uint8_t*>(then) + thenDone, thenCount - thenDone};
+        const ssize_t n = ::preadv(m_fd, pieces, pieceCount, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -153,11 +182,22 @@ bool ProjectInput::ReadBytes(void* target, size_t count)
     }
     while (count > 0) {
         const size_t stretch = std::min(count, kProgressStretch);
-        if (m_source.readAt(m_position, bytes, stretch) != stretch)
+        // The last stretch brings the buffer's read-ahead with it: the small
+        // items after an array cost no read of their own.
+        const size_t ahead =
+            stretch < count ? 0 : static_cast<size_t>(std::min<uint64_t>(kReadAhead, m_size - m_position - stretch));
+        if (m_buffer.size() < ahead)
+            m_buffer.resize(std::min(kBufferSize, std::max(ahead, 2 * m_buffer.size())));
+        const size_t read = m_source.readAt(m_position, bytes, stretch, m_buffer.data(), ahead);
+        if (read < stretch)
             return Fail();
         bytes += stretch;
         count -= stretch;
         m_position += stretch;
+        if (ahead > 0) {
+            m_bufferStart = m_position;
+            m_buffered = read - stretch;
+        }
         if (heard && !Report())
             return false;
     }

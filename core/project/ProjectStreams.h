@@ -29,6 +29,10 @@ public:
     // Reads up to `count` bytes at `offset`; the number read, short only at
     // the end or on a failure.
     virtual size_t readAt(uint64_t offset, void* target, size_t count) = 0;
+    // Reads `count` bytes at `offset` into `target` and the `thenCount` bytes
+    // after them into `then`, in one read where the source can (a read costs
+    // a file a system call): the number read in all, short as above.
+    virtual size_t readAt(uint64_t offset, void* target, size_t count, void* then, size_t thenCount);
 };
 
 class MemorySource : public ByteSource {
@@ -39,6 +43,7 @@ public:
     {
     }
     uint64_t size() const override { return m_size; }
+    using ByteSource::readAt;
     size_t readAt(uint64_t offset, void* target, size_t count) override;
 
 private:
@@ -58,6 +63,7 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     uint64_t size() const override { return m_size; }
     size_t readAt(uint64_t offset, void* target, size_t count) override;
+    size_t readAt(uint64_t offset, void* target, size_t count, void* then, size_t thenCount) override;
 
 private:
     int m_fd = -1;

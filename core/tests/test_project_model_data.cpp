@@ -187,6 +187,72 @@ TEST(ProjectModelData, LayoutsThatCannotBeReadOrWrittenFail)
     EXPECT_FALSE(written);
 }
 
+// Bytes in memory that count the reads made of them, as a file would count
+// its system calls.
+class CountingSource : public ByteSource {
+public:
+    explicit CountingSource(std::vector<uint8_t> bytes)
+        : m_bytes(std::move(bytes))
+        , m_memory(m_bytes.data(), m_bytes.size())
+    {
+    }
+    uint64_t size() const override { return m_bytes.size(); }
+    size_t readAt(uint64_t offset, void* target, size_t count) override
+    {
+        ++reads;
+        return m_memory.readAt(offset, target, count);
+    }
+    size_t readAt(uint64_t offset, void* target, size_t count, void* then, size_t thenCount) override
+    {
+        ++reads;
+        const size_t n = m_memory.readAt(offset, target, count);
+        return n < count ? n : n + m_memory.readAt(offset + count, then, thenCount);
+    }
+
+    int reads = 0;
+
+private:
+    std::vector<uint8_t> m_bytes;
+    MemorySource m_memory;
+};
+
+// Arrays too large to pass through the reader's buffer come straight from
+// the file, each with the small items after it in the same read; a file cut
+// inside an array or inside the items after it is still refused.
+TEST(ProjectModelData, LargeArraysComeInOneReadEachWithTheItemsAfterThem)
+{
+    MemoryModelData data;
+    data.layout.records = {{1, 2, true, {false, true}}};
+    constexpr int32_t kTimes = 5, kNodes = 1500;
+    for (int32_t t = 0; t < kTimes; ++t) {
+        data.timeValues.push_back({0.5 * t, 1.0 * t});
+        data.nodeCounts[{t, 0}] = kNodes;
+        data.arrays[{t, 0, -1}] = Values(kNodes, true, t);
+        data.arrays[{t, 0, 0}] = Values(kNodes, false, 10.0 + t);
+        data.arrays[{t, 0, 1}] = Values(kNodes, true, 20.0 + t);
+        data.pointEnds.emplace_back(t, 0.25 * t);
+    }
+    const std::vector<uint8_t> bytes = Write(data, data.layout);
+
+    CountingSource source(bytes);
+    ProjectInput input(source);
+    MemoryModelData read;
+    read.layout = data.layout;
+    ASSERT_TRUE(ReadModelData(input, data.layout, read));
+    EXPECT_EQ(input.remaining(), 0u);
+    EXPECT_EQ(read.timeValues, data.timeValues);
+    EXPECT_EQ(read.arrays, data.arrays);
+    EXPECT_EQ(read.pointEnds, data.pointEnds);
+    EXPECT_EQ(source.reads, 1 + 3 * kTimes); // the first items, then one per array
+
+    const size_t firstArray = 4 + 2 * 8 + 4;
+    for (const size_t cut : {firstArray + 100, firstArray + 8 * kNodes + 2, bytes.size() - 1}) {
+        MemoryModelData refused;
+        const std::vector<uint8_t> shorter(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(cut));
+        EXPECT_FALSE(Read(shorter, data.layout, refused)) << cut;
+    }
+}
+
 TEST(ProjectModelData, AConsumerThatStopsEndsTheRead)
 {
     const MemoryModelData data = RichData();
