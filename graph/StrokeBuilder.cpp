@@ -467,7 +467,9 @@ private:
         if (!m.log)
             MeasureColumn(c);
         int32_t emitted = c.first;
-        const auto keep = [&](int32_t index) {
+        // Inlined, as the compiler leaves it out once the stroke's arrays are StrokeArrays.
+        const auto keep = [&](int32_t index) __attribute__((always_inline))
+        {
             if (index > emitted) {
                 EmitDrawn(index);
                 emitted = index;

@@ -65,17 +65,7 @@ FileSource::~FileSource()
 
 size_t FileSource::readAt(uint64_t offset, void* target, size_t count)
 {
-    size_t done = 0;
-    while (done < count && m_fd >= 0) {
-        const ssize_t n =
-            ::pread(m_fd, static_cast<uint8_t*>(target) + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return done;
+    return readAt(offset, target, count, nullptr, 0);
 }
 
 size_t FileSource::readAt(uint64_t offset, void* target, size_t count, void* then, size_t thenCount)
