@@ -75,6 +75,7 @@ Evaluator::Evaluator(EvalEnvironment& environment, ValueTables tables)
     : m_environment(environment)
     , m_tables(tables)
     , m_routines(mathRoutineTable())
+    , m_straightRun(StraightRunOfProcessor())
 {
     for (MathRoutine& routine : m_routines)
         if (!routine)
@@ -180,7 +181,7 @@ void Evaluator::popActivation()
     noteEarlierCutOff(code);
     const double x = request.x;
     const double start = bindCoordinateGraph(code, code.values, request);
-    const double result = RunStraightCode(code.straightSteps, code.argPtrs.data(), start, x);
+    const double result = m_straightRun(code.straightSteps.data(), code.argPtrs.data(), start, x);
     if (stop && stop->load(std::memory_order_relaxed)) [[unlikely]] {
         // Cut off at the segment's end, as a new job.
         m_callDepth = 0;
@@ -198,13 +199,7 @@ void Evaluator::popActivation()
     return EvalStatus::Done;
 }
 
-// Straight code runs its powers of 2 and 3 inline (StraightCode.h), with
-// fused multiply-add where the processor has it.
-#if defined(__x86_64__)
-__attribute__((target_clones("fma", "default")))
-#endif
-EvalStatus
-Evaluator::Evaluate(EvalRequest& request)
+EvalStatus Evaluator::Evaluate(EvalRequest& request)
 {
     OPDATA* code = request.code;
     // Straight code is whole by construction.

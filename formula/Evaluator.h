@@ -41,6 +41,7 @@
 #include "formula/EvalFrame.h"
 #include "formula/FormulaContext.h"
 #include "formula/OpData.h"
+#include "formula/StraightCode.h"
 
 #include <array>
 #include <atomic>
@@ -210,6 +211,7 @@ private:
     EvalEnvironment& m_environment;
     ValueTables m_tables;
     MathRoutineTable m_routines;
+    StraightRun m_straightRun; // the straight run for this processor
     EvalRequest* m_request = nullptr;
     const std::atomic<bool>* m_stop = nullptr;
     int m_callDepth = 0;

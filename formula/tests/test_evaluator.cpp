@@ -304,19 +304,24 @@ TEST(Evaluator, StraightCodeMatchesTheWalkForEveryOperandSource)
             texts.push_back(written(shape, ' '));
     }
     const double xs[] = {0.5, -2.25, 3.0, 0.0, std::nan("")};
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        EvalTestProject project;
-        project.context.globals = {"g"};
-        project.context.globalValues = {0.75};
-        StraightAndWalked both(project, text.c_str());
-        ASSERT_FALSE(both.straight->outcome.eq.errorFlag) << both.straight->outcome.eq.message;
-        ASSERT_EQ(both.straight->outcome.code.straight, 1);
-        for (const double x : xs) {
-            const auto [straight, walked] = both.Bits(x);
-            EXPECT_EQ(straight, walked) << x;
+    // The run built for fused multiply-add and the baseline's.
+    for (const bool fused : {true, false}) {
+        UseFusedStraightRun(fused);
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text + (fused ? " (fused)" : " (baseline)"));
+            EvalTestProject project;
+            project.context.globals = {"g"};
+            project.context.globalValues = {0.75};
+            StraightAndWalked both(project, text.c_str());
+            ASSERT_FALSE(both.straight->outcome.eq.errorFlag) << both.straight->outcome.eq.message;
+            ASSERT_EQ(both.straight->outcome.code.straight, 1);
+            for (const double x : xs) {
+                const auto [straight, walked] = both.Bits(x);
+                EXPECT_EQ(straight, walked) << x;
+            }
         }
     }
+    UseFusedStraightRun(true);
 }
 
 TEST(Evaluator, AStopBeforeStraightCodeStopsItAsTheWalkWould)
