@@ -72,6 +72,11 @@ struct StraightStep {
     // run that computes this step with its sources known, so that a run
     // tests nothing per operand.
     std::uint8_t runCase = 0;
+    // The address of that case in the run that ran these steps last, which
+    // a step jumps to straight from the step before; the first step also
+    // names the table of cases of that run (see RunStraightSteps).
+    const void* caseAddress = nullptr;
+    const void* const* linkedCases = nullptr;
     double* result = nullptr; // the instruction's result slot
     const double* first = nullptr;
     const double* second = nullptr;   // Assign: the value assigned

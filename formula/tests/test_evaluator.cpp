@@ -324,6 +324,27 @@ TEST(Evaluator, StraightCodeMatchesTheWalkForEveryOperandSource)
     UseFusedStraightRun(true);
 }
 
+// Steps that one build of the run ran last are run by the other as they
+// are by their own: each run finds the steps taken by the other and
+// fills in its own cases before it jumps.
+TEST(Evaluator, StraightCodeRunsByEitherBuildOfTheRunInTurn)
+{
+    EvalTestProject project;
+    auto formula = compileFormula(project, "y=X+1\nsin(X)*exp(-y^2)+X^3-y/2");
+    ASSERT_EQ(formula->outcome.code.straight, 1);
+    Evaluator fused(project);
+    UseFusedStraightRun(false);
+    Evaluator baseline(project);
+    UseFusedStraightRun(true);
+    Evaluator walked(project, ValueTables::Private);
+    for (const double x : {0.5, -2.25, 0.75}) {
+        const double expected = evaluate(walked, *formula, x);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(evaluate(fused, *formula, x)), std::bit_cast<std::uint64_t>(expected));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(evaluate(baseline, *formula, x)),
+                  std::bit_cast<std::uint64_t>(expected));
+    }
+}
+
 TEST(Evaluator, AStopBeforeStraightCodeStopsItAsTheWalkWould)
 {
     EvalTestProject project;
