@@ -631,8 +631,9 @@ EvalStatus Evaluator::runActivation(Activation& activation)
 
 [[gnu::always_inline]] inline void Evaluator::noteEarlierCutOff(OPDATA& code)
 {
-    if (runState(code.activations).load(std::memory_order_relaxed) == 0 &&
-        runState(code.curPos).load(std::memory_order_relaxed) >= 0) {
+    // The position first: it is -1 but after a cut-off run.
+    if (runState(code.curPos).load(std::memory_order_relaxed) >= 0 &&
+        runState(code.activations).load(std::memory_order_relaxed) == 0) [[unlikely]] {
         // The code still shows a position from a run that was cut off.
         std::int32_t none = -2;
         if (runState(code.errorSource).compare_exchange_strong(none, -1))
