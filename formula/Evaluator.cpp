@@ -169,34 +169,48 @@ void Evaluator::popActivation()
         !(request.graph && request.graph->timeGraph);
 }
 
+namespace {
+
+bool stopSet(const EvalRequest& request)
+{
+    return request.stop && request.stop->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
 // Evaluate for code that runs straight: the binding that such code takes and
 // its resolved steps (StraightCode.h), without an activation and the segment
 // walk. A stop seen before the run goes the whole way; one that comes while
-// it runs cuts it off at its end, as the walk would.
-[[gnu::always_inline]] inline EvalStatus Evaluator::evaluateStraight(EvalRequest& request, OPDATA& code)
+// it runs cuts it off at its end, as the walk would. Out of line, so that
+// Evaluate reaches it with a jump and little stays in registers across the
+// run: the stop flag is found again through the request.
+[[gnu::noinline]] EvalStatus Evaluator::evaluateStraight(EvalRequest& request, OPDATA& code)
 {
-    const std::atomic<bool>* const stop = request.stop;
-    if (stop && stop->load(std::memory_order_relaxed)) [[unlikely]]
+    if (stopSet(request)) [[unlikely]]
         return evaluateActivation(request, code);
     noteEarlierCutOff(code);
     const double x = request.x;
     const double start = bindCoordinateGraph(code, code.values, request);
     const double result = m_straightRun(code.straightSteps.data(), code.argPtrs.data(), start, x);
-    if (stop && stop->load(std::memory_order_relaxed)) [[unlikely]] {
-        // Cut off at the segment's end, as a new job.
-        m_callDepth = 0;
-        m_cutOffCodes.clear();
-        Activation& activation = m_straight;
-        activation.frame.code = &code;
-        activation.cutPos = -1;
-        const EvalStatus status = stopAt(activation, code.nInstr - 1);
-        markCutOff(activation);
-        request.result = kNotANumber;
-        return status;
-    }
+    if (stopSet(request)) [[unlikely]]
+        return cutOffStraight(request, code);
     endRun(code);
     request.result = result;
     return EvalStatus::Done;
+}
+
+// A straight run that a stop cut off, at the segment's end, as a new job.
+EvalStatus Evaluator::cutOffStraight(EvalRequest& request, OPDATA& code)
+{
+    m_callDepth = 0;
+    m_cutOffCodes.clear();
+    Activation& activation = m_straight;
+    activation.frame.code = &code;
+    activation.cutPos = -1;
+    const EvalStatus status = stopAt(activation, code.nInstr - 1);
+    markCutOff(activation);
+    request.result = kNotANumber;
+    return status;
 }
 
 EvalStatus Evaluator::Evaluate(EvalRequest& request)

@@ -164,6 +164,7 @@ private:
 
     bool runsStraight(const OPDATA& code, const EvalRequest& request) const;
     EvalStatus evaluateStraight(EvalRequest& request, OPDATA& code);
+    EvalStatus cutOffStraight(EvalRequest& request, OPDATA& code);
     EvalStatus evaluateActivation(EvalRequest& request, OPDATA& code);
     void noteEarlierCutOff(OPDATA& code);
     void endRun(OPDATA& code);
