@@ -52,6 +52,7 @@ set(curvidor_unity_alone
     editor/ui/TrapsPage.cpp
     formula/BreakCalcState.cpp
     formula/CalculationWorker.cpp
+    formula/StraightRun.cpp
     formula/tests/test_array_handles.cpp
     formula/tests/test_array_storage.cpp
     formula/tests/test_builtin_functions.cpp

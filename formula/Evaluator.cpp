@@ -75,6 +75,7 @@ Evaluator::Evaluator(EvalEnvironment& environment, ValueTables tables)
     : m_environment(environment)
     , m_tables(tables)
     , m_routines(mathRoutineTable())
+    , m_straightRun(StraightRunOfProcessor())
 {
     for (MathRoutine& routine : m_routines)
         if (!routine)
@@ -168,43 +169,51 @@ void Evaluator::popActivation()
         !(request.graph && request.graph->timeGraph);
 }
 
+namespace {
+
+bool stopSet(const EvalRequest& request)
+{
+    return request.stop && request.stop->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
 // Evaluate for code that runs straight: the binding that such code takes and
 // its resolved steps (StraightCode.h), without an activation and the segment
 // walk. A stop seen before the run goes the whole way; one that comes while
-// it runs cuts it off at its end, as the walk would.
-[[gnu::always_inline]] inline EvalStatus Evaluator::evaluateStraight(EvalRequest& request, OPDATA& code)
+// it runs cuts it off at its end, as the walk would. Out of line, so that
+// Evaluate reaches it with a jump and little stays in registers across the
+// run: the stop flag is found again through the request.
+[[gnu::noinline]] EvalStatus Evaluator::evaluateStraight(EvalRequest& request, OPDATA& code)
 {
-    const std::atomic<bool>* const stop = request.stop;
-    if (stop && stop->load(std::memory_order_relaxed)) [[unlikely]]
+    if (stopSet(request)) [[unlikely]]
         return evaluateActivation(request, code);
     noteEarlierCutOff(code);
     const double x = request.x;
     const double start = bindCoordinateGraph(code, code.values, request);
-    const double result = RunStraightCode(code.straightSteps, code.argPtrs.data(), start, x);
-    if (stop && stop->load(std::memory_order_relaxed)) [[unlikely]] {
-        // Cut off at the segment's end, as a new job.
-        m_callDepth = 0;
-        m_cutOffCodes.clear();
-        Activation& activation = m_straight;
-        activation.frame.code = &code;
-        activation.cutPos = -1;
-        const EvalStatus status = stopAt(activation, code.nInstr - 1);
-        markCutOff(activation);
-        request.result = kNotANumber;
-        return status;
-    }
+    const double result = m_straightRun(code.straightSteps.data(), code.argPtrs.data(), start, x);
+    if (stopSet(request)) [[unlikely]]
+        return cutOffStraight(request, code);
     endRun(code);
     request.result = result;
     return EvalStatus::Done;
 }
 
-// Straight code runs its powers of 2 and 3 inline (StraightCode.h), with
-// fused multiply-add where the processor has it.
-#if defined(__x86_64__)
-__attribute__((target_clones("fma", "default")))
-#endif
-EvalStatus
-Evaluator::Evaluate(EvalRequest& request)
+// A straight run that a stop cut off, at the segment's end, as a new job.
+EvalStatus Evaluator::cutOffStraight(EvalRequest& request, OPDATA& code)
+{
+    m_callDepth = 0;
+    m_cutOffCodes.clear();
+    Activation& activation = m_straight;
+    activation.frame.code = &code;
+    activation.cutPos = -1;
+    const EvalStatus status = stopAt(activation, code.nInstr - 1);
+    markCutOff(activation);
+    request.result = kNotANumber;
+    return status;
+}
+
+EvalStatus Evaluator::Evaluate(EvalRequest& request)
 {
     OPDATA* code = request.code;
     // Straight code is whole by construction.
@@ -636,8 +645,9 @@ EvalStatus Evaluator::runActivation(Activation& activation)
 
 [[gnu::always_inline]] inline void Evaluator::noteEarlierCutOff(OPDATA& code)
 {
-    if (runState(code.activations).load(std::memory_order_relaxed) == 0 &&
-        runState(code.curPos).load(std::memory_order_relaxed) >= 0) {
+    // The position first: it is -1 but after a cut-off run.
+    if (runState(code.curPos).load(std::memory_order_relaxed) >= 0 &&
+        runState(code.activations).load(std::memory_order_relaxed) == 0) [[unlikely]] {
         // The code still shows a position from a run that was cut off.
         std::int32_t none = -2;
         if (runState(code.errorSource).compare_exchange_strong(none, -1))

@@ -41,6 +41,7 @@
 #include "formula/EvalFrame.h"
 #include "formula/FormulaContext.h"
 #include "formula/OpData.h"
+#include "formula/StraightCode.h"
 
 #include <array>
 #include <atomic>
@@ -163,6 +164,7 @@ private:
 
     bool runsStraight(const OPDATA& code, const EvalRequest& request) const;
     EvalStatus evaluateStraight(EvalRequest& request, OPDATA& code);
+    EvalStatus cutOffStraight(EvalRequest& request, OPDATA& code);
     EvalStatus evaluateActivation(EvalRequest& request, OPDATA& code);
     void noteEarlierCutOff(OPDATA& code);
     void endRun(OPDATA& code);
@@ -210,6 +212,7 @@ private:
     EvalEnvironment& m_environment;
     ValueTables m_tables;
     MathRoutineTable m_routines;
+    StraightRun m_straightRun; // the straight run for this processor
     EvalRequest* m_request = nullptr;
     const std::atomic<bool>* m_stop = nullptr;
     int m_callDepth = 0;

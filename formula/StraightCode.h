@@ -11,10 +11,11 @@
 // already knew: no argument index to follow, no opcode range to test, no
 // routine table to look up, no comparison of addresses, and not even a test
 // of where an operand comes from: the run has one case for each kind and
-// sources, chosen by one number of the step (StepCase). A power with a
-// written exponent of 2 or 3 runs the shortcut inline (PowerShortcut.h),
-// where the processor has it: the caller of RunStraightCode is then built
-// for fused multiply-add.
+// sources, chosen by one number of the step (StepCase), and each case
+// jumps straight to the next step's. A power with a written exponent of 2
+// or 3 runs the shortcut inline (PowerShortcut.h), where the processor has
+// it: the run is built once for fused multiply-add and once without
+// (StraightRun.cpp).
 // Every step computes what the dispatch loop computes for its instruction,
 // bit for bit, and writes the same slots.
 //
@@ -30,13 +31,10 @@
 // that value, and run, like the value table, on one thread at a time.
 
 #include "formula/BuiltInFunctions.h"
-#include "formula/Operators.h"
-#include "formula/PowerRoutine.h"
-#include "formula/PowerShortcut.h"
 
-#include <bit>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace formula {
@@ -74,6 +72,11 @@ struct StraightStep {
     // run that computes this step with its sources known, so that a run
     // tests nothing per operand.
     std::uint8_t runCase = 0;
+    // The address of that case in the run that ran these steps last, which
+    // a step jumps to straight from the step before; the first step also
+    // names the table of cases of that run (see RunStraightSteps).
+    const void* caseAddress = nullptr;
+    const void* const* linkedCases = nullptr;
     double* result = nullptr; // the instruction's result slot
     const double* first = nullptr;
     const double* second = nullptr;   // Assign: the value assigned
@@ -88,27 +91,59 @@ struct StraightStep {
     double keptValue = 0.0;
 };
 
+// Every case of a run but End: a kind with the sources of the operands it
+// reads (an operand the kind does not read counts as Address). The run and
+// StepCase take their cases from this one list; End comes after them.
+#define CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind)                                                                     \
+    CASE(kind, Address, Address)                                                                                       \
+    CASE(kind, Last, Address)                                                                                          \
+    CASE(kind, X, Address)
+#define CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, kind)                                                                     \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind)                                                                         \
+    CASE(kind, Address, Last)                                                                                          \
+    CASE(kind, Last, Last)                                                                                             \
+    CASE(kind, X, Last)                                                                                                \
+    CASE(kind, Address, X)                                                                                             \
+    CASE(kind, Last, X)                                                                                                \
+    CASE(kind, X, X)
+// Assign reads its second operand alone.
+#define CURVIDOR_STRAIGHT_CASES(CASE)                                                                                  \
+    CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, Add)                                                                          \
+    CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, Subtract)                                                                     \
+    CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, Multiply)                                                                     \
+    CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, Divide)                                                                       \
+    CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, Power)                                                                        \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, Square)                                                                       \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, Cube)                                                                         \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, Function)                                                                     \
+    CASE(Routine, Address, Address)                                                                                    \
+    CASE(Assign, Address, Address)                                                                                     \
+    CASE(Assign, Address, Last)                                                                                        \
+    CASE(Assign, Address, X)                                                                                           \
+    CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, PowerKept)                                                                    \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, SquareKept)                                                                   \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, CubeKept)                                                                     \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, FunctionKept)
+
+// The number of the run's case for a kind and its operands' sources: its
+// place in CURVIDOR_STRAIGHT_CASES, End the one after them.
 constexpr std::uint8_t StepCase(StraightStep::Kind kind, StraightStep::Source first, StraightStep::Source second)
 {
-    return static_cast<std::uint8_t>(static_cast<int>(kind) * 9 + static_cast<int>(first) * 3 +
-                                     static_cast<int>(second));
-}
-
-// The value of a kept step for the operands a and b: the value it kept when
-// their bits are those of its last run, else compute() (kept for the next).
-template <class Compute>
-[[gnu::always_inline]] inline double KeptValue(StraightStep& step, double a, double b, Compute&& compute)
-{
-    const std::uint64_t first = std::bit_cast<std::uint64_t>(a);
-    const std::uint64_t second = std::bit_cast<std::uint64_t>(b);
-    if (step.kept && first == step.keptFirst && second == step.keptSecond)
-        return step.keptValue;
-    const double value = compute();
-    step.kept = true;
-    step.keptFirst = first;
-    step.keptSecond = second;
-    step.keptValue = value;
-    return value;
+    using enum StraightStep::Kind;
+    using enum StraightStep::Source;
+    struct Case {
+        StraightStep::Kind kind;
+        StraightStep::Source first, second;
+    };
+#define CURVIDOR_STRAIGHT_CASE_ENTRY(kind, first, second) Case{kind, first, second},
+    constexpr Case kCases[] = {CURVIDOR_STRAIGHT_CASES(CURVIDOR_STRAIGHT_CASE_ENTRY) Case{End, Address, Address}};
+#undef CURVIDOR_STRAIGHT_CASE_ENTRY
+    static_assert(std::size(kCases) <= 256);
+    std::uint8_t number = 0;
+    while (number < std::size(kCases) &&
+           !(kCases[number].kind == kind && kCases[number].first == first && kCases[number].second == second))
+        ++number;
+    return number;
 }
 
 // The steps of `code`, which runs straight and has its argument addresses
@@ -116,129 +151,19 @@ template <class Compute>
 // written number.
 std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::function<bool(int slot)>& isConstant);
 
-namespace straight_run {
+// Runs `steps` (closed by End) once and returns the value of the last one;
+// `start` stands for the value before the first and `x` is X as bound.
+// `args` is the code's argPtrs.
+using StraightRun = double (*)(StraightStep* steps, double* const* args, double start, double x);
 
-template <StraightStep::Source source>
-[[gnu::always_inline]] inline double Operand(const double* address, double last, double x)
-{
-    if constexpr (source == StraightStep::Source::Last)
-        return last;
-    else if constexpr (source == StraightStep::Source::X)
-        return x;
-    else
-        return *address;
-}
+// The run for this processor: with the power shortcut inline where it has
+// fused multiply-add (HasPowerShortcut), as the steps of the powers 2 and 3
+// need.
+StraightRun StraightRunOfProcessor();
 
-// The value of one step whose kind and sources are known (Assign also
-// writes its variable; the caller writes the result slot).
-template <StraightStep::Kind kind, StraightStep::Source firstSource, StraightStep::Source secondSource>
-[[gnu::always_inline]] inline double StepValue(StraightStep& step, double* const* args, double last, double x)
-{
-    using Kind = StraightStep::Kind;
-    const auto first = [&] { return Operand<firstSource>(step.first, last, x); };
-    const auto second = [&] { return Operand<secondSource>(step.second, last, x); };
-    if constexpr (kind == Kind::Add) {
-        return applyOperatorInOrder<OpAdd>(first(), second());
-    } else if constexpr (kind == Kind::Subtract) {
-        return applyOperatorInOrder<OpSubtract>(first(), second());
-    } else if constexpr (kind == Kind::Multiply) {
-        return applyOperatorInOrder<OpMultiply>(first(), second());
-    } else if constexpr (kind == Kind::Divide) {
-        return applyOperatorInOrder<OpDivide>(first(), second());
-    } else if constexpr (kind == Kind::Power) {
-        return Power(first(), second());
-    } else if constexpr (kind == Kind::Square) {
-        return power_shortcut::shortcutPower<2>(first());
-    } else if constexpr (kind == Kind::Cube) {
-        return power_shortcut::shortcutPower<3>(first());
-    } else if constexpr (kind == Kind::Function) {
-        return step.function(first());
-    } else if constexpr (kind == Kind::Routine) {
-        return step.routine(args + step.argStart);
-    } else if constexpr (kind == Kind::Assign) {
-        const double value = second();
-        *step.target = value;
-        return value;
-    } else if constexpr (kind == Kind::PowerKept) {
-        const double a = first(), b = second();
-        return KeptValue(step, a, b, [&] { return Power(a, b); });
-    } else if constexpr (kind == Kind::SquareKept) {
-        const double a = first();
-        return KeptValue(step, a, 0.0, [&] { return power_shortcut::shortcutPower<2>(a); });
-    } else if constexpr (kind == Kind::CubeKept) {
-        const double a = first();
-        return KeptValue(step, a, 0.0, [&] { return power_shortcut::shortcutPower<3>(a); });
-    } else {
-        static_assert(kind == Kind::FunctionKept);
-        const double a = first();
-        return KeptValue(step, a, 0.0, [&] { return step.function(a); });
-    }
-}
-
-} // namespace straight_run
-
-// Runs `steps` once and returns the value of the last one; `start` stands
-// for the value before the first and `x` is X as bound. `args` is the code's
-// argPtrs.
-// One case of RunStraightCode's switch: the step's value with its kind and
-// operand sources known.
-#define CURVIDOR_STRAIGHT_CASE(kind, first, second)                                                                    \
-    case StepCase(kind, first, second):                                                                                \
-        value = straight_run::StepValue<kind, first, second>(*step, args, last, x);                                    \
-        break;
-// The cases of a kind of one operand (the first) and of two.
-#define CURVIDOR_STRAIGHT_CASES_OF_ONE(kind)                                                                           \
-    CURVIDOR_STRAIGHT_CASE(kind, Address, Address)                                                                     \
-    CURVIDOR_STRAIGHT_CASE(kind, Last, Address)                                                                        \
-    CURVIDOR_STRAIGHT_CASE(kind, X, Address)
-#define CURVIDOR_STRAIGHT_CASES_OF_TWO(kind)                                                                           \
-    CURVIDOR_STRAIGHT_CASES_OF_ONE(kind)                                                                               \
-    CURVIDOR_STRAIGHT_CASE(kind, Address, Last)                                                                        \
-    CURVIDOR_STRAIGHT_CASE(kind, Last, Last)                                                                           \
-    CURVIDOR_STRAIGHT_CASE(kind, X, Last)                                                                              \
-    CURVIDOR_STRAIGHT_CASE(kind, Address, X)                                                                           \
-    CURVIDOR_STRAIGHT_CASE(kind, Last, X)                                                                              \
-    CURVIDOR_STRAIGHT_CASE(kind, X, X)
-
-// Runs `steps` once and returns the value of the last one; `start` stands
-// for the value before the first and `x` is X as bound. `args` is the code's
-// argPtrs.
-[[gnu::always_inline]] inline double RunStraightCode(std::vector<StraightStep>& steps, double* const* args,
-                                                     double start, double x)
-{
-    using enum StraightStep::Kind;
-    using enum StraightStep::Source;
-    double last = start;
-    for (StraightStep* step = steps.data();; ++step) {
-        double value;
-        switch (step->runCase) {
-            CURVIDOR_STRAIGHT_CASES_OF_TWO(Add)
-            CURVIDOR_STRAIGHT_CASES_OF_TWO(Subtract)
-            CURVIDOR_STRAIGHT_CASES_OF_TWO(Multiply)
-            CURVIDOR_STRAIGHT_CASES_OF_TWO(Divide)
-            CURVIDOR_STRAIGHT_CASES_OF_TWO(Power)
-            CURVIDOR_STRAIGHT_CASES_OF_ONE(Square)
-            CURVIDOR_STRAIGHT_CASES_OF_ONE(Cube)
-            CURVIDOR_STRAIGHT_CASES_OF_ONE(Function)
-            CURVIDOR_STRAIGHT_CASE(Routine, Address, Address)
-            // Assign reads its second operand alone.
-            CURVIDOR_STRAIGHT_CASE(Assign, Address, Address)
-            CURVIDOR_STRAIGHT_CASE(Assign, Address, Last)
-            CURVIDOR_STRAIGHT_CASE(Assign, Address, X)
-            CURVIDOR_STRAIGHT_CASES_OF_TWO(PowerKept)
-            CURVIDOR_STRAIGHT_CASES_OF_ONE(SquareKept)
-            CURVIDOR_STRAIGHT_CASES_OF_ONE(CubeKept)
-            CURVIDOR_STRAIGHT_CASES_OF_ONE(FunctionKept)
-        case StepCase(End, Address, Address): return last;
-        default: __builtin_unreachable();
-        }
-        *step->result = value;
-        last = value;
-    }
-}
-
-#undef CURVIDOR_STRAIGHT_CASES_OF_TWO
-#undef CURVIDOR_STRAIGHT_CASES_OF_ONE
-#undef CURVIDOR_STRAIGHT_CASE
+// For tests: false gives evaluators made afterwards the baseline's run also
+// where the processor has fused multiply-add (its steps of the powers 2 and
+// 3 then form the power with the library's fma); true goes back.
+void UseFusedStraightRun(bool use);
 
 } // namespace formula

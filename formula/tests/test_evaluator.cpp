@@ -304,18 +304,44 @@ TEST(Evaluator, StraightCodeMatchesTheWalkForEveryOperandSource)
             texts.push_back(written(shape, ' '));
     }
     const double xs[] = {0.5, -2.25, 3.0, 0.0, std::nan("")};
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        EvalTestProject project;
-        project.context.globals = {"g"};
-        project.context.globalValues = {0.75};
-        StraightAndWalked both(project, text.c_str());
-        ASSERT_FALSE(both.straight->outcome.eq.errorFlag) << both.straight->outcome.eq.message;
-        ASSERT_EQ(both.straight->outcome.code.straight, 1);
-        for (const double x : xs) {
-            const auto [straight, walked] = both.Bits(x);
-            EXPECT_EQ(straight, walked) << x;
+    // The run built for fused multiply-add and the baseline's.
+    for (const bool fused : {true, false}) {
+        UseFusedStraightRun(fused);
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text + (fused ? " (fused)" : " (baseline)"));
+            EvalTestProject project;
+            project.context.globals = {"g"};
+            project.context.globalValues = {0.75};
+            StraightAndWalked both(project, text.c_str());
+            ASSERT_FALSE(both.straight->outcome.eq.errorFlag) << both.straight->outcome.eq.message;
+            ASSERT_EQ(both.straight->outcome.code.straight, 1);
+            for (const double x : xs) {
+                const auto [straight, walked] = both.Bits(x);
+                EXPECT_EQ(straight, walked) << x;
+            }
         }
+    }
+    UseFusedStraightRun(true);
+}
+
+// Steps that one build of the run ran last are run by the other as they
+// are by their own: each run finds the steps taken by the other and
+// fills in its own cases before it jumps.
+TEST(Evaluator, StraightCodeRunsByEitherBuildOfTheRunInTurn)
+{
+    EvalTestProject project;
+    auto formula = compileFormula(project, "y=X+1\nsin(X)*exp(-y^2)+X^3-y/2");
+    ASSERT_EQ(formula->outcome.code.straight, 1);
+    Evaluator fused(project);
+    UseFusedStraightRun(false);
+    Evaluator baseline(project);
+    UseFusedStraightRun(true);
+    Evaluator walked(project, ValueTables::Private);
+    for (const double x : {0.5, -2.25, 0.75}) {
+        const double expected = evaluate(walked, *formula, x);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(evaluate(fused, *formula, x)), std::bit_cast<std::uint64_t>(expected));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(evaluate(baseline, *formula, x)),
+                  std::bit_cast<std::uint64_t>(expected));
     }
 }
 

@@ -149,10 +149,16 @@ TEST(PinnedFormulaValues, SingleEvaluationsAndCurvesGiveTheStoredBits)
         auto formula = compileFormula(project, text);
         ASSERT_FALSE(formula->outcome.eq.errorFlag) << text << ": " << formula->outcome.eq.message;
         Evaluator evaluator(project);
-        std::vector<std::string> single;
+        // Straight code also by the run built without fused multiply-add.
+        UseFusedStraightRun(false);
+        Evaluator baseline(project);
+        UseFusedStraightRun(true);
+        std::vector<std::string> single, singleByBaseline;
         for (double x : kAbscissas) {
             formula->outcome.code.Reset();
             single.push_back(Bits(evaluate(evaluator, *formula, x)));
+            formula->outcome.code.Reset();
+            singleByBaseline.push_back(Bits(evaluate(baseline, *formula, x)));
         }
         formula->outcome.code.Reset();
         EvalRequest request;
@@ -174,6 +180,7 @@ TEST(PinnedFormulaValues, SingleEvaluationsAndCurvesGiveTheStoredBits)
         ASSERT_EQ(stored->second.size(), kAbscissaCount) << key;
         for (std::size_t i = 0; i < kAbscissaCount; ++i) {
             EXPECT_EQ(single[i], stored->second[i]) << key << " at X = " << kAbscissas[i];
+            EXPECT_EQ(singleByBaseline[i], stored->second[i]) << key << " at X = " << kAbscissas[i] << " (baseline)";
             EXPECT_EQ(Bits(curve[i]), stored->second[i]) << key << " at X = " << kAbscissas[i] << " on a curve";
         }
     }
