@@ -137,7 +137,7 @@ void CGraphOptionsTarget::SyncTimeBar()
 
 void CGraphOptionsTarget::RefillTable()
 {
-    m_view.RefillDataTable();
+    m_view.tableLink().Refill();
 }
 
 void CGraphOptionsTarget::ShowPointAgain()
