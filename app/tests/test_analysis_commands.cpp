@@ -127,7 +127,7 @@ TEST_F(AnalysisCommandsTest, AHiddenFitLineIsAnnouncedUnlessTheTableShowsAllData
         GraphState(*view).m_hideNewCurvesLimit = 1;
         if (tableShowsAll) {
             ASSERT_TRUE(view->OnCmdMsg(graphCmd::OpenTableWindow));
-            auto* table = dynamic_cast<tables::CWksView*>(view->dataTable());
+            auto* table = dynamic_cast<tables::CWksView*>(view->tableLink().table());
             ASSERT_NE(table, nullptr);
             table->ShowAllData();
             frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
@@ -264,7 +264,7 @@ TEST_F(AnalysisCommandsTest, SmoothingTakesTheOldValueOutOfThePointDialog)
     auto* dialog = frame->findChild<CPointDialog*>();
     ASSERT_NE(dialog, nullptr);
     const auto chooseFifthPoint = [&] {
-        view->PickLegendCurve(GraphState(*view).m_curves.StrokeOf({CurveKind::FreeCurve, 0}));
+        view->legend().PickLegendCurve(GraphState(*view).m_curves.StrokeOf({CurveKind::FreeCurve, 0}));
         for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}) {
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QCoreApplication::sendEvent(dialog, &press);

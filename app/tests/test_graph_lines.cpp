@@ -161,8 +161,8 @@ TEST_F(GraphLinesTest, OneDrawingToolWaitsCheckedUntilItsClickARightClickOrEscap
     // A press on a label places the waiting tool's object there.
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
     click(elsewhere);
-    ASSERT_EQ(view->textBoxes().size(), 1u);
-    CTextBox& label = *view->textBoxes()[0];
+    ASSERT_EQ(view->labels().textBoxes().size(), 1u);
+    CTextBox& label = *view->labels().textBoxes()[0];
     label.findChild<QPlainTextEdit*>()->setPlainText("label");
     label.FinishEditing();
     ASSERT_TRUE(frame->ExecuteCommand(cmd::AddHorizontalLine));
@@ -510,7 +510,7 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
         view->SetHideNewCurvesLimit(c.hideNew ? 0 : shownLimit);
         if (c.tableShowsAllData) {
             ASSERT_TRUE(view->OnCmdMsg(graphCmd::OpenTableWindow));
-            auto* table = dynamic_cast<tables::CWksView*>(view->dataTable());
+            auto* table = dynamic_cast<tables::CWksView*>(view->tableLink().table());
             ASSERT_NE(table, nullptr);
             table->ShowAllData();
             frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));

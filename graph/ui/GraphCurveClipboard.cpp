@@ -128,7 +128,7 @@ int GraphCurveClipboard::Message(const std::string& text, unsigned type) const
 
 void GraphCurveClipboard::ShowHiddenCurvesMessage(int32_t created, int32_t shown) const
 {
-    if (m_view.TableShowsNewCurves())
+    if (m_view.tableLink().ShowsNewCurves())
         return;
     if (const uint32_t text = HiddenCurvesMessage(created, shown))
         Message(platform::loadString(text), platform::mb::IconInformation);
@@ -307,7 +307,7 @@ void GraphCurveClipboard::PastePlotData(const std::string& text, const std::opti
     if (result.formulaSetShared)
         m_view.FormulaRecordsChanged();
     m_view.UpdateAfterCurveSetChange(true);
-    m_view.ShowNewCurvesInTable(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
+    m_view.tableLink().ShowNewCurves(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
     ShowHiddenCurvesMessage(result.created, result.shown);
 }
 
@@ -401,7 +401,7 @@ void GraphCurveClipboard::OnPasteFormula()
     m_view.m_state.AppendFormula(std::move(curve), shown);
     m_view.m_state.m_selectedStroke = m_view.m_state.m_curves.StrokeOf({CurveKind::Formula, a});
     m_view.UpdateAfterCurveSetChange(true);
-    m_view.ShowNewCurvesInTable(CurveKind::Formula, a, a);
+    m_view.tableLink().ShowNewCurves(CurveKind::Formula, a, a);
     if (!shown)
         ShowHiddenCurvesMessage(1, 0);
 }

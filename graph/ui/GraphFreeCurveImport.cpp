@@ -93,7 +93,7 @@ bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::ve
     }
     if (state.m_curves.freeCurveCount() > firstNew) {
         view.UpdateAfterCurveSetChange(true);
-        view.ShowNewCurvesInTable(CurveKind::FreeCurve, firstNew, state.m_curves.freeCurveCount() - 1);
+        view.tableLink().ShowNewCurves(CurveKind::FreeCurve, firstNew, state.m_curves.freeCurveCount() - 1);
     }
     parts.frame.SetStatusText(frame::kIdleStatusText);
     return browseAgain;

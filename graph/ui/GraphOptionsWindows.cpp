@@ -57,7 +57,7 @@ void CGraphOptionsTarget::SetFonts(const frame::GraphFontSet& fonts)
         SetFixedText(label.faceName, labels.face);
         label.fontSize = labels.size;
         label.border = labels.border;
-        m_view.RefitLabel(i, old);
+        m_view.labels().RefitLabel(i, old);
     }
 }
 
@@ -137,7 +137,7 @@ void CGraphOptionsTarget::SyncTimeBar()
 
 void CGraphOptionsTarget::RefillTable()
 {
-    m_view.RefillDataTable();
+    m_view.tableLink().Refill();
 }
 
 void CGraphOptionsTarget::ShowPointAgain()
