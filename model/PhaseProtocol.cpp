@@ -54,10 +54,11 @@ void PhaseProtocol::WorkerLoop(int thread)
 {
     WorkerSlot& slot = m_slots[thread];
     SpinBudget budget;
+    uint32_t offer = slot.offered.Load();
     slot.ready.Store(1);
     for (;;) {
-        AwaitChange(slot.offered, 0u, budget);
-        if (slot.offered.Exchange(0) == 0)
+        offer = AwaitChange(slot.offered, offer, budget);
+        if (!TakeOffer(slot, offer))
             continue; // the main thread took the share
         // Looked at only after taking the offer: a worker that woke for a
         // share the main thread took back may take the quit offer next, and
@@ -95,7 +96,17 @@ void PhaseProtocol::RunPhase(int phase)
 
 void PhaseProtocol::Offer(WorkerSlot& slot)
 {
-    slot.offered.Store(1);
+    slot.offered.Store(2 * ++m_offerNumber + 1);
+}
+
+bool PhaseProtocol::TakeOffer(WorkerSlot& slot, uint32_t& offer)
+{
+    while (offer & 1u)
+        if (slot.offered.CompareExchange(offer, offer & ~1u)) {
+            offer &= ~1u;
+            return true;
+        }
+    return false;
 }
 
 void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeSleepers)
@@ -109,12 +120,15 @@ void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeS
     // first, all at once: an offer a worker took needs no read-modify-write,
     // which would wait for the worker's cache line one worker after another.
     std::array<bool, kMaxThreads> begun{};
-    for (int k = 1; k < threads; ++k)
-        begun[k] = m_slots[k].offeredThisPhase && m_slots[k].offered.Load() == 0;
+    std::array<uint32_t, kMaxThreads> offers{};
+    for (int k = 1; k < threads; ++k) {
+        offers[k] = m_slots[k].offered.Load();
+        begun[k] = m_slots[k].offeredThisPhase && (offers[k] & 1u) == 0;
+    }
     std::array<bool, kMaxThreads> taken{};
     for (int k = 1; k < threads; ++k) {
         WorkerSlot& slot = m_slots[k];
-        if (begun[k] || (slot.offeredThisPhase && slot.offered.Exchange(0) == 0))
+        if (begun[k] || (slot.offeredThisPhase && !TakeOffer(slot, offers[k])))
             continue;
         taken[k] = true;
         RunShare(phase, k);

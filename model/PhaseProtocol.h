@@ -16,6 +16,12 @@
 // programs: a worker waiting for a processor then no longer holds up a
 // phase for a time slice.
 //
+// An offer word holds the number of the offer and whether it is still open
+// (its lowest bit); taking it, by the worker or by the main thread, closes it.
+// The number grows with every offer, so a worker woken for an offer that was
+// taken back before it ran sees the word changed all the same and waits for
+// the next one instead of sleeping on.
+//
 // Every worker waits on an offer word of its own, so the workers beyond the
 // thread count in use sleep through the phases instead of waking for each.
 // How both sides wait (spin, yield, block) is PhaseWait's. A worker in use
@@ -69,8 +75,8 @@ public:
 
 private:
     struct alignas(64) WorkerSlot {
-        // 1 while the worker's share of the phase is offered and not yet
-        // taken, by the worker or by the main thread.
+        // The last offer's number times 2, plus 1 while the worker's share
+        // of the phase is offered and not yet taken.
         PhaseWord<uint32_t> offered;
         PhaseWord<int32_t> ready; // set by the worker after its share
         bool offeredThisPhase = false;
@@ -80,6 +86,9 @@ private:
 
     void WorkerLoop(int thread);
     void Offer(WorkerSlot& slot);
+    // Closes the open offer `offer` (what `slot` was seen to hold); false when
+    // it is taken already. Leaves `offer` at what the slot holds then.
+    static bool TakeOffer(WorkerSlot& slot, uint32_t& offer);
     void RunShare(int phase, int thread);
     void SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeSleepers);
 
@@ -88,6 +97,7 @@ private:
     PhaseWork m_work;
     std::array<WorkerSlot, kMaxThreads> m_slots;
     int m_created = 1;
+    uint32_t m_offerNumber = 0;
     WakePolicy m_wakes;
     SpinBudget m_mainBudget; // the main thread's waits for its workers
     alignas(64) std::atomic<int32_t> m_phaseNumber{0};

@@ -143,7 +143,11 @@ template <class T> class PhaseWord {
 public:
     T Load(std::memory_order order = std::memory_order_acquire) const { return m_value.load(order); }
     void StoreQuietly(T value) { m_value.store(value, std::memory_order_relaxed); }
-    T Exchange(T value) { return m_value.exchange(value, std::memory_order_acq_rel); }
+    // Replaces `expected` by `value`; else sets `expected` to what it holds.
+    bool CompareExchange(T& expected, T value)
+    {
+        return m_value.compare_exchange_strong(expected, value, std::memory_order_acq_rel);
+    }
 
     // Stores with release ordering and wakes the waiter if it sleeps.
     void Store(T value)

@@ -98,6 +98,36 @@ TEST(PhaseProtocol, TheMainThreadTakesTheSharesOfWorkersThatDoNotRun)
     pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
 }
 
+// A worker asleep after a pause of the main thread is woken at the next
+// phase; the main thread takes that share back long before the woken worker
+// runs, and the worker must still notice the offer and be back for the
+// phases that follow, not sleep on until an offer happens to wait for it.
+TEST(PhaseProtocol, AWorkerWokenForAShareTakenBackTakesTheNextShares)
+{
+    ThreadPlan plan = PlanThreads(2, 8, 1.0);
+    PhaseTiming timing;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> byWorker{0};
+    PhaseProtocol protocol(plan, timing, [&](int, int thread) {
+        if (thread == 1 && std::this_thread::get_id() != caller)
+            byWorker.fetch_add(1, std::memory_order_relaxed);
+        // The main thread's own share lasts a few microseconds, as on a small
+        // grid: time enough for a running worker to take its offer.
+        for (const int64_t end = platform::highResolutionCounter() + 5000;
+             thread == 0 && platform::highResolutionCounter() < end;) { }
+    });
+    ASSERT_TRUE(protocol.EnsureThreads(2));
+    constexpr int kPhases = 2000;
+    for (int pause = 0; pause < 3; ++pause) {
+        // Longer than any spin: the worker sleeps.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        byWorker = 0;
+        for (int p = 0; p < kPhases; ++p)
+            protocol.RunPhase(p % 11);
+        EXPECT_GT(byWorker.load(), kPhases / 4) << "after pause " << pause;
+    }
+}
+
 // Sleeping workers are woken once per interval while the phases follow each
 // other closely, and at once after a pause of the main thread longer than a
 // worker spins; a wake that kept the main thread waiting long doubles the
