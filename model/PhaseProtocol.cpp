@@ -8,10 +8,12 @@
 
 namespace drift {
 
-PhaseProtocol::PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work)
+PhaseProtocol::PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work, RunQueueDelayClock queueDelay)
     : m_plan(plan)
     , m_timing(timing)
     , m_work(std::move(work))
+    , m_queueDelay(std::move(queueDelay))
+    , m_mainBudget(m_queueDelay)
 {
 }
 
@@ -53,7 +55,7 @@ void PhaseProtocol::RunShare(int phase, int thread)
 void PhaseProtocol::WorkerLoop(int thread)
 {
     WorkerSlot& slot = m_slots[thread];
-    SpinBudget budget;
+    SpinBudget budget(m_queueDelay);
     uint32_t offer = slot.offered.Load();
     slot.ready.Store(1);
     for (;;) {
@@ -75,11 +77,19 @@ void PhaseProtocol::WorkerLoop(int thread)
 void PhaseProtocol::RunPhase(int phase)
 {
     const int threads = std::min(m_plan.threadCount, m_created);
+    if (threads <= 1) {
+        RunAlone(phase);
+        return;
+    }
     m_phaseNumber.store(phase, std::memory_order_relaxed);
     const int64_t now = platform::highResolutionCounter();
     const int64_t startStamp = m_plan.phaseTimingOn ? now : 0;
     const bool wake = m_wakes.WakeAt(now);
     bool wokeSleepers = false;
+    // Every offer is published before the one fence that orders them all
+    // before the looks at the sleepers: a fence per offer would wait for
+    // each worker's cache line in turn.
+    const uint32_t offer = 2 * ++m_offerNumber + 1;
     for (int k = 1; k < threads; ++k) {
         WorkerSlot& slot = m_slots[k];
         const bool sleeping = slot.offered.Sleeping();
@@ -88,10 +98,22 @@ void PhaseProtocol::RunPhase(int phase)
         if (!slot.offeredThisPhase)
             continue;
         slot.ready.StoreQuietly(0);
-        Offer(slot);
+        slot.offered.Publish(offer);
     }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    for (int k = 1; k < threads; ++k)
+        if (m_slots[k].offeredThisPhase)
+            m_slots[k].offered.WakeSleeper();
     RunShare(phase, 0);
     SyncThreadsAndTime(phase, startStamp, wokeSleepers);
+}
+
+void PhaseProtocol::RunAlone(int phase)
+{
+    const int64_t startStamp = m_plan.phaseTimingOn ? platform::highResolutionCounter() : 0;
+    RunShare(phase, 0);
+    if (m_plan.phaseTimingOn)
+        m_timing.AddPhase(m_plan.threadCount, phase, platform::highResolutionCounter() - startStamp);
 }
 
 void PhaseProtocol::Offer(WorkerSlot& slot)

@@ -51,7 +51,10 @@ public:
     // runs on the worker threads and, for thread 0, on the caller's thread.
     using PhaseWork = std::function<void(int phase, int thread)>;
 
-    PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work);
+    // `queueDelay` tells each waiting thread how long it waited for a
+    // processor (PhaseWait's SpinBudget); tests give their own.
+    PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work,
+                  RunQueueDelayClock queueDelay = ThreadRunQueueDelay);
     ~PhaseProtocol();
     PhaseProtocol(const PhaseProtocol&) = delete;
     PhaseProtocol& operator=(const PhaseProtocol&) = delete;
@@ -90,11 +93,14 @@ private:
     // it is taken already. Leaves `offer` at what the slot holds then.
     static bool TakeOffer(WorkerSlot& slot, uint32_t& offer);
     void RunShare(int phase, int thread);
+    // One thread in use: the phase on the calling thread, no hand-over.
+    void RunAlone(int phase);
     void SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeSleepers);
 
     const ThreadPlan& m_plan;
     PhaseTiming& m_timing;
     PhaseWork m_work;
+    RunQueueDelayClock m_queueDelay;
     std::array<WorkerSlot, kMaxThreads> m_slots;
     int m_created = 1;
     uint32_t m_offerNumber = 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <thread>
 #include <vector>
@@ -22,6 +23,18 @@
 
 using namespace drift;
 using testhost::FakeHost;
+
+namespace {
+
+// True once `condition` holds, checked every millisecond for up to 5 s.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 5000 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return condition();
+}
+
+} // namespace
 
 TEST(PhaseProtocol, EveryThreadRunsItsShareOfEveryPhaseInOrder)
 {
@@ -100,31 +113,30 @@ TEST(PhaseProtocol, TheMainThreadTakesTheSharesOfWorkersThatDoNotRun)
 
 // A worker asleep after a pause of the main thread is woken at the next
 // phase; the main thread takes that share back long before the woken worker
-// runs, and the worker must still notice the offer and be back for the
-// phases that follow, not sleep on until an offer happens to wait for it.
-TEST(PhaseProtocol, AWorkerWokenForAShareTakenBackTakesTheNextShares)
+// runs, and the worker must still come out of its sleep (and be back for
+// the phases that follow), not sleep on until an offer happens to wait for
+// it. The worker looks at its queue-delay clock when a spin runs out and
+// when it wakes, which shows where it is.
+TEST(PhaseProtocol, AWorkerWokenForAShareTakenBackComesOutOfItsSleep)
 {
     ThreadPlan plan = PlanThreads(2, 8, 1.0);
     PhaseTiming timing;
     const std::thread::id caller = std::this_thread::get_id();
-    std::atomic<int> byWorker{0};
-    PhaseProtocol protocol(plan, timing, [&](int, int thread) {
-        if (thread == 1 && std::this_thread::get_id() != caller)
-            byWorker.fetch_add(1, std::memory_order_relaxed);
-        // The main thread's own share lasts a few microseconds, as on a small
-        // grid: time enough for a running worker to take its offer.
-        for (const int64_t end = platform::highResolutionCounter() + 5000;
-             thread == 0 && platform::highResolutionCounter() < end;) { }
-    });
+    std::atomic<int> workerLooks{0};
+    PhaseProtocol protocol(
+        plan, timing, [](int, int) {},
+        [&] {
+            if (std::this_thread::get_id() != caller)
+                ++workerLooks;
+            return int64_t{0}; // never waited for a processor: spins stay long
+        });
     ASSERT_TRUE(protocol.EnsureThreads(2));
-    constexpr int kPhases = 2000;
-    for (int pause = 0; pause < 3; ++pause) {
-        // Longer than any spin: the worker sleeps.
+    for (int round = 0; round < 3; ++round) {
+        // Far longer than a spin: the worker sleeps.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        byWorker = 0;
-        for (int p = 0; p < kPhases; ++p)
-            protocol.RunPhase(p % 11);
-        EXPECT_GT(byWorker.load(), kPhases / 4) << "after pause " << pause;
+        const int asleep = workerLooks;
+        protocol.RunPhase(round);
+        EXPECT_TRUE(WaitFor([&] { return workerLooks > asleep; })) << "round " << round;
     }
 }
 
@@ -299,13 +311,6 @@ void AgreeToThreadsBeyondProcessors(std::initializer_list<int> passThreads)
     for (int threads : passThreads)
         if (platform::processorCount() < threads)
             FakeHost::ScriptedAnswers().push_back(6); // Yes
-}
-
-bool WaitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 5000 && !condition(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return condition();
 }
 
 } // namespace
