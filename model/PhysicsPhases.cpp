@@ -20,8 +20,13 @@ void RunPhaseShare(SimulatorState& state, const WorkPartition& partition, int ph
     switch (phaseNumber) {
     case phase::TransportQuantities: ComputeTransportQuantities(state, share); break;
     case phase::CurrentSmoothing: SmoothCurrentDensities(state, share); break;
-    case phase::LocalRates: ComputeLocalRates(state, share); break;
-    case phase::CurrentDivergence: AddCurrentDivergence(state, share); break;
+    case phase::LocalRates:
+        // Phase 2 at a node reads the rates phase 1 wrote at that node and
+        // the currents of phase 6, and nothing the main thread computes in
+        // between: the thread goes on with its nodes without a hand-over.
+        ComputeLocalRates(state, share);
+        AddCurrentDivergence(state, share);
+        break;
     case phase::ChargeRateScale: FindFastestChargeChange(state, share); break;
     case phase::StepLimit: FindStepLimit(state, share); break;
     case phase::ExplicitUpdate: UpdateConcentrationsExplicitly(state, share); break;
@@ -49,11 +54,10 @@ void RunTransportPhases(SimulatorState& state, PhaseProtocol& protocol)
         MergeSmoothedCurrents(state);
     }
     ComputeExternalCircuit(state);
-    protocol.RunPhase(phase::LocalRates);
+    protocol.RunPhase(phase::LocalRates); // and phase 2
     // Phase 1 writes every node's rates, the edge nodes included, so the
     // interface traps add theirs once it is over.
     ComputeInterfaceTrapRates(state);
-    protocol.RunPhase(phase::CurrentDivergence);
     ComputeEdgeContinuity(state);
     FindInterfaceChargeRates(state);
     protocol.RunPhase(phase::ChargeRateScale);

@@ -191,7 +191,6 @@ void PhysicsStack::Step(double dt)
     ComputeExternalCircuit(s);
     run(phase::LocalRates);
     ComputeInterfaceTrapRates(s);
-    run(phase::CurrentDivergence);
     ComputeEdgeContinuity(s);
     FindInterfaceChargeRates(s);
     run(phase::ChargeRateScale);
