@@ -77,8 +77,9 @@ void PhaseProtocol::WorkerLoop(int thread)
 void PhaseProtocol::RunPhase(int phase)
 {
     const int threads = std::min(m_plan.threadCount, m_created);
-    if (threads <= 1) {
-        RunAlone(phase);
+    const int working = std::min(threads, m_plan.workingThreadLimit);
+    if (working <= 1) {
+        RunAlone(phase, threads);
         return;
     }
     m_phaseNumber.store(phase, std::memory_order_relaxed);
@@ -93,8 +94,8 @@ void PhaseProtocol::RunPhase(int phase)
     for (int k = 1; k < threads; ++k) {
         WorkerSlot& slot = m_slots[k];
         const bool sleeping = slot.offered.Sleeping();
-        slot.offeredThisPhase = wake || !sleeping;
-        wokeSleepers = wokeSleepers || (wake && sleeping);
+        slot.offeredThisPhase = k < working && (wake || !sleeping);
+        wokeSleepers = wokeSleepers || (k < working && wake && sleeping);
         if (!slot.offeredThisPhase)
             continue;
         slot.ready.StoreQuietly(0);
@@ -108,10 +109,11 @@ void PhaseProtocol::RunPhase(int phase)
     SyncThreadsAndTime(phase, startStamp, wokeSleepers);
 }
 
-void PhaseProtocol::RunAlone(int phase)
+void PhaseProtocol::RunAlone(int phase, int shares)
 {
     const int64_t startStamp = m_plan.phaseTimingOn ? platform::highResolutionCounter() : 0;
-    RunShare(phase, 0);
+    for (int k = 0; k < shares; ++k)
+        RunShare(phase, k);
     if (m_plan.phaseTimingOn)
         m_timing.AddPhase(m_plan.threadCount, phase, platform::highResolutionCounter() - startStamp);
 }

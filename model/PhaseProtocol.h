@@ -24,6 +24,8 @@
 //
 // Every worker waits on an offer word of its own, so the workers beyond the
 // thread count in use sleep through the phases instead of waking for each.
+// So do the workers beyond the plan's working-thread limit: their shares are
+// too small to be handed over, and the main thread computes them itself.
 // How both sides wait (spin, yield, block) is PhaseWait's. A worker in use
 // that went to sleep (its spins ran out: the machine is busy, or the main
 // thread's work between two phases was long) is not woken for every phase
@@ -93,8 +95,9 @@ private:
     // it is taken already. Leaves `offer` at what the slot holds then.
     static bool TakeOffer(WorkerSlot& slot, uint32_t& offer);
     void RunShare(int phase, int thread);
-    // One thread in use: the phase on the calling thread, no hand-over.
-    void RunAlone(int phase);
+    // One thread working: every share of the phase on the calling thread,
+    // no hand-over.
+    void RunAlone(int phase, int shares);
     void SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeSleepers);
 
     const ThreadPlan& m_plan;

@@ -4,6 +4,7 @@
 
 #include "interface/ModelIdentity.h"
 #include "model/ComputingClock.h"
+#include "model/NegativeConcentrations.h"
 #include "model/PhaseProtocol.h"
 #include "model/PhysicsPhases.h"
 #include "model/PointOutput.h"
@@ -77,6 +78,7 @@ void UseThreadCount(SimulatorState& state, WorkPartition& partition, PhaseProtoc
     state.threads.threadsCreated = std::max(state.threads.threadsCreated, protocol.ThreadsCreated());
     partition.Prepare(count);
     state.threads.threadCount = count;
+    state.threads.workingThreadLimit = WorkingThreads(count, state.grid.stack.totalNodes);
     state.timing.RememberThreadCount(count);
 }
 
@@ -153,7 +155,8 @@ private:
         }
         RunSmoothingPhases();
         m_state.negativeNodesCounted = !m_state.smoothConcentrationsThisStep;
-        m_protocol.RunPhase(phase::NegativeRemoval);
+        if (NegativeRemovalDue(m_state))
+            m_protocol.RunPhase(phase::NegativeRemoval);
         return !StatusAndExits() && !m_protocol.WorkFailed();
     }
 

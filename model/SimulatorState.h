@@ -194,6 +194,10 @@ struct ThreadPlan {
     int threadCapacity = 1; // largest count this run may use
     int threadCount = 1;    // threads of the current phase, main thread included
     int threadsCreated = 1; // threads that exist, main thread included
+    // Threads that take shares of a phase, main thread included; the main
+    // thread computes the shares of the others (a small grid's shares are
+    // too small to hand over).
+    int workingThreadLimit = kMaxThreads;
     bool phaseTimingOn = false;
     int firstTrialCount = 1;
     int reoptimizePeriod = -1; // steps between searches; -1 never

@@ -197,6 +197,34 @@ TEST(PhaseProtocol, OneThreadRunsEverythingOnTheCallingThread)
     EXPECT_EQ(calls, 2);
 }
 
+// Shares too small to hand over: the main thread computes them all, and
+// the workers are not woken for them.
+TEST(PhaseProtocol, SharesBeyondTheWorkingThreadsAreTheMainThreads)
+{
+    ThreadPlan plan = PlanThreads(4, 8, 1.0);
+    PhaseTiming timing;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::array<int, 4> byCaller{}, byWorker{};
+    PhaseProtocol protocol(
+        plan, timing, [&](int, int thread) { ++(std::this_thread::get_id() == caller ? byCaller : byWorker)[thread]; });
+    ASSERT_TRUE(protocol.EnsureThreads(4));
+    for (const int working : {1, 2}) {
+        plan.workingThreadLimit = working;
+        byCaller = byWorker = {};
+        for (int p = 0; p < 200; ++p)
+            protocol.RunPhase(p % 11);
+        for (int k = working; k < 4; ++k)
+            EXPECT_EQ(byCaller[k], 200) << "share " << k << " of " << working << " working";
+        EXPECT_EQ(byCaller[0], 200);
+        EXPECT_EQ(byWorker[0] + byWorker[2] + byWorker[3], 0);
+        EXPECT_EQ(byCaller[1] + byWorker[1], 200);
+    }
+    // The rule for a run: shares of at least kNodesPerWorkingThread nodes.
+    EXPECT_EQ(WorkingThreads(4, 201), 1);
+    EXPECT_EQ(WorkingThreads(4, 1000), 2);
+    EXPECT_EQ(WorkingThreads(4, 20001), 4);
+}
+
 TEST(PhaseProtocol, TimingSumsThePhasesWhenMeasuring)
 {
     ThreadPlan plan = PlanThreads(3, 8, 1.0);
