@@ -7,6 +7,7 @@
 #include "model/PhaseProtocol.h"
 #include "model/ReactionRates.h"
 #include "model/SourceRate.h"
+#include "model/StepLimit.h"
 
 namespace drift {
 
@@ -27,7 +28,11 @@ void RunPhaseShare(SimulatorState& state, const WorkPartition& partition, int ph
         ComputeLocalRates(state, share);
         AddCurrentDivergence(state, share);
         break;
-    case phase::ChargeRateScale: FindFastestChargeChange(state, share); break;
+    case phase::ChargeRateScale:
+        FindFastestChargeChange(state, share);
+        if (StepLimitFollowsChargeRates(state))
+            FindStepLimit(state, share);
+        break;
     case phase::StepLimit: FindStepLimit(state, share); break;
     case phase::ExplicitUpdate: UpdateConcentrationsExplicitly(state, share); break;
     case phase::ConcentrationSmoothing: SmoothConcentrations(state, share); break;

@@ -19,8 +19,8 @@ class PhaseProtocol;
 // Phase numbers of a time step.
 namespace phase {
 constexpr int SpaceCharge = 0;
-constexpr int LocalRates = 1; // runs phase 2 (divergence of the currents) on after it
-constexpr int ChargeRateScale = 3;
+constexpr int LocalRates = 1;      // runs phase 2 (divergence of the currents) on after it
+constexpr int ChargeRateScale = 3; // runs phase 4 on after it where StepLimitFollowsChargeRates
 constexpr int StepLimit = 4;
 constexpr int ExplicitUpdate = 5;
 constexpr int TransportQuantities = 6;

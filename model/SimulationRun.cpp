@@ -15,6 +15,7 @@
 #include "model/Stationarity.h"
 #include "model/StatusText.h"
 #include "model/StepControl.h"
+#include "model/StepLimit.h"
 #include "model/ThreadOptimizer.h"
 #include "model/ThreadSetup.h"
 #include "model/WorkPartition.h"
@@ -144,7 +145,8 @@ private:
                 return !StatusAndExits();
         }
         m_state.restartRequest = kRestartNone;
-        m_protocol.RunPhase(phase::StepLimit);
+        if (!StepLimitFollowsChargeRates(m_state))
+            m_protocol.RunPhase(phase::StepLimit);
         ChooseTimeStep(m_state, m_dialog);
         ++m_state.stepCount;
         m_protocol.RunPhase(phase::ExplicitUpdate);

@@ -194,7 +194,8 @@ void PhysicsStack::Step(double dt)
     ComputeEdgeContinuity(s);
     FindInterfaceChargeRates(s);
     run(phase::ChargeRateScale);
-    run(phase::StepLimit);
+    if (!StepLimitFollowsChargeRates(s))
+        run(phase::StepLimit);
     s.timeStep = dt > 0.0 ? dt : CombinedStepLimit(s);
     run(phase::ExplicitUpdate);
     s.negativeNodesCounted = true; // as in the time loop on a step without smoothing
