@@ -38,7 +38,10 @@ void RunPhaseShare(SimulatorState& state, const WorkPartition& partition, int ph
     case phase::ConcentrationSmoothing: SmoothConcentrations(state, share); break;
     case phase::EdgeCorrection: CorrectProfileEdges(state, share); break;
     case phase::NegativeRemoval: RemoveNegativeConcentrations(state, share); break;
-    default: AddPhotogenerationAndSpaceCharge(state, share); break;
+    default:
+        AddPhotogenerationAndSpaceCharge(state, share);
+        IntegrateFieldShare(state, share);
+        break;
     }
 }
 
@@ -50,8 +53,9 @@ void RunTransportPhases(SimulatorState& state, PhaseProtocol& protocol)
     UpdateSourcePotential(state, t);
     ApplyFixedEdgeConcentrations(state);
     SumInterfaceCharges(state);
+    StartFieldIntegration(state);
     protocol.RunPhase(phase::SpaceCharge);
-    SolveFieldAndPotential(state);
+    FinishFieldAndPotential(state);
     protocol.RunPhase(phase::TransportQuantities);
     ComputeEdgeTransport(state);
     if (state.smoothCurrentsThisStep) {

@@ -12,6 +12,7 @@
 
 #include "interface/PluginInterface.h"
 #include "model/LayerArrays.h"
+#include "model/PhaseWait.h"
 #include "model/RunTiming.h"
 #include "model/numerics/CompensatedSum.h"
 #include "model/numerics/StationaritySmoothing.h"
@@ -214,6 +215,27 @@ struct alignas(64) ThreadShare {
     SmoothingStatistics rateStatistics; // adaptive time smoothing of the thread's node rates
 };
 
+// What the field integration carries from node to node (FieldSolver.h): the
+// cumulative charge (e/m^2), the potential (V) and the field (V/m) of the
+// last node integrated, and K of its layer.
+struct FieldCarry {
+    double charge = 0.0;
+    double potential = 0.0;
+    double field = 0.0;
+    double inverseEps = 1.0;
+};
+
+// The carries of one integration, handed from share to share in phase 0.
+struct FieldChain {
+    struct alignas(64) Slot {
+        FieldCarry carry;          // what the share hands on
+        PhaseWord<uint32_t> round; // the integration whose carry it is
+    };
+    uint32_t round = 0; // the integration of the step, counted by the main thread
+    FieldCarry start;   // into the first node
+    std::array<Slot, kMaxThreads> slots;
+};
+
 // Per-record output buffers of one pass (one point's f(t) values and profile
 // pointers), sized by the record's function counts.
 struct RecordBuffers {
@@ -235,6 +257,7 @@ struct SimulatorState {
 
     ThreadPlan threads;
     std::array<ThreadShare, kMaxThreads> shares;
+    FieldChain fieldChain;
 
     // Grid of all layers as (layer, node) pairs, in layer and node order:
     // node phases split this list over the threads.

@@ -184,8 +184,9 @@ void PhysicsStack::Step(double dt)
     UpdatePhotonFluxes(s, s.processTime.sum);
     ApplyFixedEdgeConcentrations(s);
     SumInterfaceCharges(s);
+    StartFieldIntegration(s);
     run(phase::SpaceCharge);
-    SolveFieldAndPotential(s);
+    FinishFieldAndPotential(s);
     run(phase::TransportQuantities);
     ComputeEdgeTransport(s);
     ComputeExternalCircuit(s);
