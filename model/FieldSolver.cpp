@@ -1,6 +1,8 @@
 #include "model/FieldSolver.h"
 
 #include "model/NodeLoops.h"
+#include "model/PhaseNodes.h"
+#include "model/PhaseWait.h"
 #include "model/SourceRate.h"
 
 #include <algorithm>
@@ -23,22 +25,14 @@ double ChargeThreshold(double cut, int z)
     return z == 0 ? cut : cut / std::abs(z);
 }
 
-// What the integration carries from one layer to the next: the cumulative
-// charge, and potential, field and K of the previous layer's last node.
-struct RunningIntegral {
-    double charge = 0.0;     // Q_c, e/m^2
-    double potential = 0.0;  // V
-    double field = 0.0;      // V/m at the previous layer's last node
-    double inverseEps = 1.0; // K of the previous layer
-};
-
-void IntegrateLayer(SimulatorState& state, int L, RunningIntegral& run)
+// Integrates nodes begin..end-1 of layer L (end > begin) on from `run`, the
+// carry of the node before; the layer's first node starts from the previous
+// layer's last one and the charge of the edge between them.
+void IntegrateNodes(SimulatorState& state, int L, int begin, int end, FieldCarry& run)
 {
     LayerArrays& layer = state.grid.layers[L];
     const double K = state.layers[L].inverseEpsilon;
     const double e = phys::ElementaryCharge;
-    const double sigma = state.grid.stack.edgeCharge[L];
-    run.charge += sigma;
     // Each node's potential, charge and field follow from the previous
     // node's: the running values stay in registers, and what each interval
     // adds to them is computed first for a block of intervals at once.
@@ -49,13 +43,20 @@ void IntegrateLayer(SimulatorState& state, int L, RunningIntegral& run)
     const double Ke = K * e;
     double charge = run.charge;
     double phi = run.potential;
-    double E = K * (e * sigma + run.field / run.inverseEps);
-    potential[0] = phi;
-    field[0] = E;
+    double E = run.field;
+    int next = begin;
+    if (begin == 0) {
+        const double sigma = state.grid.stack.edgeCharge[L];
+        charge += sigma;
+        E = K * (e * sigma + run.field / run.inverseEps);
+        potential[0] = phi;
+        field[0] = E;
+        next = 1;
+    }
     constexpr int kBlock = 256;
     double weight[kBlock], shape[kBlock], chargeStep[kBlock], fieldStep[kBlock];
-    for (int first = 1; first < layer.nodeCount; first += kBlock) {
-        const int count = std::min(kBlock, layer.nodeCount - first);
+    for (int first = next; first < end; first += kBlock) {
+        const int count = std::min(kBlock, end - first);
         for (int i = 0; i < count; ++i) {
             const int j = first + i;
             const double a = rho[j - 1];
@@ -73,10 +74,18 @@ void IntegrateLayer(SimulatorState& state, int L, RunningIntegral& run)
             field[first + i] = E;
         }
     }
-    run.charge = charge;
-    run.potential = phi;
-    run.field = E;
-    run.inverseEps = K;
+    run = {charge, phi, E, K};
+}
+
+// The carry that share `thread` hands on, once it is there.
+FieldCarry AwaitCarry(FieldChain& chain, int thread)
+{
+    // Per waiting thread: a share is run by one thread at a time.
+    thread_local SpinBudget budget;
+    FieldChain::Slot& slot = chain.slots[thread];
+    for (uint32_t seen = slot.round.Load(); seen != chain.round;)
+        seen = AwaitChange(slot.round, seen, budget);
+    return slot.carry;
 }
 
 void SetElectrodeCharges(SimulatorState& state, double totalCharge, double lastPotential)
@@ -237,17 +246,35 @@ void SumInterfaceCharges(SimulatorState& state)
     }
 }
 
-void SolveFieldAndPotential(SimulatorState& state)
+void StartFieldIntegration(SimulatorState& state)
 {
-    StackValues& stack = state.grid.stack;
-    RunningIntegral run;
-    run.potential = state.system.electrodeConfiguration == 2 ? PairValue(stack.leftPotential) : 0.0;
+    FieldChain& chain = state.fieldChain;
+    ++chain.round;
+    const StackValues& stack = state.grid.stack;
+    chain.start = {};
+    chain.start.potential = state.system.electrodeConfiguration == 2 ? PairValue(stack.leftPotential) : 0.0;
+}
+
+void IntegrateFieldShare(SimulatorState& state, const PhaseShare& share)
+{
+    FieldChain& chain = state.fieldChain;
+    FieldCarry run = share.thread == 0 ? chain.start : AwaitCarry(chain, share.thread - 1);
     RunNodeLoops([&] {
-        for (int L = 1; L <= state.LayerCount(); ++L)
-            IntegrateLayer(state, L, run);
+        ForEachLayerShare(state, share, [&](int L, LayerArrays&, int begin, int end) {
+            if (begin < end)
+                IntegrateNodes(state, L, begin, end, run);
+        });
     });
-    const double totalCharge = run.charge + stack.edgeCharge[state.LayerCount() + 1];
-    SetElectrodeCharges(state, totalCharge, run.potential);
+    FieldChain::Slot& mine = chain.slots[share.thread];
+    mine.carry = run;
+    mine.round.Store(chain.round);
+}
+
+void FinishFieldAndPotential(SimulatorState& state)
+{
+    const FieldCarry& last = state.fieldChain.slots[state.threads.threadCount - 1].carry;
+    const double totalCharge = last.charge + state.grid.stack.edgeCharge[state.LayerCount() + 1];
+    SetElectrodeCharges(state, totalCharge, last.potential);
     UpdateThresholds(state);
 }
 

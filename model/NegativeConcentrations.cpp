@@ -96,6 +96,17 @@ bool HostRequestsStop(SimulatorState& state)
     return services.stopRequest.load() != 0 || services.restartRequest != 0;
 }
 
+bool NegativeRemovalDue(const SimulatorState& state)
+{
+    if (!state.negativeNodesCounted)
+        return true;
+    for (int L = 1; L <= state.LayerCount(); ++L)
+        for (const CarrierArrays& carrier : state.grid.layers[L].carriers)
+            if (carrier.negativeNodes.Sum(state.threads.threadCount) != 0.0)
+                return true;
+    return false;
+}
+
 void RemoveNegativeConcentrations(SimulatorState& state, const PhaseShare& share)
 {
     const std::function<bool()> stopRequested = [&state] { return HostRequestsStop(state); };

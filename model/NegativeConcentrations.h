@@ -30,4 +30,9 @@ bool RepairNegativeConcentrations(const RepairProfile& profile, const std::funct
 // restart requests. Without a host (tests) nothing is requested.
 bool HostRequestsStop(SimulatorState& state);
 
+// False when phase 9 would leave every profile alone (phase 5 counted no node
+// below -threshold and no smoothing changed a profile since): the time loop
+// then spends no hand-over on it.
+bool NegativeRemovalDue(const SimulatorState& state);
+
 } // namespace drift

@@ -8,10 +8,12 @@
 
 namespace drift {
 
-PhaseProtocol::PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work)
+PhaseProtocol::PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work, RunQueueDelayClock queueDelay)
     : m_plan(plan)
     , m_timing(timing)
     , m_work(std::move(work))
+    , m_queueDelay(std::move(queueDelay))
+    , m_mainBudget(m_queueDelay)
 {
 }
 
@@ -53,11 +55,12 @@ void PhaseProtocol::RunShare(int phase, int thread)
 void PhaseProtocol::WorkerLoop(int thread)
 {
     WorkerSlot& slot = m_slots[thread];
-    SpinBudget budget;
+    SpinBudget budget(m_queueDelay);
+    uint32_t offer = slot.offered.Load();
     slot.ready.Store(1);
     for (;;) {
-        AwaitChange(slot.offered, 0u, budget);
-        if (slot.offered.Exchange(0) == 0)
+        offer = AwaitChange(slot.offered, offer, budget);
+        if (!TakeOffer(slot, offer))
             continue; // the main thread took the share
         // Looked at only after taking the offer: a worker that woke for a
         // share the main thread took back may take the quit offer next, and
@@ -74,28 +77,60 @@ void PhaseProtocol::WorkerLoop(int thread)
 void PhaseProtocol::RunPhase(int phase)
 {
     const int threads = std::min(m_plan.threadCount, m_created);
+    const int working = std::min(threads, m_plan.workingThreadLimit);
+    if (working <= 1) {
+        RunAlone(phase, threads);
+        return;
+    }
     m_phaseNumber.store(phase, std::memory_order_relaxed);
     const int64_t now = platform::highResolutionCounter();
     const int64_t startStamp = m_plan.phaseTimingOn ? now : 0;
     const bool wake = m_wakes.WakeAt(now);
     bool wokeSleepers = false;
+    // Every offer is published before the one fence that orders them all
+    // before the looks at the sleepers: a fence per offer would wait for
+    // each worker's cache line in turn.
+    const uint32_t offer = 2 * ++m_offerNumber + 1;
     for (int k = 1; k < threads; ++k) {
         WorkerSlot& slot = m_slots[k];
         const bool sleeping = slot.offered.Sleeping();
-        slot.offeredThisPhase = wake || !sleeping;
-        wokeSleepers = wokeSleepers || (wake && sleeping);
+        slot.offeredThisPhase = k < working && (wake || !sleeping);
+        wokeSleepers = wokeSleepers || (k < working && wake && sleeping);
         if (!slot.offeredThisPhase)
             continue;
         slot.ready.StoreQuietly(0);
-        Offer(slot);
+        slot.offered.Publish(offer);
     }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    for (int k = 1; k < threads; ++k)
+        if (m_slots[k].offeredThisPhase)
+            m_slots[k].offered.WakeSleeper();
     RunShare(phase, 0);
     SyncThreadsAndTime(phase, startStamp, wokeSleepers);
 }
 
+void PhaseProtocol::RunAlone(int phase, int shares)
+{
+    const int64_t startStamp = m_plan.phaseTimingOn ? platform::highResolutionCounter() : 0;
+    for (int k = 0; k < shares; ++k)
+        RunShare(phase, k);
+    if (m_plan.phaseTimingOn)
+        m_timing.AddPhase(m_plan.threadCount, phase, platform::highResolutionCounter() - startStamp);
+}
+
 void PhaseProtocol::Offer(WorkerSlot& slot)
 {
-    slot.offered.Store(1);
+    slot.offered.Store(2 * ++m_offerNumber + 1);
+}
+
+bool PhaseProtocol::TakeOffer(WorkerSlot& slot, uint32_t& offer)
+{
+    while (offer & 1u)
+        if (slot.offered.CompareExchange(offer, offer & ~1u)) {
+            offer &= ~1u;
+            return true;
+        }
+    return false;
 }
 
 void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeSleepers)
@@ -109,12 +144,15 @@ void PhaseProtocol::SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeS
     // first, all at once: an offer a worker took needs no read-modify-write,
     // which would wait for the worker's cache line one worker after another.
     std::array<bool, kMaxThreads> begun{};
-    for (int k = 1; k < threads; ++k)
-        begun[k] = m_slots[k].offeredThisPhase && m_slots[k].offered.Load() == 0;
+    std::array<uint32_t, kMaxThreads> offers{};
+    for (int k = 1; k < threads; ++k) {
+        offers[k] = m_slots[k].offered.Load();
+        begun[k] = m_slots[k].offeredThisPhase && (offers[k] & 1u) == 0;
+    }
     std::array<bool, kMaxThreads> taken{};
     for (int k = 1; k < threads; ++k) {
         WorkerSlot& slot = m_slots[k];
-        if (begun[k] || (slot.offeredThisPhase && slot.offered.Exchange(0) == 0))
+        if (begun[k] || (slot.offeredThisPhase && !TakeOffer(slot, offers[k])))
             continue;
         taken[k] = true;
         RunShare(phase, k);

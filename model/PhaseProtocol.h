@@ -16,8 +16,16 @@
 // programs: a worker waiting for a processor then no longer holds up a
 // phase for a time slice.
 //
+// An offer word holds the number of the offer and whether it is still open
+// (its lowest bit); taking it, by the worker or by the main thread, closes it.
+// The number grows with every offer, so a worker woken for an offer that was
+// taken back before it ran sees the word changed all the same and waits for
+// the next one instead of sleeping on.
+//
 // Every worker waits on an offer word of its own, so the workers beyond the
 // thread count in use sleep through the phases instead of waking for each.
+// So do the workers beyond the plan's working-thread limit: their shares are
+// too small to be handed over, and the main thread computes them itself.
 // How both sides wait (spin, yield, block) is PhaseWait's. A worker in use
 // that went to sleep (its spins ran out: the machine is busy, or the main
 // thread's work between two phases was long) is not woken for every phase
@@ -45,7 +53,10 @@ public:
     // runs on the worker threads and, for thread 0, on the caller's thread.
     using PhaseWork = std::function<void(int phase, int thread)>;
 
-    PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work);
+    // `queueDelay` tells each waiting thread how long it waited for a
+    // processor (PhaseWait's SpinBudget); tests give their own.
+    PhaseProtocol(const ThreadPlan& plan, PhaseTiming& timing, PhaseWork work,
+                  RunQueueDelayClock queueDelay = ThreadRunQueueDelay);
     ~PhaseProtocol();
     PhaseProtocol(const PhaseProtocol&) = delete;
     PhaseProtocol& operator=(const PhaseProtocol&) = delete;
@@ -69,8 +80,8 @@ public:
 
 private:
     struct alignas(64) WorkerSlot {
-        // 1 while the worker's share of the phase is offered and not yet
-        // taken, by the worker or by the main thread.
+        // The last offer's number times 2, plus 1 while the worker's share
+        // of the phase is offered and not yet taken.
         PhaseWord<uint32_t> offered;
         PhaseWord<int32_t> ready; // set by the worker after its share
         bool offeredThisPhase = false;
@@ -80,14 +91,22 @@ private:
 
     void WorkerLoop(int thread);
     void Offer(WorkerSlot& slot);
+    // Closes the open offer `offer` (what `slot` was seen to hold); false when
+    // it is taken already. Leaves `offer` at what the slot holds then.
+    static bool TakeOffer(WorkerSlot& slot, uint32_t& offer);
     void RunShare(int phase, int thread);
+    // One thread working: every share of the phase on the calling thread,
+    // no hand-over.
+    void RunAlone(int phase, int shares);
     void SyncThreadsAndTime(int phase, int64_t startStamp, bool wokeSleepers);
 
     const ThreadPlan& m_plan;
     PhaseTiming& m_timing;
     PhaseWork m_work;
+    RunQueueDelayClock m_queueDelay;
     std::array<WorkerSlot, kMaxThreads> m_slots;
     int m_created = 1;
+    uint32_t m_offerNumber = 0;
     WakePolicy m_wakes;
     SpinBudget m_mainBudget; // the main thread's waits for its workers
     alignas(64) std::atomic<int32_t> m_phaseNumber{0};

@@ -143,15 +143,27 @@ template <class T> class PhaseWord {
 public:
     T Load(std::memory_order order = std::memory_order_acquire) const { return m_value.load(order); }
     void StoreQuietly(T value) { m_value.store(value, std::memory_order_relaxed); }
-    T Exchange(T value) { return m_value.exchange(value, std::memory_order_acq_rel); }
+    // Replaces `expected` by `value`; else sets `expected` to what it holds.
+    bool CompareExchange(T& expected, T value)
+    {
+        return m_value.compare_exchange_strong(expected, value, std::memory_order_acq_rel);
+    }
 
     // Stores with release ordering and wakes the waiter if it sleeps.
     void Store(T value)
     {
-        m_value.store(value, std::memory_order_release);
-        // Orders the store before the look at the sleepers, as the sleeper
-        // counts itself before it looks at the value.
+        Publish(value);
         std::atomic_thread_fence(std::memory_order_seq_cst);
+        WakeSleeper();
+    }
+    // Store in two halves, for a thread that changes several words at once
+    // and orders them all with one fence: Publish each word, then a
+    // sequentially consistent fence, then WakeSleeper on each. The fence
+    // orders the store before the look at the sleepers, as the sleeper
+    // counts itself before it looks at the value.
+    void Publish(T value) { m_value.store(value, std::memory_order_release); }
+    void WakeSleeper()
+    {
         if (m_sleepers.load(std::memory_order_relaxed) != 0)
             m_value.notify_all();
     }
@@ -184,13 +196,17 @@ template <class T> T AwaitChange(PhaseWord<T>& word, T value, SpinBudget& budget
 {
     constexpr int kChecksPerClockRead = 32;
     constexpr int kYields = 2;
-    const int64_t start = platform::highResolutionCounter();
+    // The clock is read only once the change is not there at once: a
+    // hand-over that has already happened costs no clock read.
+    int64_t start = -1;
     for (int i = 1;; ++i) {
         const T now = word.Load();
         if (now != value) {
             budget.Succeeded();
             return now;
         }
+        if (start < 0)
+            start = platform::highResolutionCounter();
         RelaxProcessor();
         if (i % kChecksPerClockRead != 0)
             continue;

@@ -7,6 +7,7 @@
 #include "model/PhaseProtocol.h"
 #include "model/ReactionRates.h"
 #include "model/SourceRate.h"
+#include "model/StepLimit.h"
 
 namespace drift {
 
@@ -20,15 +21,27 @@ void RunPhaseShare(SimulatorState& state, const WorkPartition& partition, int ph
     switch (phaseNumber) {
     case phase::TransportQuantities: ComputeTransportQuantities(state, share); break;
     case phase::CurrentSmoothing: SmoothCurrentDensities(state, share); break;
-    case phase::LocalRates: ComputeLocalRates(state, share); break;
-    case phase::CurrentDivergence: AddCurrentDivergence(state, share); break;
-    case phase::ChargeRateScale: FindFastestChargeChange(state, share); break;
+    case phase::LocalRates:
+        // Phase 2 at a node reads the rates phase 1 wrote at that node and
+        // the currents of phase 6, and nothing the main thread computes in
+        // between: the thread goes on with its nodes without a hand-over.
+        ComputeLocalRates(state, share);
+        AddCurrentDivergence(state, share);
+        break;
+    case phase::ChargeRateScale:
+        FindFastestChargeChange(state, share);
+        if (StepLimitFollowsChargeRates(state))
+            FindStepLimit(state, share);
+        break;
     case phase::StepLimit: FindStepLimit(state, share); break;
     case phase::ExplicitUpdate: UpdateConcentrationsExplicitly(state, share); break;
     case phase::ConcentrationSmoothing: SmoothConcentrations(state, share); break;
     case phase::EdgeCorrection: CorrectProfileEdges(state, share); break;
     case phase::NegativeRemoval: RemoveNegativeConcentrations(state, share); break;
-    default: AddPhotogenerationAndSpaceCharge(state, share); break;
+    default:
+        AddPhotogenerationAndSpaceCharge(state, share);
+        IntegrateFieldShare(state, share);
+        break;
     }
 }
 
@@ -40,8 +53,9 @@ void RunTransportPhases(SimulatorState& state, PhaseProtocol& protocol)
     UpdateSourcePotential(state, t);
     ApplyFixedEdgeConcentrations(state);
     SumInterfaceCharges(state);
+    StartFieldIntegration(state);
     protocol.RunPhase(phase::SpaceCharge);
-    SolveFieldAndPotential(state);
+    FinishFieldAndPotential(state);
     protocol.RunPhase(phase::TransportQuantities);
     ComputeEdgeTransport(state);
     if (state.smoothCurrentsThisStep) {
@@ -49,11 +63,10 @@ void RunTransportPhases(SimulatorState& state, PhaseProtocol& protocol)
         MergeSmoothedCurrents(state);
     }
     ComputeExternalCircuit(state);
-    protocol.RunPhase(phase::LocalRates);
+    protocol.RunPhase(phase::LocalRates); // and phase 2
     // Phase 1 writes every node's rates, the edge nodes included, so the
     // interface traps add theirs once it is over.
     ComputeInterfaceTrapRates(state);
-    protocol.RunPhase(phase::CurrentDivergence);
     ComputeEdgeContinuity(state);
     FindInterfaceChargeRates(state);
     protocol.RunPhase(phase::ChargeRateScale);

@@ -19,9 +19,8 @@ class PhaseProtocol;
 // Phase numbers of a time step.
 namespace phase {
 constexpr int SpaceCharge = 0;
-constexpr int LocalRates = 1;
-constexpr int CurrentDivergence = 2;
-constexpr int ChargeRateScale = 3;
+constexpr int LocalRates = 1;      // runs phase 2 (divergence of the currents) on after it
+constexpr int ChargeRateScale = 3; // runs phase 4 on after it where StepLimitFollowsChargeRates
 constexpr int StepLimit = 4;
 constexpr int ExplicitUpdate = 5;
 constexpr int TransportQuantities = 6;
@@ -57,8 +56,8 @@ void RemoveNegativeConcentrations(SimulatorState& state, const PhaseShare& share
 // Runs thread `thread`'s share of `phase` (the dispatch of every thread).
 void RunPhaseShare(SimulatorState& state, const WorkPartition& partition, int phase, int thread);
 
-// Main thread: phases 0, 6, (10), 1, 2 and 3 with the field, potential and
-// boundary currents computed between them.
+// Main thread: phases 0, 6, (10), 1 with 2, and 3 with the field, potential
+// and boundary currents computed between them.
 void RunTransportPhases(SimulatorState& state, PhaseProtocol& protocol);
 // Main thread after phase 5: surface charges, interface traps, capacitor,
 // largest charge density.

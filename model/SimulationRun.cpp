@@ -4,6 +4,7 @@
 
 #include "interface/ModelIdentity.h"
 #include "model/ComputingClock.h"
+#include "model/NegativeConcentrations.h"
 #include "model/PhaseProtocol.h"
 #include "model/PhysicsPhases.h"
 #include "model/PointOutput.h"
@@ -14,6 +15,7 @@
 #include "model/Stationarity.h"
 #include "model/StatusText.h"
 #include "model/StepControl.h"
+#include "model/StepLimit.h"
 #include "model/ThreadOptimizer.h"
 #include "model/ThreadSetup.h"
 #include "model/WorkPartition.h"
@@ -77,6 +79,7 @@ void UseThreadCount(SimulatorState& state, WorkPartition& partition, PhaseProtoc
     state.threads.threadsCreated = std::max(state.threads.threadsCreated, protocol.ThreadsCreated());
     partition.Prepare(count);
     state.threads.threadCount = count;
+    state.threads.workingThreadLimit = WorkingThreads(count, state.grid.stack.totalNodes);
     state.timing.RememberThreadCount(count);
 }
 
@@ -142,7 +145,8 @@ private:
                 return !StatusAndExits();
         }
         m_state.restartRequest = kRestartNone;
-        m_protocol.RunPhase(phase::StepLimit);
+        if (!StepLimitFollowsChargeRates(m_state))
+            m_protocol.RunPhase(phase::StepLimit);
         ChooseTimeStep(m_state, m_dialog);
         ++m_state.stepCount;
         m_protocol.RunPhase(phase::ExplicitUpdate);
@@ -153,7 +157,8 @@ private:
         }
         RunSmoothingPhases();
         m_state.negativeNodesCounted = !m_state.smoothConcentrationsThisStep;
-        m_protocol.RunPhase(phase::NegativeRemoval);
+        if (NegativeRemovalDue(m_state))
+            m_protocol.RunPhase(phase::NegativeRemoval);
         return !StatusAndExits() && !m_protocol.WorkFailed();
     }
 

@@ -12,6 +12,7 @@
 
 #include "interface/PluginInterface.h"
 #include "model/LayerArrays.h"
+#include "model/PhaseWait.h"
 #include "model/RunTiming.h"
 #include "model/numerics/CompensatedSum.h"
 #include "model/numerics/StationaritySmoothing.h"
@@ -194,6 +195,10 @@ struct ThreadPlan {
     int threadCapacity = 1; // largest count this run may use
     int threadCount = 1;    // threads of the current phase, main thread included
     int threadsCreated = 1; // threads that exist, main thread included
+    // Threads that take shares of a phase, main thread included; the main
+    // thread computes the shares of the others (a small grid's shares are
+    // too small to hand over).
+    int workingThreadLimit = kMaxThreads;
     bool phaseTimingOn = false;
     int firstTrialCount = 1;
     int reoptimizePeriod = -1; // steps between searches; -1 never
@@ -208,6 +213,27 @@ struct alignas(64) ThreadShare {
     double stepLimitSecondary = 0.0;    // limit from nodes whose charges are all below the threshold
     bool primaryLimitSeen = false;      // the thread computed a primary candidate in this phase 4
     SmoothingStatistics rateStatistics; // adaptive time smoothing of the thread's node rates
+};
+
+// What the field integration carries from node to node (FieldSolver.h): the
+// cumulative charge (e/m^2), the potential (V) and the field (V/m) of the
+// last node integrated, and K of its layer.
+struct FieldCarry {
+    double charge = 0.0;
+    double potential = 0.0;
+    double field = 0.0;
+    double inverseEps = 1.0;
+};
+
+// The carries of one integration, handed from share to share in phase 0.
+struct FieldChain {
+    struct alignas(64) Slot {
+        FieldCarry carry;          // what the share hands on
+        PhaseWord<uint32_t> round; // the integration whose carry it is
+    };
+    uint32_t round = 0; // the integration of the step, counted by the main thread
+    FieldCarry start;   // into the first node
+    std::array<Slot, kMaxThreads> slots;
 };
 
 // Per-record output buffers of one pass (one point's f(t) values and profile
@@ -231,6 +257,7 @@ struct SimulatorState {
 
     ThreadPlan threads;
     std::array<ThreadShare, kMaxThreads> shares;
+    FieldChain fieldChain;
 
     // Grid of all layers as (layer, node) pairs, in layer and node order:
     // node phases split this list over the threads.

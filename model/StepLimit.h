@@ -12,6 +12,15 @@ constexpr double kNoStepLimit = 1e150;
 // primary limit, the smallest secondary limit.
 double CombinedStepLimit(const SimulatorState& state);
 
+// True when phase 4 reads phase 3's results only at the nodes it limits, so
+// that each thread limits its nodes right after phase 3 without a hand-over
+// between (PhysicsPhases): so it is unless the node scale follows the charge
+// reference, which phase 4 averages over a node's neighbours.
+inline bool StepLimitFollowsChargeRates(const SimulatorState& state)
+{
+    return state.system.positiveFlag9 == 0;
+}
+
 // The rate a node's concentration follows: the time-smoothed rate with the
 // stationary-state computation, else the rate itself.
 inline double EffectiveRate(const std::vector<double>& rate, const std::vector<double>& smoothed, int j)

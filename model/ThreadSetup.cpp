@@ -56,4 +56,9 @@ ReadOutcome ChooseThreads(SimulatorState& state, RunDialog& dialog, long reporte
     return ReadOutcome::Continue;
 }
 
+int WorkingThreads(int threadCount, int64_t totalNodes)
+{
+    return static_cast<int>(std::clamp<int64_t>(totalNodes / kNodesPerWorkingThread, 1, std::max(threadCount, 1)));
+}
+
 } // namespace drift

@@ -28,6 +28,16 @@ bool FixedCountExceedsProcessors(const ThreadPlan& plan, long reportedProcessors
 // processors. End: the user refused.
 ReadOutcome ChooseThreads(SimulatorState& state, RunDialog& dialog, long reportedProcessors);
 
+// Nodes of the grid per thread that takes shares of a phase: a share of
+// fewer nodes is computed sooner than it is handed to another processor and
+// back (a hand-over costs about a microsecond, a node about 3 ns per phase).
+constexpr int64_t kNodesPerWorkingThread = 400;
+
+// How many of `threadCount` threads take shares of a phase on a grid of
+// `totalNodes` nodes, the main thread included: at least 1; the main thread
+// computes the shares of the others itself.
+int WorkingThreads(int threadCount, int64_t totalNodes);
+
 // The performance counter's ticks per microsecond, 0 when it has none.
 double CounterTicksPerMicrosecond();
 

@@ -184,18 +184,19 @@ void PhysicsStack::Step(double dt)
     UpdatePhotonFluxes(s, s.processTime.sum);
     ApplyFixedEdgeConcentrations(s);
     SumInterfaceCharges(s);
+    StartFieldIntegration(s);
     run(phase::SpaceCharge);
-    SolveFieldAndPotential(s);
+    FinishFieldAndPotential(s);
     run(phase::TransportQuantities);
     ComputeEdgeTransport(s);
     ComputeExternalCircuit(s);
     run(phase::LocalRates);
     ComputeInterfaceTrapRates(s);
-    run(phase::CurrentDivergence);
     ComputeEdgeContinuity(s);
     FindInterfaceChargeRates(s);
     run(phase::ChargeRateScale);
-    run(phase::StepLimit);
+    if (!StepLimitFollowsChargeRates(s))
+        run(phase::StepLimit);
     s.timeStep = dt > 0.0 ? dt : CombinedStepLimit(s);
     run(phase::ExplicitUpdate);
     s.negativeNodesCounted = true; // as in the time loop on a step without smoothing

@@ -1,7 +1,9 @@
 #include "model/testing/PinnedOutput.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -100,8 +102,10 @@ void Add(PinnedValues& out, std::string label, const std::vector<double>& values
     out.push_back({std::move(label), values});
 }
 
-bool Agree(double stored, double now)
+bool Agree(double stored, double now, Match match)
 {
+    if (match == Match::Bits)
+        return std::bit_cast<uint64_t>(stored) == std::bit_cast<uint64_t>(now);
     if (std::isnan(stored) || std::isnan(now))
         return std::isnan(stored) && std::isnan(now);
     if (stored == now)
@@ -217,7 +221,7 @@ PinnedValues StackState(const drift::SimulatorState& state)
     return out;
 }
 
-std::string Differences(const PinnedValues& expected, const PinnedValues& now)
+std::string Differences(const PinnedValues& expected, const PinnedValues& now, Match match)
 {
     std::ostringstream differences;
     int reported = 0;
@@ -236,7 +240,7 @@ std::string Differences(const PinnedValues& expected, const PinnedValues& now)
             continue;
         }
         for (size_t k = 0; k < a.values.size(); ++k)
-            if (!Agree(a.values[k], b.values[k]))
+            if (!Agree(a.values[k], b.values[k], match))
                 report(a.label + "[" + std::to_string(k) + "]: " + Format(a.values[k]) + " expected, " +
                        Format(b.values[k]) + " now");
     }

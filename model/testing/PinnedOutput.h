@@ -39,9 +39,12 @@ PinnedValues RunOutput(const MODELRECORD& model);
 // and rate, and each bulk-trap state's concentration; the surface charges.
 PinnedValues StackState(const drift::SimulatorState& state);
 
+// How two values must agree: within kPinnedTolerance, or bit for bit.
+enum class Match { WithinTolerance, Bits };
+
 // Empty when `now` agrees with `expected`; else what differs (the first
 // few values).
-std::string Differences(const PinnedValues& expected, const PinnedValues& now);
+std::string Differences(const PinnedValues& expected, const PinnedValues& now, Match match = Match::WithinTolerance);
 
 // Empty when `values` agree with the stored file `folder`/`name`.txt; else
 // what differs (the first few values), or that the file is missing. Writes

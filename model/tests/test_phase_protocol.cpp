@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <thread>
 #include <vector>
@@ -22,6 +23,18 @@
 
 using namespace drift;
 using testhost::FakeHost;
+
+namespace {
+
+// True once `condition` holds, checked every millisecond for up to 5 s.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 5000 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return condition();
+}
+
+} // namespace
 
 TEST(PhaseProtocol, EveryThreadRunsItsShareOfEveryPhaseInOrder)
 {
@@ -98,6 +111,35 @@ TEST(PhaseProtocol, TheMainThreadTakesTheSharesOfWorkersThatDoNotRun)
     pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
 }
 
+// A worker asleep after a pause of the main thread is woken at the next
+// phase; the main thread takes that share back long before the woken worker
+// runs, and the worker must still come out of its sleep (and be back for
+// the phases that follow), not sleep on until an offer happens to wait for
+// it. The worker looks at its queue-delay clock when a spin runs out and
+// when it wakes, which shows where it is.
+TEST(PhaseProtocol, AWorkerWokenForAShareTakenBackComesOutOfItsSleep)
+{
+    ThreadPlan plan = PlanThreads(2, 8, 1.0);
+    PhaseTiming timing;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> workerLooks{0};
+    PhaseProtocol protocol(
+        plan, timing, [](int, int) {},
+        [&] {
+            if (std::this_thread::get_id() != caller)
+                ++workerLooks;
+            return int64_t{0}; // never waited for a processor: spins stay long
+        });
+    ASSERT_TRUE(protocol.EnsureThreads(2));
+    for (int round = 0; round < 3; ++round) {
+        // Far longer than a spin: the worker sleeps.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int asleep = workerLooks;
+        protocol.RunPhase(round);
+        EXPECT_TRUE(WaitFor([&] { return workerLooks > asleep; })) << "round " << round;
+    }
+}
+
 // Sleeping workers are woken once per interval while the phases follow each
 // other closely, and at once after a pause of the main thread longer than a
 // worker spins; a wake that kept the main thread waiting long doubles the
@@ -153,6 +195,34 @@ TEST(PhaseProtocol, OneThreadRunsEverythingOnTheCallingThread)
     protocol.RunPhase(0);
     protocol.RunPhase(4);
     EXPECT_EQ(calls, 2);
+}
+
+// Shares too small to hand over: the main thread computes them all, and
+// the workers are not woken for them.
+TEST(PhaseProtocol, SharesBeyondTheWorkingThreadsAreTheMainThreads)
+{
+    ThreadPlan plan = PlanThreads(4, 8, 1.0);
+    PhaseTiming timing;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::array<int, 4> byCaller{}, byWorker{};
+    PhaseProtocol protocol(
+        plan, timing, [&](int, int thread) { ++(std::this_thread::get_id() == caller ? byCaller : byWorker)[thread]; });
+    ASSERT_TRUE(protocol.EnsureThreads(4));
+    for (const int working : {1, 2}) {
+        plan.workingThreadLimit = working;
+        byCaller = byWorker = {};
+        for (int p = 0; p < 200; ++p)
+            protocol.RunPhase(p % 11);
+        for (int k = working; k < 4; ++k)
+            EXPECT_EQ(byCaller[k], 200) << "share " << k << " of " << working << " working";
+        EXPECT_EQ(byCaller[0], 200);
+        EXPECT_EQ(byWorker[0] + byWorker[2] + byWorker[3], 0);
+        EXPECT_EQ(byCaller[1] + byWorker[1], 200);
+    }
+    // The rule for a run: shares of at least kNodesPerWorkingThread nodes.
+    EXPECT_EQ(WorkingThreads(4, 201), 1);
+    EXPECT_EQ(WorkingThreads(4, 1000), 2);
+    EXPECT_EQ(WorkingThreads(4, 20001), 4);
 }
 
 TEST(PhaseProtocol, TimingSumsThePhasesWhenMeasuring)
@@ -269,13 +339,6 @@ void AgreeToThreadsBeyondProcessors(std::initializer_list<int> passThreads)
     for (int threads : passThreads)
         if (platform::processorCount() < threads)
             FakeHost::ScriptedAnswers().push_back(6); // Yes
-}
-
-bool WaitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 5000 && !condition(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return condition();
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // arithmetic that moves any result by more than 1e-12 relative fails here,
 // whatever the physics tests' own margins let pass. Each case runs on one
 // thread and on several; the threads share the nodes of a phase and must
-// give the same results.
+// give the same bits.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,7 +47,8 @@ public:
     {
         SetUp();
         GetParam().setUp(*this);
-        SetSystem(15, threads); // nThreads
+        SetSystem(15, threads);          // nThreads
+        Services().questionsAllowed = 0; // more threads than processors: no question
         host->store().setPrecisionOptions(false, true);
         host->store().MarkModelFunctionsUpdated();
         Run();
@@ -60,13 +61,18 @@ public:
     }
 };
 
+// A node's values do not depend on the thread that computes them, nor on
+// how the nodes are shared: any thread count gives the bits of one thread.
 TEST_P(PinnedRunTest, StoresTheResultsItStoredBeforeOnAnyThreadCount)
 {
     drifttesting::PinnedValues single, several;
     ASSERT_EQ(RunCase(1, single), "");
     EXPECT_EQ(drifttesting::CheckPinned(CURVIDOR_PINNED_DATA, GetParam().name, single), "");
-    ASSERT_EQ(RunCase(3, several), "");
-    EXPECT_EQ(drifttesting::Differences(single, several), "") << "3 threads against 1";
+    for (const int threads : {2, 3, 4, 8}) {
+        ASSERT_EQ(RunCase(threads, several), "") << threads << " threads";
+        EXPECT_EQ(drifttesting::Differences(single, several, drifttesting::Match::Bits), "")
+            << threads << " threads against 1";
+    }
 }
 
 // Holes and electrons of 1e8 per cm^3 that cross the 1 um layer about twice
