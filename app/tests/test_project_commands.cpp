@@ -50,6 +50,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -1750,11 +1751,20 @@ TEST_F(ProjectCommandsTest, ClosingWhileAnOpenedProjectsFormulaComputesEndsTheOp
             return true; // "Stop calculation"
         });
         bool computing = false;
-        // Long before the formula's Break dialog would open.
-        QTimer::singleShot(300, [&] {
+        // Closes as soon as the opened project's formula computes, long
+        // before its Break dialog would open; a slow build only starts it
+        // later.
+        QTimer watch;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             computing = app->formulas().calculationRunning() && frame().longStepRunning();
+            if (!computing && waited.elapsed() < 10000)
+                return;
+            watch.stop();
             route.close(frame());
         });
+        watch.start(20);
         ScriptedMessageBoxes boxes(platform::answer::No);
         commands().OpenDocumentFile(path("endless.kpf"));
         EXPECT_EQ(RunUntilQuit(), 0);
