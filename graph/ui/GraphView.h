@@ -561,6 +561,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // A modal window over the graph gets the mouse from a line being drawn.
+    bool event(QEvent* event) override;
 
 private:
     // The formula reads an array with an entry per graph (XC, FC, NFC, XF,
