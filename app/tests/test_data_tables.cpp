@@ -418,6 +418,47 @@ TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)
     EXPECT_EQ(stack.back(), back->parentWidget());
 }
 
+// A minimised graph keeps no points of its strokes, also after strokes were
+// built for it (a rescale's measuring, a project that opens it minimised):
+// its table of the plotted points shows none, before the save and after the
+// open alike.
+TEST_F(DataTableTest, AMinimisedGraphsTableShowsNoPlottedPointsAfterARescaleOrAReopen)
+{
+    Run();
+    graph->ChooseModelFunctions({0, 1});
+    tables::CWksView* table = OpenTable(*graph);
+    ASSERT_NE(table, nullptr);
+    graph->parentWidget()->showMinimized();
+    Settle();
+    // A rescale measures the data through strokes built for it.
+    graph->RescaleY();
+    Settle();
+    ASSERT_NE(table->grid(), nullptr);
+    EXPECT_EQ(table->grid()->GetCopyText(3, 1), "");
+    const int rows = table->grid()->GetRowCount();
+
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("minimised.kpf").toStdString();
+    ScriptedMessageBoxes boxes;
+    program->projectCommands().m_chooseSaveFile = [&](const auto&, auto*) { return path; };
+    program->projectCommands().OnSaveProjectAs();
+    ASSERT_EQ(app->project().projectPath(), path);
+    ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
+    Settle();
+    auto* restored = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    ASSERT_NE(restored, nullptr);
+    ASSERT_TRUE(restored->parentWidget()->isMinimized());
+    auto* back = dynamic_cast<tables::CWksView*>(restored->dataTable());
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->grid(), nullptr);
+    EXPECT_EQ(back->grid()->GetRowCount(), rows);
+    EXPECT_EQ(back->grid()->GetCopyText(3, 1), "");
+
+    restored->parentWidget()->showNormal();
+    Settle();
+    EXPECT_EQ(back->grid()->GetCopyText(3, 1), "0") << "drawn again, the graph plots its points";
+}
+
 TEST_F(DataTableTest, ClosingTheGraphClosesItsTable)
 {
     tables::CWksView* table = AllDataTableAfterARun({0});
