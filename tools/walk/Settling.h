@@ -37,6 +37,8 @@ private:
     frame::CMainFrame& m_frame;
     std::function<bool()> m_workRunning;
     bool m_waiting = false;
+    // The work ran too long: the walk goes on until it has ended.
+    bool m_gaveUp = false;
     // The popup or dialog in front when the work was first seen running.
     QPointer<QWidget> m_frontAtStart;
     std::chrono::steady_clock::time_point m_waitStart;
