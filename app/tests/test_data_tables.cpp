@@ -103,6 +103,20 @@ protected:
         return table;
     }
 
+    // The project saved to a file and opened from it again: its first graph
+    // (null when the save or the open failed).
+    CGraphView* SavedAndOpenedAgain()
+    {
+        const std::string path = projectFolder.filePath("table.kpf").toStdString();
+        ScriptedMessageBoxes boxes;
+        program->projectCommands().m_chooseSaveFile = [&](const auto&, auto*) { return path; };
+        program->projectCommands().OnSaveProjectAs();
+        if (app->project().projectPath() != path || !program->projectCommands().OpenDocumentFile(path))
+            return nullptr;
+        Settle();
+        return dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    }
+
     static std::vector<std::string> Row(const tables::CWksView& table, int row)
     {
         std::vector<std::string> texts;
@@ -150,6 +164,7 @@ protected:
     std::vector<double> XValues() const { return graph->curves().xDataset(0).values; }
 
     CGraphView* graph = nullptr;
+    QTemporaryDir projectFolder;
     int32_t valueColumn = 0;
     int32_t xColumn = 0;
 };
@@ -398,15 +413,7 @@ TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)
     QWidget* tableFrame = table->parentWidget();
     tableFrame->resize(333, 222);
     Settle();
-    QTemporaryDir folder;
-    const std::string path = folder.filePath("table.kpf").toStdString();
-    ScriptedMessageBoxes boxes;
-    program->projectCommands().m_chooseSaveFile = [&](const auto&, auto*) { return path; };
-    program->projectCommands().OnSaveProjectAs();
-    ASSERT_EQ(app->project().projectPath(), path);
-    ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
-    Settle();
-    auto* restored = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    CGraphView* restored = SavedAndOpenedAgain();
     ASSERT_NE(restored, nullptr);
     auto* back = dynamic_cast<tables::CWksView*>(restored->dataTable());
     ASSERT_NE(back, nullptr);
@@ -437,15 +444,7 @@ TEST_F(DataTableTest, AMinimisedGraphsTableShowsNoPlottedPointsAfterARescaleOrAR
     EXPECT_EQ(table->grid()->GetCopyText(3, 1), "");
     const int rows = table->grid()->GetRowCount();
 
-    QTemporaryDir folder;
-    const std::string path = folder.filePath("minimised.kpf").toStdString();
-    ScriptedMessageBoxes boxes;
-    program->projectCommands().m_chooseSaveFile = [&](const auto&, auto*) { return path; };
-    program->projectCommands().OnSaveProjectAs();
-    ASSERT_EQ(app->project().projectPath(), path);
-    ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
-    Settle();
-    auto* restored = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    CGraphView* restored = SavedAndOpenedAgain();
     ASSERT_NE(restored, nullptr);
     ASSERT_TRUE(restored->parentWidget()->isMinimized());
     auto* back = dynamic_cast<tables::CWksView*>(restored->dataTable());
