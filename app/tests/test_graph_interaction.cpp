@@ -228,6 +228,8 @@ TEST_F(GraphInteractionTest, ALegendRebuiltWhileItsMenuIsOpenLeavesTheMenuWhole)
     });
     PressThroughWindow(*legend, {10, 5}, Qt::RightButton);
     QCoreApplication::processEvents();
+    // The hand comes up: the tests after this one start with no button held.
+    QTest::mouseRelease(view->window()->windowHandle(), Qt::RightButton);
     EXPECT_TRUE(rebuildUnderTheMenu.seen());
     ASSERT_NE(view->legend().window(), nullptr);
     EXPECT_EQ(view->legend().window()->entryCount(), 2);
