@@ -103,6 +103,20 @@ protected:
         return table;
     }
 
+    // The project saved to a file and opened from it again: its first graph
+    // (null when the save or the open failed).
+    CGraphView* SavedAndOpenedAgain()
+    {
+        const std::string path = projectFolder.filePath("table.kpf").toStdString();
+        ScriptedMessageBoxes boxes;
+        program->projectCommands().m_chooseSaveFile = [&](const auto&, auto*) { return path; };
+        program->projectCommands().OnSaveProjectAs();
+        if (app->project().projectPath() != path || !program->projectCommands().OpenDocumentFile(path))
+            return nullptr;
+        Settle();
+        return dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    }
+
     static std::vector<std::string> Row(const tables::CWksView& table, int row)
     {
         std::vector<std::string> texts;
@@ -150,6 +164,7 @@ protected:
     std::vector<double> XValues() const { return graph->curves().xDataset(0).values; }
 
     CGraphView* graph = nullptr;
+    QTemporaryDir projectFolder;
     int32_t valueColumn = 0;
     int32_t xColumn = 0;
 };
@@ -398,15 +413,7 @@ TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)
     QWidget* tableFrame = table->parentWidget();
     tableFrame->resize(333, 222);
     Settle();
-    QTemporaryDir folder;
-    const std::string path = folder.filePath("table.kpf").toStdString();
-    ScriptedMessageBoxes boxes;
-    program->projectCommands().m_chooseSaveFile = [&](const auto&, auto*) { return path; };
-    program->projectCommands().OnSaveProjectAs();
-    ASSERT_EQ(app->project().projectPath(), path);
-    ASSERT_TRUE(program->projectCommands().OpenDocumentFile(path));
-    Settle();
-    auto* restored = dynamic_cast<CGraphView*>(frame->graphs().views().front());
+    CGraphView* restored = SavedAndOpenedAgain();
     ASSERT_NE(restored, nullptr);
     auto* back = dynamic_cast<tables::CWksView*>(restored->tableLink().table());
     ASSERT_NE(back, nullptr);
@@ -416,6 +423,39 @@ TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)
     // The table stands above its graph, as it was saved.
     const QList<QMdiSubWindow*> stack = frame->mdiArea().subWindowList(QMdiArea::StackingOrder);
     EXPECT_EQ(stack.back(), back->parentWidget());
+}
+
+// A minimised graph keeps no points of its strokes, also after strokes were
+// built for it (a rescale's measuring, a project that opens it minimised):
+// its table of the plotted points shows none, before the save and after the
+// open alike.
+TEST_F(DataTableTest, AMinimisedGraphsTableShowsNoPlottedPointsAfterARescaleOrAReopen)
+{
+    Run();
+    graph->ChooseModelFunctions({0, 1});
+    tables::CWksView* table = OpenTable(*graph);
+    ASSERT_NE(table, nullptr);
+    graph->parentWidget()->showMinimized();
+    Settle();
+    // A rescale measures the data through strokes built for it.
+    graph->RescaleY();
+    Settle();
+    ASSERT_NE(table->grid(), nullptr);
+    EXPECT_EQ(table->grid()->GetCopyText(3, 1), "");
+    const int rows = table->grid()->GetRowCount();
+
+    CGraphView* restored = SavedAndOpenedAgain();
+    ASSERT_NE(restored, nullptr);
+    ASSERT_TRUE(restored->parentWidget()->isMinimized());
+    auto* back = dynamic_cast<tables::CWksView*>(restored->tableLink().table());
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->grid(), nullptr);
+    EXPECT_EQ(back->grid()->GetRowCount(), rows);
+    EXPECT_EQ(back->grid()->GetCopyText(3, 1), "");
+
+    restored->parentWidget()->showNormal();
+    Settle();
+    EXPECT_EQ(back->grid()->GetCopyText(3, 1), "0") << "drawn again, the graph plots its points";
 }
 
 TEST_F(DataTableTest, ClosingTheGraphClosesItsTable)

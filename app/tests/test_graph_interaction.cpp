@@ -28,8 +28,11 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -225,6 +228,8 @@ TEST_F(GraphInteractionTest, ALegendRebuiltWhileItsMenuIsOpenLeavesTheMenuWhole)
     });
     PressThroughWindow(*legend, {10, 5}, Qt::RightButton);
     QCoreApplication::processEvents();
+    // The hand comes up: the tests after this one start with no button held.
+    QTest::mouseRelease(view->window()->windowHandle(), Qt::RightButton);
     EXPECT_TRUE(rebuildUnderTheMenu.seen());
     ASSERT_NE(view->legend().window(), nullptr);
     EXPECT_EQ(view->legend().window()->entryCount(), 2);
@@ -586,6 +591,40 @@ TEST_F(GraphInteractionTest, KeysTypedInAnotherGraphActOnTheActiveGraph)
     QCoreApplication::processEvents();
     EXPECT_EQ(GraphState(*view).m_curves.freeCurveCount(), 0);
     EXPECT_EQ(GraphState(*active).m_curves.freeCurveCount(), 1);
+}
+
+// A line being drawn holds the mouse, but not over a modal window: a box
+// that opens meanwhile (the question when the program is closed) takes its
+// clicks, and once it is gone the drawing holds the mouse again.
+TEST_F(GraphInteractionTest, AModalBoxOverALineBeingDrawnTakesItsClicks)
+{
+    paint();
+    const PixelRect plot = GraphState(*view).m_plotRect;
+    const QPoint start((plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
+    mouse(*view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    mouse(*view, QEvent::MouseButtonRelease, start, Qt::LeftButton);
+    ASSERT_NE(view->tools().drawing(), nullptr);
+    ASSERT_EQ(QWidget::mouseGrabber(), view);
+
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Curvidor"), QStringLiteral("Close?"),
+                    QMessageBox::Yes | QMessageBox::No, frame);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QCoreApplication::processEvents();
+    QAbstractButton* no = box.button(QMessageBox::No);
+    QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, no->mapTo(&box, no->rect().center()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.clickedButton(), box.button(QMessageBox::No));
+    EXPECT_FALSE(box.isVisible());
+    box.close();
+    QCoreApplication::processEvents();
+
+    ASSERT_NE(view->tools().drawing(), nullptr) << "the drawing goes on";
+    EXPECT_EQ(QWidget::mouseGrabber(), view);
+    mouse(*view, QEvent::MouseButtonPress, start + QPoint(40, 20), Qt::RightButton);
+    EXPECT_EQ(view->tools().drawing(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 } // namespace

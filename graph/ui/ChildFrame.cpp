@@ -237,14 +237,7 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
         own->m_state.m_drawnOnce = 0;
         if (wasMaximized)
             othersFollowWhatIsSeen();
-        // A minimised graph keeps no points of its strokes: they are built
-        // anew when it shows. A data table in sight keeps the strokes it
-        // refers to by number, emptied, and shows the points plotted now:
-        // none until the graph is drawn again.
-        GraphDataTable* table = own->tableLink().table();
-        own->GetGraphDoc().m_strokes.Release(table && table->Visible());
-        if (table)
-            table->StrokesRebuilt();
+        own->DropStrokePoints();
         // Nor does the point dialog show one of its points.
         own->HidePointDialog();
         own->m_state.m_layoutChanged = 1;

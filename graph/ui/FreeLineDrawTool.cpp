@@ -51,6 +51,14 @@ void FreeLineDrawTool::Leave()
     m_parts.view.update();
 }
 
+void FreeLineDrawTool::HoldMouse(bool hold)
+{
+    if (hold)
+        m_parts.view.grabMouse();
+    else
+        m_parts.view.releaseMouse();
+}
+
 void FreeLineDrawTool::LetTheMouseGo()
 {
     m_parts.view.setMouseTracking(false);

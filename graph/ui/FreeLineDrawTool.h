@@ -19,6 +19,9 @@ public:
     void RightPress(PixelPoint at, QPoint global) override;
     // Broken off, the line is not made.
     void Leave() override;
+    // While a modal window is open the mouse is the window's: the drawing
+    // lets it go and takes it back once the window has gone.
+    void HoldMouse(bool hold);
     bool SurvivesZoomBand() const override { return true; }
 
 private:

@@ -190,6 +190,12 @@ void GraphTools::EndLineDrawingAtCursor()
     draw->RightPress({at.x(), at.y()}, QCursor::pos());
 }
 
+void GraphTools::ModalWindowOver(bool blocked)
+{
+    if (FreeLineDrawTool* draw = m_box.Find<FreeLineDrawTool>())
+        draw->HoldMouse(!blocked);
+}
+
 void GraphTools::EditShape(int32_t line)
 {
     if (editedLine() == line)

@@ -67,6 +67,9 @@ public:
     void EndShapeEditing();
     // The point dialog ends the editing.
     void StopShapeEditing();
+    // A modal window opened over the graph (`blocked`) or went: a line
+    // being drawn lets the mouse go to it, or takes the mouse back.
+    void ModalWindowOver(bool blocked);
     // Lines were deleted: drawing, drags and shape editing end.
     void ForgetLines();
     // The line being drawn and the editing of a line's shape; null for none.

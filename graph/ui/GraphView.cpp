@@ -741,6 +741,20 @@ void CGraphView::BuildStrokes(bool measuring)
     options.measuring = measuring;
     ::BuildStrokes(pipeline, m_parts.frame.formatTables(), options, GetGraphDoc().m_strokes);
     m_state.m_rebuildStrokes = 0;
+    // Strokes built for a minimised graph (one opened minimised with a
+    // project, a table's refill, a rescale's measuring) lose their points as
+    // the graph's did when it was minimised; the extents measured stay.
+    if (const QWidget* window = parentWidget(); window && window->isMinimized()) {
+        DropStrokePoints();
+        return;
+    }
+    m_tableLink.StrokesRebuilt();
+}
+
+void CGraphView::DropStrokePoints()
+{
+    const GraphDataTable* table = m_tableLink.table();
+    GetGraphDoc().m_strokes.Release(table && table->Visible());
     m_tableLink.StrokesRebuilt();
 }
 

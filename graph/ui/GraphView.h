@@ -93,6 +93,11 @@ public:
     // Rebuilds the document's strokes from the data for the present client
     // size (under the data lock).
     void BuildStrokes(bool measuring = false);
+    // A minimised graph keeps no points of its strokes: they are built anew
+    // when it shows. A data table in sight keeps the strokes it refers to by
+    // number, emptied, and shows the points plotted now: none. BuildStrokes
+    // does it for a graph that is minimised.
+    void DropStrokePoints();
     // The graph's curve pipeline over the model data store.
     CurvePipeline Pipeline()
     {
@@ -477,6 +482,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // A modal window over the graph gets the mouse from a line being drawn.
+    bool event(QEvent* event) override;
 
 private:
     // The formula reads an array with an entry per graph (XC, FC, NFC, XF,

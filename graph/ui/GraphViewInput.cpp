@@ -137,6 +137,15 @@ bool CGraphView::PassKeyToActiveGraph(QKeyEvent* event)
     return true;
 }
 
+bool CGraphView::event(QEvent* event)
+{
+    // The mouse held for a line being drawn would take the clicks meant for
+    // a modal window opened meanwhile (the question when the program closes).
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        m_tools.ModalWindowOver(event->type() == QEvent::WindowBlocked);
+    return frame::CView::event(event);
+}
+
 void CGraphView::keyPressEvent(QKeyEvent* event)
 {
     // The keys act on the active graph, wherever they were typed.

@@ -1,5 +1,6 @@
 #include "tools/walk/CommandWalk.h"
 
+#include "tools/walk/Settling.h"
 #include "tools/walk/UserInput.h"
 #include "tools/walk/Watchdog.h"
 #include "tools/walk/common/StepTable.h"
@@ -29,9 +30,11 @@ constexpr int kEndingSteps = 400;
 
 } // namespace
 
-CommandWalk::CommandWalk(WalkContext& context, Watchdog& watchdog, int actions, oracle::Oracle* oracle)
+CommandWalk::CommandWalk(WalkContext& context, Watchdog& watchdog, Settling& settling, int actions,
+                         oracle::Oracle* oracle)
     : m_context(context)
     , m_watchdog(watchdog)
+    , m_settling(settling)
     , m_actions(actions)
     , m_oracle(oracle)
 {
@@ -64,26 +67,36 @@ void CommandWalk::Step()
         ScheduleNext(10);
         return;
     }
-    ScheduleNext(1);
+    // Zero timers the last action started were due before this pass: they
+    // ran first. Another pass lets those that they started run too.
+    if (m_passesLeft > 0) {
+        --m_passesLeft;
+        ScheduleNext(0);
+        return;
+    }
+    if (m_settling.Wait([this](const std::string& text) { m_context.log.Note(text); })) {
+        ScheduleNext(10);
+        return;
+    }
+    m_passesLeft = m_settling.passesAfterAction();
+    ScheduleNext(0);
     ++m_depth;
     m_openSteps.push_back(m_context.log.actions() + 1);
-    // The oracle looks before the next action, at the state the program
-    // settles in: in the main event loop what the program queued (calls,
-    // paints, windows closed) runs first, as the loop would run it next. A
-    // dialog that opens meanwhile is served by the walk, and the look waits.
-    bool hold = false;
-    if (m_oracle && !failed() && m_endingSteps == 0) {
-        const int actions = m_context.log.actions();
-        if (m_depth == 1) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        if (m_context.log.actions() == actions) {
-            const oracle::Oracle::Outcome outcome = m_oracle->LookAfter(actions, m_depth - 1);
-            if (!outcome.fault.empty())
-                m_context.fault = outcome.fault;
-            hold = outcome.holdAction;
-        }
+    // In the main event loop what the program queued (calls, paints,
+    // windows closed) runs first, as the loop would run it next. A dialog
+    // that opens meanwhile is served by the walk inside it, and this step
+    // holds its action. The oracle looks at the state the program settled in.
+    const int actionsBefore = m_context.log.actions();
+    if (m_depth == 1) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    bool hold = m_context.log.actions() != actionsBefore;
+    if (m_oracle && !hold && !failed() && m_endingSteps == 0) {
+        const oracle::Oracle::Outcome outcome = m_oracle->LookAfter(actionsBefore, m_depth - 1);
+        if (!outcome.fault.empty())
+            m_context.fault = outcome.fault;
+        hold = outcome.holdAction;
     }
     if (!hold && (m_context.log.actions() >= m_actions || failed()))
         TakeEndingStep();

@@ -7,13 +7,16 @@
 #include "app/ApplicationSetup.h"
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "core/FormulaProject.h"
 #include "core/GraphApp.h"
+#include "core/ModelHost.h"
 #include "frame/testing/TestFont.h"
 #include "frame/ui/MainFrame.h"
 #include "platform/MessageBox.h"
 #include "tools/walk/CommandWalk.h"
 #include "tools/walk/QtMessages.h"
 #include "tools/walk/RichProjects.h"
+#include "tools/walk/Settling.h"
 #include "tools/walk/Watchdog.h"
 #include "tools/walk/common/WalkLog.h"
 #include "tools/walk/common/WalkOptions.h"
@@ -102,7 +105,10 @@ int main(int argc, char* argv[])
             oracle.emplace(
                 oracle::OracleParts{*app, program, *program.mainFrame()},
                 [&log](const std::string& text) { log.Note(text); }, sandbox.projectFolder() + "oracle-round-trip.kpf");
-        CommandWalk walk(context, watchdog, options->actions, oracle ? &*oracle : nullptr);
+        Settling settling(*program.mainFrame(), [&app] {
+            return app->host().simulationRunning() || app->host().fitRunning() || app->formulas().calculationRunning();
+        });
+        CommandWalk walk(context, watchdog, settling, options->actions, oracle ? &*oracle : nullptr);
         walk.Start();
         exitCode = QApplication::exec();
         if (exitCode == 0 && walk.failed())
