@@ -38,8 +38,6 @@
 #include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
-#include "graph/ui/GraphFreeCurveImport.h"
-#include "graph/ui/GraphPointSubject.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -137,9 +135,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     RegisterLegendCommands();
     RegisterLabelCommands();
     RegisterContextMenuStrings();
-    m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
+    m_curveClipboard = std::make_unique<GraphCurveClipboard>(MakeCurveTransferWindow());
     MakeTextBoxes();
-    m_pointSubject = std::make_unique<GraphPointSubject>(*this);
+    m_pointSubject = MakePointSubject();
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
@@ -868,7 +866,7 @@ FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
 
 bool CGraphView::ImportFreeCurveFiles(const std::vector<std::string>& paths, const FreeCurveLink& link)
 {
-    return ::ImportFreeCurveFiles(*this, m_state, paths, link);
+    return m_curveClipboard->ImportFreeCurveFiles(paths, link);
 }
 
 void CGraphView::InitFormulaCurvePoints()

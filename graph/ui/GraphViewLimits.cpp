@@ -6,7 +6,7 @@
 #include "graph/AxisLimits.h"
 #include "graph/DataLimits.h"
 #include "graph/LimitMultipliers.h"
-#include "graph/ui/GraphOptionsWindows.h"
+#include "graph/ui/GraphOptionsTarget.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/SetLimitsDialog.h"
 #include "platform/TextFormat.h"
@@ -69,7 +69,7 @@ void CGraphView::OnAxisAndSliderLimits()
     std::vector<std::unique_ptr<CGraphOptionsTarget>> targets;
     std::vector<frame::OptionsGraph*> others;
     for (CGraphView* graph : OtherGraphs()) {
-        targets.push_back(std::make_unique<CGraphOptionsTarget>(*graph));
+        targets.push_back(std::make_unique<CGraphOptionsTarget>(graph->MakeOptionsTargetWindow()));
         others.push_back(targets.back().get());
     }
     graph::HandOnMultipliers(dialog.applyBoxes(), m_state.m_isTimeGraph != 0, after.timeMultiplier, after.xMultiplier,
