@@ -69,7 +69,7 @@ void ProgramAnalysisServices::CurveAdded(GraphViewState& graph)
 bool ProgramAnalysisServices::NoticeHiddenCurve(GraphViewState& graph)
 {
     const CGraphView* view = viewOf(graph);
-    return !(view && view->TableShowsNewCurves());
+    return !(view && view->tableLink().ShowsNewCurves());
 }
 
 void ProgramAnalysisServices::AppendReport(const std::string& text)

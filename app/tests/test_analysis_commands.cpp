@@ -127,7 +127,7 @@ TEST_F(AnalysisCommandsTest, AHiddenFitLineIsAnnouncedUnlessTheTableShowsAllData
         GraphState(*view).m_hideNewCurvesLimit = 1;
         if (tableShowsAll) {
             ASSERT_TRUE(view->OnCmdMsg(graphCmd::OpenTableWindow));
-            auto* table = dynamic_cast<tables::CWksView*>(view->dataTable());
+            auto* table = dynamic_cast<tables::CWksView*>(view->tableLink().table());
             ASSERT_NE(table, nullptr);
             table->ShowAllData();
             frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));

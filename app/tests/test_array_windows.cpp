@@ -527,7 +527,7 @@ TEST_F(ArrayWindowsTest, EachWindowKindCarriesItsOwnIcon)
     frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
     graph->OnCmdMsg(cmd::OpenTableWindow);
     QCoreApplication::processEvents();
-    auto* table = dynamic_cast<QWidget*>(graph->dataTable());
+    auto* table = dynamic_cast<QWidget*>(graph->tableLink().table());
     ASSERT_NE(table, nullptr);
     const int graphImage = GraphState(*graph).m_isTimeGraph != 0 ? cmd::NewTimeGraph : cmd::NewCoordinateGraph;
     struct Kind {

@@ -119,7 +119,7 @@ public:
         Activate(graph);
         graph.OnCmdMsg(graphCmd::OpenTableWindow);
         Settle();
-        auto* table = dynamic_cast<tables::CWksView*>(graph.dataTable());
+        auto* table = dynamic_cast<tables::CWksView*>(graph.tableLink().table());
         if (table) {
             table->ShowAllData();
             Settle();
@@ -153,7 +153,7 @@ public:
     {
         graph.grab();
         Settle();
-        if (auto* table = dynamic_cast<tables::CWksView*>(graph.dataTable())) {
+        if (auto* table = dynamic_cast<tables::CWksView*>(graph.tableLink().table())) {
             const bool allData = table->allData();
             const std::vector<std::string> shown = Texts(*table);
             table->parentWidget()->close();

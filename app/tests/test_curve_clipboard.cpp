@@ -178,7 +178,7 @@ TEST_F(CurveClipboardTest, HiddenNewCurvesAreReported)
     // showing plotted data only, the notice comes again.
     view.OnCmdMsg(cmd::OpenTableWindow);
     QCoreApplication::processEvents();
-    GraphDataTable& table = *view.dataTable();
+    GraphDataTable& table = *view.tableLink().table();
     ASSERT_TRUE(table.IsActiveView());
     table.ShowAllData();
     boxes.shown.clear();

@@ -80,7 +80,7 @@ protected:
         frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(of.parentWidget()));
         of.OnCmdMsg(cmd::OpenTableWindow);
         Settle();
-        return dynamic_cast<tables::CWksView*>(of.dataTable());
+        return dynamic_cast<tables::CWksView*>(of.tableLink().table());
     }
 
     static void Settle()
@@ -219,7 +219,7 @@ TEST_F(DataTableTest, ATableOfPlottedPointsFollowsItsGraphMinimisedAndShownAgain
 TEST_F(DataTableTest, ATableListsANewFormulaFromItsWindowOnUntilItGoes)
 {
     ASSERT_NE(TableOfPastedCurve(kFiveRows, true), nullptr);
-    tables::CWksView* table = dynamic_cast<tables::CWksView*>(graph->dataTable());
+    tables::CWksView* table = dynamic_cast<tables::CWksView*>(graph->tableLink().table());
     const int columns = table->grid()->GetColumnCount();
     frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
     ASSERT_TRUE(frame->ExecuteCommand(32810)); // "Create a formula..."
@@ -408,7 +408,7 @@ TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)
     Settle();
     auto* restored = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_NE(restored, nullptr);
-    auto* back = dynamic_cast<tables::CWksView*>(restored->dataTable());
+    auto* back = dynamic_cast<tables::CWksView*>(restored->tableLink().table());
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->allData());
     EXPECT_EQ(back->parentWidget()->size(), QSize(333, 222));

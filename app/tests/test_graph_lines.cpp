@@ -510,7 +510,7 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
         view->SetHideNewCurvesLimit(c.hideNew ? 0 : shownLimit);
         if (c.tableShowsAllData) {
             ASSERT_TRUE(view->OnCmdMsg(graphCmd::OpenTableWindow));
-            auto* table = dynamic_cast<tables::CWksView*>(view->dataTable());
+            auto* table = dynamic_cast<tables::CWksView*>(view->tableLink().table());
             ASSERT_NE(table, nullptr);
             table->ShowAllData();
             frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));

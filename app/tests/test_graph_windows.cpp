@@ -398,8 +398,8 @@ TEST_F(GraphWindowsTest, MinimisingKeepsTheEmptiedStrokesOfAGraphWhoseTableIsInS
     view.OnCmdMsg(cmd::OpenTableWindow);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    ASSERT_NE(view.dataTable(), nullptr);
-    ASSERT_TRUE(view.dataTable()->Visible());
+    ASSERT_NE(view.tableLink().table(), nullptr);
+    ASSERT_TRUE(view.tableLink().table()->Visible());
     CStroke built;
     built.m_color = 0x0000FF;
     built.Resize(3);

@@ -101,11 +101,11 @@ TEST_F(LinkDialogTest, HiddenNewCurvesAreToldUnlessTheActiveTableListsThem)
         {"an active table of all data", true, true, true, 0},
     };
     for (const auto& c : cases) {
-        if (c.tableOpen && !view->dataTable()) {
+        if (c.tableOpen && !view->tableLink().table()) {
             ASSERT_TRUE(view->OnCmdMsg(cmd::OpenTableWindow)) << c.what;
         }
         if (c.tableOpen) {
-            auto* table = dynamic_cast<tables::CWksView*>(view->dataTable());
+            auto* table = dynamic_cast<tables::CWksView*>(view->tableLink().table());
             ASSERT_NE(table, nullptr) << c.what;
             if (c.allData)
                 table->ShowAllData();

@@ -234,7 +234,7 @@ TEST_F(ModelDataCommandsTest, AnAllDataTableShowsTheDataOfAnImportIntoTheCurrent
     ASSERT_GT(app->host().model().services.nTimes, 2);
     frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
     graph->OnCmdMsg(cmd::OpenTableWindow);
-    auto* table = dynamic_cast<tables::CWksView*>(graph->dataTable());
+    auto* table = dynamic_cast<tables::CWksView*>(graph->tableLink().table());
     ASSERT_NE(table, nullptr);
     table->ShowAllData();
     RunModalCommand<modeldata::CExportDialog>(*frame, cmd::ExportModelData, [](modeldata::CExportDialog& dialog) {

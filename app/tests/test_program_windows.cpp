@@ -137,7 +137,7 @@ TEST_F(ProgramWindowsTest, WindowsThatAreNoGraphReachTheGraphsDataTable)
     EXPECT_FALSE(enabled(cmd::ShowAllData)); // no table yet
     ASSERT_TRUE(enabled(cmd::OpenTableWindow));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::OpenTableWindow));
-    ASSERT_NE(graph->dataTable(), nullptr);
+    ASSERT_NE(graph->tableLink().table(), nullptr);
     EXPECT_EQ(frame->activeKind(), frame::ChildKind::DataTable);
 
     // The information window's table buttons fill the current graph's table.
@@ -145,9 +145,9 @@ TEST_F(ProgramWindowsTest, WindowsThatAreNoGraphReachTheGraphsDataTable)
     ASSERT_EQ(frame->activeKind(), frame::ChildKind::Information);
     ASSERT_TRUE(enabled(cmd::ShowAllData));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowAllData));
-    EXPECT_TRUE(graph->dataTable()->allData());
+    EXPECT_TRUE(graph->tableLink().table()->allData());
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowPlottedData));
-    EXPECT_FALSE(graph->dataTable()->allData());
+    EXPECT_FALSE(graph->tableLink().table()->allData());
 }
 
 TEST_F(ProgramWindowsTest, TheGraphsProgrammingPopupAppliesWaitingCodeChanges)

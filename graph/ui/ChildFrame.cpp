@@ -241,7 +241,7 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
         // anew when it shows. A data table in sight keeps the strokes it
         // refers to by number, emptied, and shows the points plotted now:
         // none until the graph is drawn again.
-        GraphDataTable* table = own->dataTable();
+        GraphDataTable* table = own->tableLink().table();
         own->GetGraphDoc().m_strokes.Release(table && table->Visible());
         if (table)
             table->StrokesRebuilt();

@@ -9,10 +9,10 @@
 class AppSettings;
 class CurvePipeline;
 class GraphModelData;
+class GraphTableLink;
 class GraphViewState;
 class ProjectState;
 struct XDatasetLinkRequest;
-enum class CurveKind;
 
 namespace frame {
 class CView;
@@ -53,11 +53,9 @@ public:
     virtual void FormulaRecordsChanged() = 0;
     // After curves were added: see CGraphView::UpdateAfterCurveSetChange.
     virtual void UpdateAfterCurveSetChange(bool formulasOrFreeCurves) = 0;
-    // New curves of `kind` from `first` to `last`: the data table scrolls to them.
-    virtual void ShowNewCurvesInTable(CurveKind kind, int32_t first, int32_t last) = 0;
-    // The graph's data table, the active window, shows all data: new curves,
-    // even hidden ones, are seen there without a notice.
-    virtual bool TableShowsNewCurves() const = 0;
+    // The graph's data table: it scrolls to new curves, and a table of all
+    // data, the active window, shows hidden ones without a notice.
+    virtual GraphTableLink& tableLink() = 0;
 
     // The X dataset link dialog is offered; run on this graph it is false
     // when cancelled.

@@ -18,6 +18,7 @@
 #include "graph/FormatChooser.h"
 #include "graph/FreeCurveCreation.h"
 #include "graph/GraphCommands.h"
+#include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
 #include "graph/XDatasetLink.h"
 #include "platform/MessageBox.h"
@@ -302,7 +303,7 @@ void GraphCurveClipboard::PastePlotData(const std::string& text, const std::opti
     if (result.formulaSetShared)
         m_window->FormulaRecordsChanged();
     m_window->UpdateAfterCurveSetChange(true);
-    m_window->ShowNewCurvesInTable(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
+    m_window->tableLink().ShowNewCurves(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
     ShowHiddenCurvesMessage(*m_window, result.created, result.shown);
 }
 
@@ -379,7 +380,7 @@ void GraphCurveClipboard::OnPasteFormula()
     state.AppendFormula(std::move(curve), shown);
     state.m_selectedStroke = state.m_curves.StrokeOf({CurveKind::Formula, a});
     m_window->UpdateAfterCurveSetChange(true);
-    m_window->ShowNewCurvesInTable(CurveKind::Formula, a, a);
+    m_window->tableLink().ShowNewCurves(CurveKind::Formula, a, a);
     if (!shown)
         ShowHiddenCurvesMessage(*m_window, 1, 0);
 }

@@ -49,7 +49,7 @@ const std::vector<double>& GraphCurveTargets::formulaValues(int graph, int formu
 void GraphCurveTargets::refillDataTable(int graph)
 {
     if (CGraphView* v = view(graph))
-        v->RefillDataTable();
+        v->tableLink().Refill();
 }
 
 bool GraphCurveTargets::formulaVisible(int graph, int formula) const

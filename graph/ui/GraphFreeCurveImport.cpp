@@ -7,6 +7,7 @@
 #include "frame/ui/DocView.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/FreeCurveImport.h"
+#include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
 #include "graph/XDatasetLink.h"
 #include "graph/ui/CurveTransferWindow.h"
@@ -36,7 +37,7 @@ bool reportFailedFile(QWidget& owner, const std::string& text, const char* capti
 
 void ShowHiddenCurvesMessage(CurveTransferWindow& window, int32_t created, int32_t shown)
 {
-    if (window.TableShowsNewCurves())
+    if (window.tableLink().ShowsNewCurves())
         return;
     if (const uint32_t text = HiddenCurvesMessage(created, shown))
         frame::ShowMessageBox(platform::languageStrings().get(), &window.view(), platform::loadString(text), nullptr,
@@ -103,7 +104,7 @@ bool ImportFreeCurveFiles(CurveTransferWindow& window, const std::vector<std::st
     }
     if (state.m_curves.freeCurveCount() > firstNew) {
         window.UpdateAfterCurveSetChange(true);
-        window.ShowNewCurvesInTable(CurveKind::FreeCurve, firstNew, state.m_curves.freeCurveCount() - 1);
+        window.tableLink().ShowNewCurves(CurveKind::FreeCurve, firstNew, state.m_curves.freeCurveCount() - 1);
     }
     window.SetStatusText(frame::kIdleStatusText);
     return browseAgain;

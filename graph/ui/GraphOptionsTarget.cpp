@@ -2,6 +2,7 @@
 
 #include "core/FixedText.h"
 #include "core/FormulaData.h"
+#include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
 #include "graph/Multipliers.h"
 #include "graph/ui/Legend.h"
@@ -147,7 +148,7 @@ void CGraphOptionsTarget::SyncTimeBar()
 
 void CGraphOptionsTarget::RefillTable()
 {
-    m_window->RefillTable();
+    m_window->tableLink().Refill();
 }
 
 void CGraphOptionsTarget::ShowPointAgain()

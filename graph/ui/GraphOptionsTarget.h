@@ -8,6 +8,7 @@
 #include <memory>
 
 class CLegend;
+class GraphTableLink;
 class GraphViewState;
 struct LABELRECORD;
 
@@ -27,7 +28,7 @@ public:
     virtual void Redraw() = 0;
     // The main frame's time bar shows this graph's state again.
     virtual void SyncTimeBar() = 0;
-    virtual void RefillTable() = 0;
+    virtual GraphTableLink& tableLink() = 0;
     // The point dialog shows the point it shows of this graph again.
     virtual void ShowPointAgain() = 0;
 };

@@ -31,7 +31,6 @@
 #include "graph/LiveFollow.h"
 #include "graph/LiveRanges.h"
 #include "graph/ModelFunctionChoice.h"
-#include "graph/NewCurvesInTable.h"
 #include "graph/NewGraph.h"
 #include "graph/StrokeBuilder.h"
 #include "graph/SymbolWindow.h"
@@ -120,16 +119,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     // The show-mode buttons act on the graph's table while it has one.
     for (const bool allData : {true, false}) {
         OnCommand(
-            allData ? cmd::ShowAllData : cmd::ShowPlottedData,
-            [this, allData] {
-                if (m_table && allData)
-                    m_table->ShowAllData();
-                else if (m_table)
-                    m_table->ShowPlottedDataOnly();
-            },
+            allData ? cmd::ShowAllData : cmd::ShowPlottedData, [this, allData] { m_tableLink.ShowAllData(allData); },
             [this, allData](frame::CCmdUI& ui) {
-                ui.Enable(m_table != nullptr);
-                ui.SetCheck(m_table && m_table->allData() == allData);
+                ui.Enable(m_tableLink.table() != nullptr);
+                ui.SetCheck(m_tableLink.table() && m_tableLink.ListsAllData() == allData);
             });
     }
     RegisterLegendCommands();
@@ -234,7 +227,7 @@ int32_t CGraphView::AppendFormula(FormulaCurve formula, bool shown)
 {
     const int32_t j = m_state.AppendFormula(std::move(formula), shown);
     HidePointDialog();
-    ShowNewCurvesInTable(CurveKind::Formula, j, j);
+    m_tableLink.ShowNewCurves(CurveKind::Formula, j, j);
     return j;
 }
 
@@ -456,14 +449,12 @@ void CGraphView::RefreshAfterChange(bool curveSetChanged, bool rescaleX)
         RescaleY();
     m_state.m_rebuildStrokes = 1;
     update();
-    RefillDataTable();
+    m_tableLink.Refill();
 }
 
 void CGraphView::OnOpenTableWindow()
 {
-    if (m_table)
-        m_table->ActivateTable();
-    else if (m_parts.openTable)
+    if (!m_tableLink.Activate() && m_parts.openTable)
         m_parts.openTable(*this);
 }
 
@@ -495,8 +486,7 @@ CGraphView::~CGraphView()
     HidePointDialog();
     if (auto* document = dynamic_cast<CGraphDoc*>(GetDocument()))
         document->m_closing = 1;
-    if (GraphDataTable* table = std::exchange(m_table, nullptr))
-        table->GraphClosing();
+    m_tableLink.CloseWithGraph();
     frame::CMainFrame& frame = m_parts.frame;
     const int32_t number = frame.graphs().GraphNumber(this);
     if (number >= 0)
@@ -648,8 +638,7 @@ void CGraphView::UpdateDocumentTitle()
 {
     if (frame::CDocument* document = GetDocument())
         document->SetTitle(platform::formatText("%d: %s", {m_state.m_windowNumber + 1, m_state.m_title}));
-    if (m_table)
-        m_table->UpdateTitle();
+    m_tableLink.TitleChanged();
 }
 
 void CGraphView::Renumber(int32_t number)
@@ -746,8 +735,7 @@ void CGraphView::BuildStrokes(bool measuring)
     options.measuring = measuring;
     ::BuildStrokes(pipeline, m_parts.frame.formatTables(), options, GetGraphDoc().m_strokes);
     m_state.m_rebuildStrokes = 0;
-    if (m_table)
-        m_table->StrokesRebuilt();
+    m_tableLink.StrokesRebuilt();
 }
 
 void CGraphView::RescaleX()
@@ -787,23 +775,8 @@ void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
 {
     const std::vector<int32_t> shownBefore = m_state.m_curves.shownModelFunctions();
     const ChoiceScaling scaling = ApplyModelFunctionChoice(m_state, chosen, FamilyCount());
-    if (m_table) {
-        // A table of all data lists every shown function: it follows any
-        // change of the list, one that only takes functions away too.
-        if (const auto span = NewModelFunctionsInTable(m_state.m_curves, shownBefore, !m_table->allData()))
-            m_table->ScrollToCurves(span->first, span->second);
-        else if (m_table->allData() && m_state.m_curves.shownModelFunctions() != shownBefore)
-            m_table->RefillTable(1);
-    }
+    m_tableLink.FollowModelFunctionChoice(shownBefore);
     RescaleAfterChoice(scaling);
-}
-
-void CGraphView::ShowNewCurvesInTable(CurveKind kind, int32_t first, int32_t last)
-{
-    if (!m_table)
-        return;
-    if (const auto span = NewCurvesInTable(m_state.m_curves, kind, first, last, !m_table->allData()))
-        m_table->ScrollToCurves(span->first, span->second);
 }
 
 void CGraphView::RescaleAfterChoice(ChoiceScaling scaling)
@@ -860,7 +833,7 @@ FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
     if (result.formulaSetShared)
         FormulaRecordsChanged();
     UpdateAfterCurveSetChange(true);
-    ShowNewCurvesInTable(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
+    m_tableLink.ShowNewCurves(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
     return result;
 }
 
@@ -875,8 +848,7 @@ void CGraphView::InitFormulaCurvePoints()
         return;
     // A table of the plotted points follows the new strokes; one of all
     // data lists the formulas on their own points now.
-    if (m_table && m_table->allData())
-        m_table->RefillTable(1);
+    m_tableLink.RefillIfAllData();
     update();
 }
 
@@ -943,8 +915,8 @@ void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool 
     // The time bar shows what the active graph shows now.
     if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber && m_state.m_autoTimeWindow != 0)
         UpdateFrameTitle();
-    if (m_table && update.tables)
-        m_table->ModelDataTaken(update);
+    if (update.tables)
+        m_tableLink.ModelDataTaken(update);
 }
 
 frame::GraphTimeState CGraphView::timeState() const
@@ -999,7 +971,7 @@ void CGraphView::FollowTimeChange(AxisLimits xBefore, double timeBefore, int32_t
         CheckLiveTimeWindow(m_state, m_modelData);
     const bool formulasComputed = m_state.m_isTimeGraph == 0 && Pipeline().ComputeFormulasDueAtCurrentTime();
     if (m_state.m_isTimeGraph == 0 && (m_state.m_currentTimeIndex != timeIndexBefore || formulasComputed))
-        RefillTableOfAllData();
+        m_tableLink.RefillIfAllData();
     // A time graph's current time moves only its marker.
     const bool profilesMoved = m_state.m_isTimeGraph == 0 && m_state.m_currentTime != timeBefore;
     if (m_state.m_yAxis.rescaleOnTimeOrXChange != 0 && (profilesMoved || LimitsMoved(xBefore, xLimits())))

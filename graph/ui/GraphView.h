@@ -16,9 +16,9 @@
 #include "graph/CurveRelink.h"
 #include "graph/FormulaArrayRows.h"
 #include "graph/FreeCurveCreation.h"
-#include "graph/GraphDataTable.h"
 #include "graph/GraphLineVertices.h"
 #include "graph/GraphRecordTransfer.h"
+#include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
 #include "graph/KeyChord.h"
@@ -508,31 +508,17 @@ public:
     void LegendKey(int key, bool down) override;
     // The parts of the application the graph works with.
     const GraphWindowParts& parts() const { return m_parts; }
-    // The graph's data table window, null while it has none; the table
-    // registers itself while its window lives.
-    GraphDataTable* dataTable() const { return m_table; }
-    void SetDataTable(GraphDataTable* table) { m_table = table; }
+    // The graph's link to its data table window.
+    GraphTableLink& tableLink() { return m_tableLink; }
+    const GraphTableLink& tableLink() const { return m_tableLink; }
     // The graph as the point dialog sees it: its table edits cells through the dialog.
     PointDialogGraph& pointSubject();
-    // The state of the graph's table window that the graph's record carries
-    // (order counter -1 while it has none).
-    void SetTableRecord(const WKSDATA& record) { m_state.m_tableState = record; }
     // Command 23: brings the data table forward, or opens it.
     void OnOpenTableWindow();
     // Command 32811 "Create a formula" (of the data table's menu): a new
     // formula's window, whatever the graph has selected, while the graph
     // may take one more formula.
     void OnCreateFormula();
-    // The data table, when there is one, is rebuilt from current data.
-    void RefillDataTable(int fitMode = 1)
-    {
-        if (m_table)
-            m_table->RefillTable(fitMode);
-    }
-    // The graph's data table shows all data and was the active window last
-    // (also while a dialog opened from it is up): new curves, even hidden
-    // ones, are seen there without a notice.
-    bool TableShowsNewCurves() const { return m_table && m_table->ShowsAllData() && m_state.m_tableActive != 0; }
     // The records of formulas changed outside their editors (a name, the X
     // dataset): their open editors take them.
     void FormulaRecordsChanged()
@@ -540,9 +526,6 @@ public:
         if (m_parts.formulaRecordsChanged)
             m_parts.formulaRecordsChanged(*this);
     }
-    // New formulas or free curves (`kind`) from `first` to `last`: the data
-    // table, when there is one, scrolls to them after its refill.
-    void ShowNewCurvesInTable(CurveKind kind, int32_t first, int32_t last);
     // The graph as the formula language knows it.
     formula::FormulaGraph& formulaGraph() { return m_formulaGraph; }
     bool HasXDatasets() const override { return m_state.m_curves.xDatasetCount() > 0; }
@@ -569,7 +552,6 @@ private:
     // The formula reads an array with an entry per graph (XC, FC, NFC, XF,
     // FA, NF), which follows the graphs' curves.
     bool ReadsPerGraphArrays(const formula::OPDATA& code) const;
-    GraphDataTable* m_table = nullptr;
     // The graph's own helpers, which change its state for it.
     friend class GraphViewCurveTransfer;
     friend class GraphCurveTargets;
@@ -616,10 +598,9 @@ private:
     // The frame keeps this graph's X window, current time and slider limits:
     // what new graphs start from and what time-synchronised graphs take.
     void PublishTimeState();
-    // The two halves of FollowXLimits: true when the own grid's formulas
-    // were computed anew; a table of all data refilled.
+    // The first half of FollowXLimits: true when the own grid's formulas
+    // were computed anew.
     bool EvaluateOwnGridAfterXChange(AxisLimits before);
-    void RefillTableOfAllData();
     void BuildRestoredGraph(GRAPHRECORD&& record);
     // What a graph built from a record takes of the model and the settings.
     GraphRestoreContext RestoreContext() const;
@@ -754,6 +735,7 @@ private:
     // group among what they work with.
     GraphTools m_tools;
     GraphLegend m_legend;
+    GraphTableLink m_tableLink{m_state};
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();

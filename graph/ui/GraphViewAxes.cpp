@@ -143,8 +143,8 @@ std::pair<double, double> CGraphView::ApplyAxisSheet(const graph::AxisSheetValue
     }
     if (effects.remeasureLogRange)
         RemeasureLogRange();
-    if (effects.refillTable && m_table && m_table->allData())
-        m_table->RefillTable(1);
+    if (effects.refillTable)
+        m_tableLink.RefillIfAllData();
     if (m_state.m_isTimeGraph != 0 && m_state.m_timeMultiplier != timeMultiplier &&
         m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber)
         UpdateFrameTitle();
@@ -160,7 +160,7 @@ void CGraphView::EvaluateFormulasOnOwnGrid()
 void CGraphView::FollowXLimits(AxisLimits before)
 {
     if (EvaluateOwnGridAfterXChange(before))
-        RefillTableOfAllData();
+        m_tableLink.RefillIfAllData();
 }
 
 bool CGraphView::EvaluateOwnGridAfterXChange(AxisLimits before)
@@ -169,12 +169,6 @@ bool CGraphView::EvaluateOwnGridAfterXChange(AxisLimits before)
         return false;
     EvaluateFormulasOnOwnGrid();
     return true;
-}
-
-void CGraphView::RefillTableOfAllData()
-{
-    if (m_table && m_table->allData())
-        m_table->RefillTable(1);
 }
 
 void CGraphView::RemeasureLogRange()

@@ -32,11 +32,7 @@ public:
     {
         m_view.UpdateAfterCurveSetChange(formulasOrFreeCurves);
     }
-    void ShowNewCurvesInTable(CurveKind kind, int32_t first, int32_t last) override
-    {
-        m_view.ShowNewCurvesInTable(kind, first, last);
-    }
-    bool TableShowsNewCurves() const override { return m_view.TableShowsNewCurves(); }
+    GraphTableLink& tableLink() override { return m_view.tableLink(); }
     bool offersLinkDialog() const override { return m_view.m_parts.linkDialog != nullptr; }
     bool RunLinkDialog(XDatasetLinkRequest& request) override { return m_view.m_parts.linkDialog(m_view, request); }
 

@@ -44,17 +44,17 @@ void CGraphView::OnSelectFixedXFunctions()
         return;
     }
     CurvePipeline pipeline = Pipeline();
-    const graph::FixedXTableMode tableMode = !m_table ? graph::FixedXTableMode::None
-        : m_table->allData()                          ? graph::FixedXTableMode::AllData
-                                                      : graph::FixedXTableMode::PlottedOnly;
+    const graph::FixedXTableMode tableMode = !m_tableLink.table() ? graph::FixedXTableMode::None
+        : m_tableLink.ListsAllData()                              ? graph::FixedXTableMode::AllData
+                                                                  : graph::FixedXTableMode::PlottedOnly;
     const graph::FixedXOutcome outcome = logic.Apply(m_state, pipeline, tableMode);
     // A table of the plotted points follows the new strokes by itself.
     if (outcome.listChanged && tableMode == graph::FixedXTableMode::AllData)
-        RefillDataTable();
+        m_tableLink.Refill();
     // The table shows the first and the last curve that changed.
-    if (m_table && outcome.listChanged && outcome.lowestChanged <= outcome.highestChanged)
-        m_table->ScrollToCurves({CurveKind::FixedX, outcome.lowestChanged},
-                                {CurveKind::FixedX, outcome.highestChanged});
+    if (outcome.listChanged && outcome.lowestChanged <= outcome.highestChanged)
+        m_tableLink.ScrollToCurves({CurveKind::FixedX, outcome.lowestChanged},
+                                   {CurveKind::FixedX, outcome.highestChanged});
     m_currentCurve = CurrentCurve();
     RescaleAfterChoice(outcome.scaling);
 }

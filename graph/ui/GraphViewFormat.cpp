@@ -89,7 +89,7 @@ std::optional<graph::CurveFormatOutcome> CGraphView::RunCurveFormat(int32_t inde
     } else if (outcome.nameChanged) {
         // The curve's column in the data table is headed by its name, and
         // the point dialog names the curve of the point it shows.
-        RefillDataTable(-1);
+        m_tableLink.Refill(-1);
         ShowPointAgain();
     }
     if (outcome.relinked) {
@@ -111,7 +111,7 @@ void CGraphView::ModelFunctionRenamed(bool timeFunctions, int32_t f)
         return;
     // The function's column in the data table is headed by its name, and
     // the point dialog names the curve of the point it shows.
-    RefillDataTable(-1);
+    m_tableLink.Refill(-1);
     ShowPointAgain();
     // Only a legend that lists the function changes; a graph without one
     // does not get one for a new name.
@@ -132,7 +132,7 @@ void CGraphView::FunctionsRenamed(const std::vector<int32_t>& functions,
         return;
     // Their columns in the data table are headed by their names, and so is
     // the point dialog showing one of them.
-    RefillDataTable(-1);
+    m_tableLink.Refill(-1);
     ShowPointAgain();
     if (!m_legend.window())
         return;

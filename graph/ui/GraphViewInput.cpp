@@ -267,7 +267,7 @@ void CGraphView::ZoomToBand(PixelPoint anchor, PixelPoint at)
         // computed at the next refresh.
         const FormulaEvaluationPause pause(m_state.m_curves);
         if (recomputed)
-            RefillTableOfAllData();
+            m_tableLink.RefillIfAllData();
     }
     const bool xChanged = zoomed->xMin != old.xMin || zoomed->xMax != old.xMax;
     if (m_state.m_xSync != 0 && xChanged)

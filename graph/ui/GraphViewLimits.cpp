@@ -90,7 +90,7 @@ void CGraphView::OnAxisAndSliderLimits()
     }
     // The table of all data shows the values times the axes' multipliers.
     if (after.xMultiplier != before.xMultiplier || after.yMultiplier != before.yMultiplier)
-        RefillTableOfAllData();
+        m_tableLink.RefillIfAllData();
     const bool stayedSynced = before.timeSynced && after.timeSynced;
     if (valuesChanged) {
         if (m_state.m_xSync != 0 && m_state.m_isTimeGraph == 0 && xChanged)
@@ -164,5 +164,5 @@ void CGraphView::SetSliderRange(double minimum, double maximum, double timeMulti
     ShowNewTimeState();
     // A time graph's table of all data lists its times with the multiplier.
     if (m_state.m_isTimeGraph != 0 && multiplierChanged)
-        RefillTableOfAllData();
+        m_tableLink.RefillIfAllData();
 }

@@ -356,13 +356,13 @@ void CGraphView::OnConvertToFunctionGraph(int32_t line)
     const FreeCurveResult result = CreateFreeCurves(m_state, std::move(request));
     m_state.m_legendOutdated = 1;
     RecompileFormulas();
-    RefillDataTable();
-    ShowNewCurvesInTable(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
+    m_tableLink.Refill();
+    m_tableLink.ShowNewCurves(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
     if (LineMessage(lineString::DeleteLineQuestion, platform::mb::YesNo | platform::mb::IconQuestion) ==
         platform::answer::Yes)
         DeleteLine(GraphAnnotationRef::FreeLine, line);
     m_state.m_selectedStroke = GraphViewState::kNothingSelected;
-    const bool tableShowsIt = m_table && m_table->ShowsAllData();
+    const bool tableShowsIt = m_tableLink.ShowsAllData();
     if (const uint32_t hidden = HiddenCurvesMessage(result.created, result.shown); hidden != 0 && !tableShowsIt) {
         RegisterCurveTransferStrings();
         LineMessage(hidden, platform::mb::Ok | platform::mb::IconInformation);

@@ -23,7 +23,7 @@ public:
         m_view.repaint();
     }
     void SyncTimeBar() override { m_view.UpdateFrameTitle(); }
-    void RefillTable() override { m_view.RefillDataTable(); }
+    GraphTableLink& tableLink() override { return m_view.tableLink(); }
     void ShowPointAgain() override { m_view.ShowPointAgain(); }
 
 private:

@@ -14,7 +14,7 @@ void CGraphView::RenameXDataset(int32_t k, const std::string& name)
         return;
     m_state.m_curves.xDataset(k).name = name;
     // The name heads the dataset's column in the data table.
-    RefillDataTable();
+    m_tableLink.Refill();
 }
 
 bool CGraphView::RegenerateXDatasets(const std::vector<xdatasets::Regeneration>& plan)

@@ -789,7 +789,7 @@ void CProgramDoc::OnOpenTableWindow()
     if (!m_pGraphView)
         return;
     m_pGraphView->OnOpenTableWindow();
-    GraphDataTable* table = m_pGraphView->dataTable();
+    GraphDataTable* table = m_pGraphView->tableLink().table();
     const CurveSet& curves = m_pGraphView->curves();
     if (table && m_formulaIndex >= 0 && m_formulaIndex < curves.formulaCount() &&
         !curves.formula(m_formulaIndex).y.empty())

@@ -61,7 +61,7 @@ CWksView::CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, s
         std::lock_guard guard(m_lock);
         m_parts.tables.Add(this);
     }
-    m_graph->SetDataTable(this);
+    m_graph->tableLink().Attach(*this);
     OnCommand(
         cmd::ShowAllData, [this] { ShowAllData(); }, [this](frame::CCmdUI& ui) { ui.SetCheck(m_allData); });
     OnCommand(
@@ -91,13 +91,8 @@ CWksView::~CWksView()
         m_parts.tables.Remove(this);
         m_feed.Stop();
     }
-    if (m_graph && m_graph->dataTable() == this) {
-        m_graph->pointSubject().state().m_tableActive = 0;
-        m_graph->SetDataTable(nullptr);
-        WKSDATA none = m_graph->state().m_tableState;
-        none.orderCounter = -1;
-        m_graph->SetTableRecord(none);
-    }
+    if (m_graph)
+        m_graph->tableLink().Detach(*this);
 }
 
 void CWksView::OnInitialUpdate()
@@ -169,7 +164,7 @@ void CWksView::OnActivateView(bool active)
         return;
     PointDialogGraph& graph = m_graph->pointSubject();
     if (!active) {
-        graph.state().m_tableActive = 0;
+        m_graph->tableLink().SetActive(false);
         graph.HidePointMarker();
         graph.ClearLegendSelection();
         return;
@@ -178,7 +173,7 @@ void CWksView::OnActivateView(bool active)
     setFocus();
     if (m_grid)
         m_grid->setFocus();
-    graph.state().m_tableActive = 1;
+    m_graph->tableLink().SetActive(true);
     if (m_allData) {
         // No point of the graph follows the cells of all stored data.
         if (PointDialogPort* dialog = pointDialog())
@@ -924,7 +919,7 @@ void CWksFrame::CaptureRecord(ProjectImage& image, int32_t order)
     if (!m_view->graphAlive())
         return;
     AddDataTableRecord(image, m_view->graph().windowNumber(), Record(order));
-    m_view->graph().SetTableRecord(Record(order));
+    m_view->graph().tableLink().StoreRecord(Record(order));
 }
 
 } // namespace tables

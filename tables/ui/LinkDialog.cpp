@@ -437,7 +437,7 @@ bool CLinkDialog::CreateCurves(bool underOk)
         m_view.AddFreeCurves(ConstantFreeCurves(s, request, m_view.curveClipboard().CurveNamesInUse()));
     m_request.linkIndex = chosen;
     if (underOk) {
-        if (m_view.TableShowsNewCurves())
+        if (m_view.tableLink().ShowsNewCurves())
             return true;
         if (const uint32_t message = HiddenCurvesMessage(result.created, result.shown))
             frame::ShowMessageBox(platform::languageStrings().get(), this, platform::loadString(message), nullptr,

@@ -106,7 +106,7 @@ protected:
         frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(timeGraph->parentWidget()));
         timeGraph->OnCmdMsg(cmd::OpenTableWindow);
         Settle();
-        auto* table = dynamic_cast<tables::CWksView*>(timeGraph->dataTable());
+        auto* table = dynamic_cast<tables::CWksView*>(timeGraph->tableLink().table());
         if (table)
             table->ShowAllData();
         Settle();

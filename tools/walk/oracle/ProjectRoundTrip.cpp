@@ -106,7 +106,7 @@ Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableF
         std::lock_guard guard(graph.modelData().dataLock());
         look.Text("stored times", std::to_string(graph.modelData().TimeCount()));
     }
-    if (auto* table = dynamic_cast<tables::CWksView*>(graph.dataTable())) {
+    if (auto* table = dynamic_cast<tables::CWksView*>(graph.tableLink().table())) {
         const Look content = FreshTableContent(parts, *table, kTableRows);
         for (const auto& [where, text] : content.texts())
             look.Text("data table, " + where, text);

@@ -81,7 +81,7 @@ void BuildFresh(const OracleParts& parts, tables::CWksView& table, Look& look,
 void LookAtTables(const OracleParts& parts, std::vector<LookPair>& pairs)
 {
     for (CGraphView* graph : GraphViewsOf(parts.frame.graphs())) {
-        auto* table = dynamic_cast<tables::CWksView*>(graph->dataTable());
+        auto* table = dynamic_cast<tables::CWksView*>(graph->tableLink().table());
         if (!table || !table->graphAlive() || !table->settled() || !frame::ViewCanBeSeen(*table))
             continue;
         // The plotted points are those of the graph's strokes, which its
