@@ -264,7 +264,7 @@ TEST_F(AnalysisCommandsTest, SmoothingTakesTheOldValueOutOfThePointDialog)
     auto* dialog = frame->findChild<CPointDialog*>();
     ASSERT_NE(dialog, nullptr);
     const auto chooseFifthPoint = [&] {
-        view->PickLegendCurve(GraphState(*view).m_curves.StrokeOf({CurveKind::FreeCurve, 0}));
+        view->legend().PickLegendCurve(GraphState(*view).m_curves.StrokeOf({CurveKind::FreeCurve, 0}));
         for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}) {
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QCoreApplication::sendEvent(dialog, &press);

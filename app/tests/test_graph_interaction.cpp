@@ -172,8 +172,8 @@ TEST_F(GraphInteractionTest, AWaitingDrawingToolPlacesOverTheLegendAndItsMenuPut
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
     mouse(legend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
     mouse(legend, QEvent::MouseButtonRelease, {10, 5}, Qt::LeftButton);
-    ASSERT_EQ(view->textBoxes().size(), 1u);
-    EXPECT_EQ(view->textBoxes()[0]->pos(), legendPosition + QPoint(10, 5));
+    ASSERT_EQ(view->labels().textBoxes().size(), 1u);
+    EXPECT_EQ(view->labels().textBoxes()[0]->pos(), legendPosition + QPoint(10, 5));
     EXPECT_EQ(legend.pos(), legendPosition);
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
@@ -392,12 +392,12 @@ TEST_F(GraphInteractionTest, TheGraphsMenuAndItsToolsPutThePointDialogAway)
     paint();
     auto* dialog = frame->findChild<CPointDialog*>();
     ASSERT_NE(dialog, nullptr);
-    view->PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    view->legend().PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
     ASSERT_TRUE(dialog->isVisible());
     const PixelRect plot = GraphState(*view).m_plotRect;
     menuAt(*view, {plot.left + 5, plot.top + 5});
     EXPECT_FALSE(dialog->isVisible());
-    view->PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    view->legend().PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
     ASSERT_TRUE(dialog->isVisible());
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
     EXPECT_FALSE(dialog->isVisible());
@@ -419,7 +419,7 @@ TEST_F(GraphInteractionTest, ACurveChosenPastAHiddenOneLendsItsOwnLook)
     s.m_rebuildStrokes = 1;
     paint();
 
-    view->PickLegendCurve(curves.StrokeOf({CurveKind::FreeCurve, 2}));
+    view->legend().PickLegendCurve(curves.StrokeOf({CurveKind::FreeCurve, 2}));
     ASSERT_TRUE(view->pointMarker());
     EXPECT_EQ(view->pointMarkerColor(), CrossColorIndex(red));
 
@@ -518,7 +518,7 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
 
     auto* dialog = frame->findChild<CPointDialog*>();
     ASSERT_NE(dialog, nullptr);
-    view->PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    view->legend().PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
     ASSERT_TRUE(dialog->isVisible());
     menuAt(legend(), {10, 5});
     EXPECT_FALSE(dialog->isVisible());

@@ -161,8 +161,8 @@ TEST_F(GraphLinesTest, OneDrawingToolWaitsCheckedUntilItsClickARightClickOrEscap
     // A press on a label places the waiting tool's object there.
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
     click(elsewhere);
-    ASSERT_EQ(view->textBoxes().size(), 1u);
-    CTextBox& label = *view->textBoxes()[0];
+    ASSERT_EQ(view->labels().textBoxes().size(), 1u);
+    CTextBox& label = *view->labels().textBoxes()[0];
     label.findChild<QPlainTextEdit*>()->setPlainText("label");
     label.FinishEditing();
     ASSERT_TRUE(frame->ExecuteCommand(cmd::AddHorizontalLine));

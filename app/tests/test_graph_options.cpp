@@ -125,8 +125,8 @@ TEST_F(GraphOptionsTest, TheLegendAndTheTextLabelsShowAndSaveTheFontsTheyTake)
     CGraphView& view = graph(0);
     view.OnAddLegend();
     ASSERT_NE(view.legend().window(), nullptr);
-    ASSERT_FALSE(view.textBoxes().empty()); // the axis title "t"
-    const LABELRECORD title = view.labelRecord(0);
+    ASSERT_FALSE(view.labels().textBoxes().empty()); // the axis title "t"
+    const LABELRECORD title = view.labels().labelRecord(0);
     apply([](frame::OptionsValues& values, frame::OptionTargets& targets) {
         frame::SelectFont(values, frame::kLegendFont);
         values.fonts[frame::kLegendFont].size = 24;
@@ -141,8 +141,8 @@ TEST_F(GraphOptionsTest, TheLegendAndTheTextLabelsShowAndSaveTheFontsTheyTake)
     EXPECT_EQ(record.labels[0].fontSize, 24);
 
     // The title is measured anew for its larger font, its box too.
-    const LABELRECORD& grown = view.labelRecord(0);
-    EXPECT_EQ(QSize(grown.width, grown.height), MeasureLabel(grown, view.labelText(0)));
+    const LABELRECORD& grown = view.labels().labelRecord(0);
+    EXPECT_EQ(QSize(grown.width, grown.height), MeasureLabel(grown, view.labels().labelText(0)));
     EXPECT_GT(grown.height, title.height);
-    EXPECT_EQ(view.textBoxes()[0]->size(), QSize(grown.width, grown.height));
+    EXPECT_EQ(view.labels().textBoxes()[0]->size(), QSize(grown.width, grown.height));
 }

@@ -147,7 +147,7 @@ TEST_F(ModelDataCommandsTest, AFailedImportTakesTheEmptiedCurvesPointOutOfThePoi
             graph->ChooseModelFunctions({0, 1});
         }
         graph->grab();
-        graph->PickLegendCurve(0);
+        graph->legend().PickLegendCurve(0);
         ASSERT_TRUE(dialog->isVisible()) << kind;
         ASSERT_TRUE(graph->pointMarker().has_value()) << kind;
 

@@ -98,7 +98,7 @@ protected:
     void CloseWithAPointShown(int answer)
     {
         CGraphView& view = graph(0);
-        view.PickLegendCurve(AddFreeCurve(view));
+        view.legend().PickLegendCurve(AddFreeCurve(view));
         ASSERT_TRUE(dialog->isVisible());
         ScriptedMessageBoxes question(answer);
         view.parentWidget()->close();
@@ -115,7 +115,7 @@ TEST_F(PointDialogGraphsTest, TheShownPointCarriesTheProgramsOneCross)
     CGraphView* graphs[] = {&graph(0), &graph(1)};
     for (int shown = 0; shown < 2; ++shown) {
         CGraphView& view = *graphs[shown];
-        view.PickLegendCurve(AddFreeCurve(view));
+        view.legend().PickLegendCurve(AddFreeCurve(view));
         ASSERT_TRUE(dialog->isVisible()) << shown;
         const std::optional<PixelPoint> point = dialog->logic().MarkerPoint();
         ASSERT_TRUE(point.has_value());
@@ -227,7 +227,7 @@ TEST_F(PointDialogGraphsTest, ACoordinateLeftForTheGraphIsTakenAfterTheActivatio
 {
     CGraphView& view = graph(0);
     frame->show();
-    view.PickLegendCurve(AddFreeCurve(view));
+    view.legend().PickLegendCurve(AddFreeCurve(view));
     ASSERT_TRUE(dialog->isVisible());
     QApplication::setActiveWindow(dialog);
     QLineEdit& y = *dialog->findChild<QLineEdit*>("1021");
@@ -250,7 +250,7 @@ TEST_F(PointDialogGraphsTest, ACoordinateLeftForTheGraphIsTakenAfterTheActivatio
 TEST_F(PointDialogGraphsTest, ANewMultiplierTakesTheDialogOffItsPoint)
 {
     CGraphView& view = graph(0);
-    view.PickLegendCurve(AddFreeCurve(view));
+    view.legend().PickLegendCurve(AddFreeCurve(view));
     ASSERT_TRUE(dialog->isVisible());
     QTimer::singleShot(0, [] {
         auto* limits = dynamic_cast<CSetLimitsDialog*>(QApplication::activeModalWidget());
@@ -277,7 +277,7 @@ TEST_F(PointDialogGraphsTest, TheShownPointTakesANewNameAndNewNumberFormats)
     CGraphView& view = graph(0);
     view.ChooseModelFunctions({1});
     view.grab();
-    view.PickLegendCurve(0);
+    view.legend().PickLegendCurve(0);
     ASSERT_TRUE(dialog->isVisible());
     auto* x = dialog->findChild<QLineEdit*>("1020");
     ASSERT_NE(x, nullptr);
@@ -445,7 +445,7 @@ TEST_F(PointDialogGraphsTest, CtrlCAndCtrlXOnAVertexCopyAndCutItsLine)
 TEST_F(PointDialogGraphsTest, AnotherGraphBecomingActivePutsTheDialogAway)
 {
     CGraphView& first = graph(0);
-    first.PickLegendCurve(AddFreeCurve(first));
+    first.legend().PickLegendCurve(AddFreeCurve(first));
     ASSERT_TRUE(dialog->isVisible());
     first.OnActivateView(true);
     EXPECT_TRUE(dialog->isVisible());
@@ -467,7 +467,7 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsItsCurveRenamed)
     const int32_t free = AddFreeCurve(view);
     const int32_t model = view.curves().StrokeOf({CurveKind::ModelFunction, 0});
     for (const auto& [stroke, name] : {std::pair{free, "measured"}, std::pair{model, "charge"}}) {
-        view.PickLegendCurve(stroke);
+        view.legend().PickLegendCurve(stroke);
         ASSERT_TRUE(dialog->isVisible()) << name;
         const std::shared_ptr<bool> answered = RenameInNextCurveFormatDialog(QString::fromLatin1(name));
         ASSERT_TRUE(view.FormatCurve(stroke).has_value()) << name;
@@ -481,7 +481,7 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsItsCurveRenamed)
 TEST_F(PointDialogGraphsTest, AGraphMinimisedPutsTheDialogAway)
 {
     CGraphView& view = graph(0);
-    view.PickLegendCurve(AddFreeCurve(view));
+    view.legend().PickLegendCurve(AddFreeCurve(view));
     ASSERT_TRUE(dialog->isVisible());
     view.parentWidget()->showMinimized();
     EXPECT_FALSE(dialog->isVisible());
@@ -493,7 +493,7 @@ TEST_F(PointDialogGraphsTest, AGraphMinimisedPutsTheDialogAway)
 TEST_F(PointDialogGraphsTest, ANewFormulaPutsTheDialogOffAFreeCurvesPoint)
 {
     CGraphView& view = graph(0);
-    view.PickLegendCurve(AddFreeCurve(view));
+    view.legend().PickLegendCurve(AddFreeCurve(view));
     ASSERT_TRUE(dialog->isVisible());
     ASSERT_TRUE(frame->ExecuteCommand(32810)); // "Create a formula..."
     ASSERT_EQ(view.curves().formulaCount(), 1);
@@ -509,7 +509,7 @@ TEST_F(PointDialogGraphsTest, TheLastGraphClosingHidesTheDialogUntilAPointIsChos
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     EXPECT_FALSE(dialog->isVisible()) << "a new graph shows no point";
-    graph(0).PickLegendCurve(AddFreeCurve(graph(0)));
+    graph(0).legend().PickLegendCurve(AddFreeCurve(graph(0)));
     EXPECT_TRUE(dialog->isVisible());
 }
 
@@ -525,7 +525,7 @@ TEST_F(PointDialogGraphsTest, TheCloseBoxPutsTheDialogAwayEvenWhenTheGraphStays)
 TEST_F(PointDialogGraphsTest, APressAfterARefusedTypedValueOnlyEndsTheTyping)
 {
     CGraphView& view = graph(0);
-    view.PickLegendCurve(AddFreeCurve(view));
+    view.legend().PickLegendCurve(AddFreeCurve(view));
     QLineEdit& number = *dialog->findChild<QLineEdit*>("1128");
     const QString first = number.text();
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
@@ -587,7 +587,7 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsTheEndOfALineBeingDrawn)
 TEST_F(PointDialogGraphsTest, LeavingTheDialogEndsALineBeingDrawnInItsGraph)
 {
     CGraphView& view = graph(0);
-    view.PickLegendCurve(AddFreeCurve(view));
+    view.legend().PickLegendCurve(AddFreeCurve(view));
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::DrawLine));
     send(view, QEvent::MouseButtonPress, {150, 150});
     send(view, QEvent::MouseButtonRelease, {150, 150});
@@ -626,7 +626,7 @@ TEST_F(PointDialogGraphsTest, ATypedStoredTimeReachesTheFormulasOfCoordinateGrap
     CGraphView& times = graph(0);
     times.ChooseModelFunctions({0});
     frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(times.parentWidget()));
-    times.PickLegendCurve(0);
+    times.legend().PickLegendCurve(0);
     ASSERT_TRUE(dialog->isVisible());
     for (auto [edit, text] : {std::pair{"1128", "5"}, std::pair{"1020", "0.45"}}) {
         QLineEdit& typed = *dialog->findChild<QLineEdit*>(edit);

@@ -566,10 +566,10 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowTheAxisRangeOfTheirFormulasGraph)
     ASSERT_EQ(tools()->target(), formula);
     ASSERT_TRUE(control<QRadioButton>(CFormulaToolsDlg::AxisRadio)->isChecked());
 
-    graph::AxisSheetValues axes = graph->AxisValues();
+    graph::AxisSheetValues axes = graph->axes().AxisValues();
     axes.xMin = 0.25;
     axes.xMax = 0.75;
-    graph->ApplyAxisSheet(axes);
+    graph->axes().ApplyAxisSheet(axes);
     graph->repaint();
     Settle();
     EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MinimumEdit)->text().toStdString(), "0.25");

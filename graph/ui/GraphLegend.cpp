@@ -1,7 +1,9 @@
 #include "graph/ui/GraphLegend.h"
 
 #include "core/GraphRecord.h"
+#include "graph/GraphCommands.h"
 #include "graph/GraphViewState.h"
+#include "graph/ui/GraphTools.h"
 
 #include <algorithm>
 
@@ -13,8 +15,7 @@ GraphLegend::GraphLegend(Window window)
 CLegend* GraphLegend::Make(const LegendFont& font)
 {
     const frame::FormatTables& tables = m_window.tables();
-    return new CLegend(m_window.view, m_window.host, BuildLegendRows(m_window.state, m_window.modelData, tables), font,
-                       tables);
+    return new CLegend(m_window.view, *this, BuildLegendRows(m_window.state, m_window.modelData, tables), font, tables);
 }
 
 void GraphLegend::Discard()
@@ -160,4 +161,61 @@ void GraphLegend::Upkeep()
         else if (HasLegendEntries(s))
             AddTopRight();
     }
+}
+
+void GraphLegend::PaintLegendLinesAbove(QPainter& painter, QPoint origin)
+{
+    m_window.paintLinesAbove(painter, {GraphAnnotationRef::Legend, 0}, origin);
+}
+
+bool GraphLegend::LegendDrawnOnce() const
+{
+    return m_window.state.m_drawnOnce != 0;
+}
+
+void GraphLegend::LegendPressed(bool rightButton)
+{
+    m_window.tools.EndShapeEditing();
+    if (rightButton)
+        m_window.hidePointDialog();
+    m_window.clearSelection();
+}
+
+void GraphLegend::PickLegendCurve(int32_t stroke)
+{
+    m_window.state.m_selectedStroke = stroke;
+    m_window.showCurrentPoint();
+    m_window.view.update();
+}
+
+void GraphLegend::SelectStroke(int32_t stroke)
+{
+    m_window.state.m_selectedStroke = stroke;
+}
+
+void GraphLegend::OpenLegendCurve(int32_t stroke)
+{
+    m_window.state.m_selectedStroke = stroke;
+    RunLegendCommand(IsFormulaStroke(stroke) ? graphCmd::Formula : graphCmd::FormatSelectedObject);
+}
+
+bool GraphLegend::IsFormulaStroke(int32_t stroke) const
+{
+    const std::optional<CurveRef> curve = m_window.state.m_curves.CurveOfStroke(stroke);
+    return curve && curve->kind == CurveKind::Formula;
+}
+
+void GraphLegend::RunLegendCommand(int command)
+{
+    m_window.commandRoute().Execute(command);
+}
+
+bool GraphLegend::ToolWaits() const
+{
+    return m_window.tools.waitingTool() != DrawingTool::None;
+}
+
+void GraphLegend::PutToolAway()
+{
+    m_window.tools.PutToolAway();
 }

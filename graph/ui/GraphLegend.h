@@ -4,27 +4,43 @@
 // window's top-right corner, rebuilt with its place and font kept, deleted
 // (and then stays away until it is added again), restored from the graph's
 // record, kept inside the window as its size changes, and made or rebuilt
-// when the graph's curves ask for it.
+// when the graph's curves ask for it. It is what the legend window asks of
+// its graph (LegendHost): a press, a picked or opened row, the menu's
+// commands, the keys.
 #include "graph/ui/Legend.h"
 
 #include <functional>
 
 class GraphModelData;
+class GraphTools;
 class GraphViewState;
+struct GraphAnnotationRef;
 struct GRAPHRECORD;
 
-class GraphLegend {
+class GraphLegend : public LegendHost {
 public:
     // What the legend takes of its graph window.
     struct Window {
         // The view, the legend window's parent.
         QWidget& view;
-        LegendHost& host;
         GraphViewState& state;
         const GraphModelData& modelData;
         std::function<const frame::FormatTables&()> tables;
         // The geometry the legend's anchors measure against.
         std::function<AnchorGeometry()> geometry;
+        GraphTools& tools;
+        // A press that only ends the wait for a long calculation: true.
+        std::function<bool()> consumeBreakMark;
+        std::function<void()> showCurrentPoint;
+        std::function<void()> hidePointDialog;
+        // No label or free-form line stays selected; the group's frame goes.
+        std::function<void()> clearSelection;
+        // The view, its document and the main frame, in that order.
+        std::function<frame::CCommandRoute()> commandRoute;
+        // Keys of the clipboard chords, pressed or released.
+        std::function<void(int key, bool down)> key;
+        // The lines stacked above an annotation, over its window's painter.
+        std::function<void(QPainter& painter, GraphAnnotationRef annotation, QPoint origin)> paintLinesAbove;
     };
 
     explicit GraphLegend(Window window);
@@ -59,6 +75,22 @@ public:
     // made, an outdated one rebuilt, and a graph that lists curves gets one
     // unless the user deleted it.
     void Upkeep();
+
+    // LegendHost.
+    void PaintLegendLinesAbove(QPainter& painter, QPoint origin) override;
+    AnchorGeometry LegendGeometry() const override { return m_window.geometry(); }
+    bool LegendDrawnOnce() const override;
+    bool ConsumeBreakMark() override { return m_window.consumeBreakMark(); }
+    void LegendPressed(bool rightButton) override;
+    void PickLegendCurve(int32_t stroke) override;
+    void SelectStroke(int32_t stroke) override;
+    void OpenLegendCurve(int32_t stroke) override;
+    bool IsFormulaStroke(int32_t stroke) const override;
+    frame::CCommandRoute LegendCommandRoute() override { return m_window.commandRoute(); }
+    void RunLegendCommand(int command) override;
+    void LegendKey(int key, bool down) override { m_window.key(key, down); }
+    bool ToolWaits() const override;
+    void PutToolAway() override;
 
 private:
     CLegend* Make(const LegendFont& font);

@@ -18,9 +18,7 @@
 #include "graph/CurveRelink.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/CurveVisibility.h"
-#include "graph/DataLimits.h"
 #include "graph/DuplicateGraphName.h"
-#include "graph/FormulaEvaluationPause.h"
 #include "graph/FormulaPoints.h"
 #include "graph/FreeCurveCreation.h"
 #include "graph/FreeCurvesDialogLogic.h"
@@ -37,6 +35,7 @@
 #include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
+#include "graph/ui/GraphOptionsTarget.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -76,9 +75,37 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                                                [this] { return LineGeometry(); }, [this] { update(); },
                                                [this] { m_tools.StopShapeEditing(); }})
     , m_tools(MakeToolParts())
-    , m_legend({*this, *this, m_state, m_modelData,
+    , m_legend({*this, m_state, m_modelData,
                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
-                [this] { return LegendGeometry(); }})
+                [this] { return AnnotationGeometry(); }, m_tools, [this] { return ConsumeBreakMark(); },
+                [this] { ShowCurrentPoint(); }, [this] { HidePointDialog(); }, [this] { ClearObjectSelection(); },
+                [this] { return ViewCommandRoute(); }, [this](int key, bool down) { LegendKey(key, down); },
+                [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
+                    PaintLinesAboveAnnotation(painter, annotation, origin);
+                }})
+    , m_axes({*this, m_state, m_modelData, m_parts.frame, m_parts.settings, m_tableLink, [this] { return Pipeline(); },
+              [this](bool measuring) { BuildStrokes(measuring); }, [this] { update(); }, [this] { RecalcPlotRect(); },
+              [this] { ShowNewTimeState(); }, [this] { ForgetShownPoint(); },
+              [this](int32_t j) { EvaluateFormulaCurve(j); }, [this] { UpdateFrameTitle(); },
+              [this] {
+                  std::vector<GraphAxes*> axes;
+                  for (CGraphView* graph : OtherGraphs())
+                      axes.push_back(&graph->m_axes);
+                  return axes;
+              },
+              [this] {
+                  std::vector<std::unique_ptr<frame::OptionsGraph>> targets;
+                  for (CGraphView* graph : OtherGraphs())
+                      targets.push_back(std::make_unique<CGraphOptionsTarget>(graph->MakeOptionsTargetWindow()));
+                  return targets;
+              }})
+    , m_labels({*this, m_state, m_parts.settings,
+                [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_objectGroup, m_tools,
+                [this] { return AnnotationGeometry(); }, [this] { HidePointDialog(); },
+                [this] { ClearObjectSelection(); }, [this](int32_t index) { OnLabelOptions(index); },
+                [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
+                    PaintLinesAboveAnnotation(painter, annotation, origin);
+                }})
 {
     if (m_parts.formulaRunner)
         m_runner.emplace(*m_parts.formulaRunner);
@@ -106,7 +133,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(cmd::AxisAndSliderLimits, [this] { OnAxisAndSliderLimits(); });
     RegisterTimeMarkerCommands();
     RegisterFormatCommands();
-    RegisterAxisCommands();
+    OnCommand(graphCmd::CurrentTimeValue, [this] { m_axes.OnCurrentTimeValue(); });
+    OnCommand(graphCmd::MarginsAndAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::Margins); });
+    OnCommand(graphCmd::XAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::XAxis); });
+    OnCommand(graphCmd::YAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::YAxis); });
     RegisterLineCommands();
     OnCommand(graphCmd::RescaleX, [this] { RescaleX(); });
     OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
@@ -129,7 +159,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     RegisterLabelCommands();
     RegisterContextMenuStrings();
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(MakeCurveTransferWindow());
-    MakeTextBoxes();
+    m_labels.MakeTextBoxes();
     m_pointSubject = MakePointSubject();
 }
 
@@ -241,24 +271,6 @@ void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
     // A break dialog the recalculation showed is over: the next press acts.
     if (int32_t* mark = m_parts.windows.breakShown())
         *mark = 0;
-}
-
-void CGraphView::SyncRescaledX()
-{
-    {
-        // The time bar shows the new X window; nothing is computed again
-        // meanwhile, and a calculation broken off is done at the next refresh.
-        const FormulaEvaluationPause pause(m_state.m_curves);
-        m_parts.frame.SyncTimeSlider();
-    }
-    // The frame passes on the time state of this graph, active or not.
-    if (m_state.m_tSync != 0)
-        PublishTimeState();
-    // The synchronised graphs take the new window.
-    if (m_state.m_xSync != 0)
-        m_parts.frame.SyncGraphsX(m_state.m_tSync != 0, m_state.m_windowNumber);
-    else if (m_state.m_tSync != 0)
-        m_parts.frame.SyncGraphsTime(false, m_state.m_windowNumber);
 }
 
 CurveSetReferences CGraphView::CurveReferences() const
@@ -472,13 +484,6 @@ void CGraphView::OnCreateFormula()
     m_parts.openFormula(*this);
 }
 
-void CGraphView::MoveCurrentTime(double t)
-{
-    const AxisLimits before = xLimits();
-    ::TimeToSliderPos(m_state, m_modelData, t);
-    FollowXLimits(before);
-}
-
 CGraphView::~CGraphView()
 {
     if (m_parts.graphClosing)
@@ -575,7 +580,7 @@ void CGraphView::OnInitialUpdate()
             if (m_state.m_isTimeGraph == 0)
                 UpdateVisibleXRange(m_state, m_modelData);
         }
-        AddAxisTitle();
+        m_labels.AddAxisTitle();
     }
     // The frame names a graph that has no name yet.
     if (frame)
@@ -593,15 +598,9 @@ void CGraphView::UpdateFrameTitle()
         m_state.ResetDataExtents();
     frame::CMainFrame& frame = m_parts.frame;
     frame.graphs().Activate(m_state.m_windowNumber, m_state.m_title);
-    PublishTimeState();
+    m_axes.PublishTimeState();
     frame.UpdateTitle();
     frame.SyncTimeSlider();
-}
-
-void CGraphView::PublishTimeState()
-{
-    m_parts.frame.graphs().PublishTimeState(m_state.m_isTimeGraph != 0, m_state.m_xMin, m_state.m_xMax,
-                                            m_state.m_currentTime, m_state.m_sliderMin, m_state.m_sliderMax);
 }
 
 void CGraphView::OnActivateView(bool active)
@@ -736,39 +735,6 @@ void CGraphView::BuildStrokes(bool measuring)
     ::BuildStrokes(pipeline, m_parts.frame.formatTables(), options, GetGraphDoc().m_strokes);
     m_state.m_rebuildStrokes = 0;
     m_tableLink.StrokesRebuilt();
-}
-
-void CGraphView::RescaleX()
-{
-    CurvePipeline pipeline = Pipeline();
-    const std::optional<AxisLimits> x = XRangeOfData(pipeline);
-    if (!x)
-        return;
-    const AxisLimits before = xLimits();
-    ForgetShownPoint();
-    SetXLimits(m_state, *x);
-    ShowNewTimeState();
-    FollowXLimits(before);
-    // Only the first of the synchronised graphs rescales; the others follow.
-    SyncRescaledX();
-}
-
-void CGraphView::RescaleY()
-{
-    ForgetShownPoint();
-    // The extents of all the data in the present X window; the strokes
-    // drawn afterwards are built anew.
-    BuildStrokes(true);
-    const frame::SliderState& slider = m_parts.frame.graphs().sliderState();
-    SetYLimits(m_state, YRangeOfExtents(m_state, {slider.yLimits[0], slider.yLimits[1]}));
-    m_state.m_rebuildStrokes = 1;
-    update();
-}
-
-void CGraphView::RescaleBoth()
-{
-    RescaleX();
-    RescaleY();
 }
 
 void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
@@ -919,81 +885,6 @@ void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool 
         m_tableLink.ModelDataTaken(update);
 }
 
-frame::GraphTimeState CGraphView::timeState() const
-{
-    frame::GraphTimeState s;
-    s.currentTime = m_state.m_currentTime;
-    s.window = {m_state.m_xMin, m_state.m_xMax, m_state.m_sliderMin, m_state.m_sliderMax};
-    s.timeMultiplier = m_state.m_timeMultiplier > 0 ? m_state.m_timeMultiplier : 1.0;
-    s.timeGraph = m_state.m_isTimeGraph != 0;
-    s.timeSynced = m_state.m_tSync != 0;
-    s.xSynced = m_state.m_xSync != 0;
-    s.shiftWindow = m_state.m_shiftTimeWindow != 0;
-    if (m_state.m_isTimeGraph == 0) {
-        // Reading the store takes its lock, which reading leaves as it was.
-        GraphModelData& data = const_cast<HostGraphModelData&>(m_modelData);
-        std::lock_guard<platform::RecursiveLock> guard(data.dataLock());
-        s.storedTime = StoredCurrentTime(m_state, data);
-    }
-    return s;
-}
-
-void CGraphView::ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved)
-{
-    const double timeBefore = m_state.m_currentTime;
-    const int32_t timeIndexBefore = m_state.m_currentTimeIndex;
-    m_state.m_currentTime = state.currentTime;
-    m_state.m_sliderMin = state.window.sliderMinimum;
-    m_state.m_sliderMax = state.window.sliderMaximum;
-    const AxisLimits before = xLimits();
-    if (windowMoved && m_state.m_isTimeGraph != 0)
-        SetXLimits(m_state, {state.window.minimum, state.window.maximum});
-    ShowNewTimeState();
-    FollowXLimits(before);
-    FollowTimeChange(before, timeBefore, timeIndexBefore);
-}
-
-void CGraphView::SetTimeWindow(double minimum, double maximum)
-{
-    const AxisLimits before = xLimits();
-    SetXLimits(m_state, {minimum, maximum});
-    ShowNewTimeState();
-    FollowXLimits(before);
-    FollowTimeChange(before, m_state.m_currentTime, m_state.m_currentTimeIndex);
-}
-
-void CGraphView::FollowTimeChange(AxisLimits xBefore, double timeBefore, int32_t timeIndexBefore)
-{
-    // A coordinate graph's formulas that read the current time take the new
-    // one now, and its table of all data lists them and the profiles of the
-    // new time.
-    if (m_state.m_isTimeGraph == 0)
-        CheckLiveTimeWindow(m_state, m_modelData);
-    const bool formulasComputed = m_state.m_isTimeGraph == 0 && Pipeline().ComputeFormulasDueAtCurrentTime();
-    if (m_state.m_isTimeGraph == 0 && (m_state.m_currentTimeIndex != timeIndexBefore || formulasComputed))
-        m_tableLink.RefillIfAllData();
-    // A time graph's current time moves only its marker.
-    const bool profilesMoved = m_state.m_isTimeGraph == 0 && m_state.m_currentTime != timeBefore;
-    if (m_state.m_yAxis.rescaleOnTimeOrXChange != 0 && (profilesMoved || LimitsMoved(xBefore, xLimits())))
-        RescaleY();
-}
-
-void CGraphView::SetAutoFollow(bool follow)
-{
-    m_state.m_autoTimeWindow = follow ? 1 : 0;
-    if (!follow)
-        return;
-    const AxisLimits before = xLimits();
-    const double timeBefore = m_state.m_currentTime;
-    const int32_t timeIndexBefore = m_state.m_currentTimeIndex;
-    {
-        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        MoveCurrentTime(m_modelData.NewestTime());
-    }
-    ShowNewTimeState();
-    FollowTimeChange(before, timeBefore, timeIndexBefore);
-}
-
 void CGraphView::ShowNewTimeState()
 {
     {
@@ -1049,7 +940,7 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
     m_legend.PlaceInWindow();
     m_legend.Upkeep();
     FollowFormulaEditor();
-    PlaceTextLabels();
+    m_labels.PlaceTextLabels();
 
     const frame::FormatTables& tables = m_parts.frame.formatTables();
     DrawAxis(painter, AxisKind::X, m_state.m_xMin * m_state.m_xAxis.multiplier,

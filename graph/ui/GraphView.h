@@ -7,7 +7,6 @@
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/AnnotationGroup.h"
 #include "graph/AnnotationOptionsDialogLogic.h"
-#include "graph/AxisLimits.h"
 #include "graph/CountedFormulaRunner.h"
 #include "graph/CrossMarker.h"
 #include "graph/CurrentCurve.h"
@@ -24,9 +23,10 @@
 #include "graph/KeyChord.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/PointDialogPort.h"
-#include "graph/SetLimitsDialogLogic.h"
 #include "graph/XDatasetDialogLogic.h"
 #include "graph/XDatasetLink.h"
+#include "graph/ui/GraphAxes.h"
+#include "graph/ui/GraphLabels.h"
 #include "graph/ui/GraphLegend.h"
 #include "graph/ui/GraphTools.h"
 #include "graph/ui/GraphWindowParts.h"
@@ -52,10 +52,6 @@ class QPainter;
 namespace frame {
 class GraphRegistry;
 } // namespace frame
-namespace graph {
-enum class AxisSheetPage;
-struct AxisSheetValues;
-} // namespace graph
 
 // CGraphView: one graph window's view. It holds the whole state of its graph
 // (GraphViewState), enters the main frame's registry of graphs while it
@@ -66,8 +62,6 @@ struct AxisSheetValues;
 class CGraphView : public frame::CView,
                    public frame::LiveGraphWindow,
                    public frame::TimeBarGraph,
-                   public LegendHost,
-                   public TextLabelHost,
                    private FormulaComputedListener {
 public:
     // Builds the graph from the source's record, or without one as a new
@@ -118,7 +112,7 @@ public:
     // The current curve by its stroke number (GraphViewState::kNothingSelected
     // for none), and the formula it is, -1 when it is none.
     int32_t selectedStroke() const { return m_state.m_selectedStroke; }
-    void SelectStroke(int32_t stroke) override { m_state.m_selectedStroke = stroke; }
+    void SelectStroke(int32_t stroke) { m_state.m_selectedStroke = stroke; }
     int32_t selectedFormula() const { return SelectedFormula(m_state); }
     // "Show graph number and formula ID" in the titles of formula editors.
     bool showsIdsInEditorTitle() const { return m_state.m_showIdsInEditorTitle != 0; }
@@ -161,9 +155,13 @@ public:
     void SetFormulaShown(int32_t j, bool shown);
     GraphModelData& modelData() { return m_modelData; }
     // Fit the X axis to the data, the Y axis to the drawn extents, or both.
-    void RescaleX();
-    void RescaleY();
-    void RescaleBoth();
+    void RescaleX() { m_axes.RescaleX(); }
+    void RescaleY() { m_axes.RescaleY(); }
+    void RescaleBoth()
+    {
+        RescaleX();
+        RescaleY();
+    }
     // Shows the model functions `chosen` and brings the graph up to date.
     void ChooseModelFunctions(const std::vector<int32_t>& chosen);
     // Command 1165 "Select f(x=const,t) functions..." (GraphViewFixedX.cpp):
@@ -217,18 +215,24 @@ public:
     void ComputePostponedFormulas();
 
     // The time bar (frame::TimeBarGraph).
-    frame::GraphTimeState timeState() const override;
-    void ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved) override;
-    void SetTimeWindow(double minimum, double maximum) override;
+    frame::GraphTimeState timeState() const override { return m_axes.timeState(); }
+    void ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved) override
+    {
+        m_axes.ApplyTimeState(state, windowMoved);
+    }
+    void SetTimeWindow(double minimum, double maximum) override { m_axes.SetTimeWindow(minimum, maximum); }
     bool autoFollow() const override { return m_state.m_autoTimeWindow != 0; }
-    void SetAutoFollow(bool follow) override;
+    void SetAutoFollow(bool follow) override { m_axes.SetAutoFollow(follow); }
     void SetShiftWindow(bool shift) override { m_state.m_shiftTimeWindow = shift ? 1 : 0; }
     void SetTimeSyncFlag(bool synced) override { m_state.m_tSync = synced ? 1 : 0; }
     void SetXSyncFlag(bool synced) override { m_state.m_xSync = synced ? 1 : 0; }
     bool showsTimeEdit() const override { return m_state.m_showTimeEdit != 0; }
-    std::string numberFormat() const override;
-    void OptimalSliderRange(double& low, double& high) override;
-    void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit) override;
+    std::string numberFormat() const override { return m_axes.numberFormat(); }
+    void OptimalSliderRange(double& low, double& high) override { m_axes.OptimalSliderRange(low, high); }
+    void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit) override
+    {
+        m_axes.SetSliderRange(minimum, maximum, timeMultiplier, showTimeEdit);
+    }
     // Compiles formula j's text into its record and code for this graph.
     void CompileFormula(int32_t j);
     // After formulas or free curves were added or removed: every formula is
@@ -268,38 +272,14 @@ public:
     // X windows of the t-synchronised graphs stay as they are.
     void UpdateAfterValueChange();
     // Moves the current time to `t` (the caller holds the data lock).
-    void MoveCurrentTime(double t);
+    void MoveCurrentTime(double t) { m_axes.MoveCurrentTime(t); }
 
-    // Command 1124 "Axis and slider limits...": the dialog on this graph, and
-    // the graph, its synchronised group and the other graphs updated from it.
-    void OnAxisAndSliderLimits();
-    // The values the dialog edits, and taking them back.
-    graph::GraphLimitValues LimitValues() const;
-    void ApplyLimitValues(const graph::GraphLimitValues& values);
-    // Command 1041: the current time typed in a one-value dialog; the graph
-    // and its t-sync group follow a new value.
-    void OnCurrentTimeValue();
-    // Commands 32786 to 32788: "Margins and axis options" opened on the
-    // margins, X axis or Y axis page.
-    void OnAxisSheet(graph::AxisSheetPage page);
-    // The graph's axis records, limits and log10(|y|) switch, as the sheet
-    // edits them.
-    graph::AxisSheetValues AxisValues() const;
-    // What the sheet's Apply builds, into this graph; the Y limits after it.
-    std::pair<double, double> ApplyAxisSheet(const graph::AxisSheetValues& axes);
-    // After new X limits: the formulas on the graph's own X grid computed
-    // over the new range.
-    void EvaluateFormulasOnOwnGrid();
-    // After a change that started from the X limits `before` (a zoom, a
-    // rescale, another graph's or the time bar's window): when X moved, the
-    // formulas on the own grid are computed over the new range, once, and a
-    // table of all data lists their new points.
-    void FollowXLimits(AxisLimits before);
-    // The log10(|y|) axis' lower decade measured from the data again.
-    void RemeasureLogRange();
-    // Another graph's sheet wrote both axis records ("all existing graphs"):
-    // drawn anew in full after new margins, else repainted.
-    void SetAxisRecords(const AXISOPTIONS& x, const AXISOPTIONS& y, bool marginsChanged);
+    // Command 1124 "Axis and slider limits..." and command 1041, the
+    // current time typed as a value (graph/ui/GraphAxes).
+    void OnAxisAndSliderLimits() { m_axes.OnAxisAndSliderLimits(); }
+    void OnCurrentTimeValue() { m_axes.OnCurrentTimeValue(); }
+    // The axes, their limits and the time bar's side of the graph.
+    GraphAxes& axes() { return m_axes; }
 
     // ---- Curve formats (GraphViewFormat.cpp).
     // "Curve format and name" on stroke `index`, or on model function ~index
@@ -418,20 +398,16 @@ public:
 
     // Keys of the clipboard chords that the legend passes on.
     void OnKeyDownFromChild(int key);
+    void LegendKey(int key, bool down);
     // The client point of the last context menu, where commands place things.
     PixelPoint m_placePoint;
     // Where a paste from the context menu puts the pasted objects; x < 0: none.
     PixelPoint m_pastePoint{-1, -1};
 
-    // ---- The drawing tools (GraphViewLines.cpp): commands 32789 to 32792
-    // choose the tool that the next left click on the graph uses (a text
-    // label, a vertical, horizontal or free-form line), replacing the one
-    // waiting; a right click or Escape puts it away. The cursor shows it.
-    void PutToolAway() override { m_tools.PutToolAway(); }
-
-    // ---- Text labels (GraphViewLabels.cpp).
-    // Command 1032: a new label at `at`, being edited.
-    CTextBox* NewTextLabelAt(PixelPoint at);
+    // ---- Text labels (graph/ui/GraphLabels) and pastes of labels and lines
+    // (GraphViewLabels.cpp).
+    GraphLabels& labels() { return m_labels; }
+    const GraphLabels& labels() const { return m_labels; }
     // Commands 32832, 32834 and 32841: a label, a free-form line or a group
     // of both from the clipboard, at the paste point when there is one.
     void OnPasteTextLabel();
@@ -469,43 +445,6 @@ public:
     void DeleteSelectedObjects();
     const AnnotationGroup& objectGroup() const { return m_objectGroup; }
 
-    // The label windows, by label index.
-    const std::vector<CTextBox*>& textBoxes() const { return m_textBoxes; }
-
-    // TextLabelHost.
-    const LABELRECORD& labelRecord(int32_t index) const override;
-    const std::string& labelText(int32_t index) const override;
-    void LabelPressed(int32_t index, PixelPoint at, bool shift) override { m_tools.LabelPress(index, at, shift); }
-    bool LabelRightPressed(int32_t index, PixelPoint at, QPoint global) override;
-    bool ToolWaits() const override { return m_tools.waitingTool() != DrawingTool::None; }
-    void LabelPointerMoved(PixelPoint at) override { m_tools.OnMouseMove(at); }
-    void LabelPointerReleased(PixelPoint at) override { m_tools.OnLButtonUp(at); }
-    void LabelEditingStarted(int32_t index) override;
-    void LabelEditingEnded(int32_t index, const std::string& text) override;
-    void CopyLabel(int32_t index) override;
-    void CutLabel(int32_t index) override;
-    void DeleteLabel(int32_t index) override;
-    void LabelOptions(int32_t index) override { OnLabelOptions(index); }
-    void PaintLinesAbove(QPainter& painter, int32_t index, QPoint origin) override
-    {
-        PaintLinesAboveAnnotation(painter, {GraphAnnotationRef::TextLabel, index}, origin);
-    }
-
-    // LegendHost.
-    void PaintLegendLinesAbove(QPainter& painter, QPoint origin) override
-    {
-        PaintLinesAboveAnnotation(painter, {GraphAnnotationRef::Legend, 0}, origin);
-    }
-    AnchorGeometry LegendGeometry() const override;
-    bool LegendDrawnOnce() const override { return m_state.m_drawnOnce != 0; }
-    bool ConsumeBreakMark() override;
-    void LegendPressed(bool rightButton) override;
-    void PickLegendCurve(int32_t stroke) override;
-    void OpenLegendCurve(int32_t stroke) override;
-    bool IsFormulaStroke(int32_t stroke) const override;
-    frame::CCommandRoute LegendCommandRoute() override { return ViewCommandRoute(); }
-    void RunLegendCommand(int command) override;
-    void LegendKey(int key, bool down) override;
     // The parts of the application the graph works with.
     const GraphWindowParts& parts() const { return m_parts; }
     // The graph's link to its data table window.
@@ -570,13 +509,8 @@ private:
     void RefreshAfterChange(bool curveSetChanged, bool rescaleX);
     // The context menu of what lies at `at` (`global` on the screen).
     void ShowContextMenu(PixelPoint at, QPoint global);
-    // The axes take the limits of the zoom band from `anchor` to `end`.
-    void ZoomToBand(PixelPoint anchor, PixelPoint end);
     // What the interaction tools work with.
     GraphToolParts MakeToolParts();
-    // Label `index` was dragged to the top-left corner `at`: it is anchored
-    // there and goes on top of the annotations.
-    void LabelMoved(int32_t index, PixelPoint at);
     // Posts a key to the active graph when that is another one.
     bool PassKeyToActiveGraph(QKeyEvent* event);
     // Carries out a clipboard chord's action.
@@ -592,15 +526,6 @@ private:
     void WriteAnnotationOrder(GRAPHRECORD& record) const;
     // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
     void RescaleAfterChoice(ChoiceScaling scaling);
-    // After X was rescaled: the time bar and the synchronised graphs follow
-    // the new window.
-    void SyncRescaledX();
-    // The frame keeps this graph's X window, current time and slider limits:
-    // what new graphs start from and what time-synchronised graphs take.
-    void PublishTimeState();
-    // The first half of FollowXLimits: true when the own grid's formulas
-    // were computed anew.
-    bool EvaluateOwnGridAfterXChange(AxisLimits before);
     void BuildRestoredGraph(GRAPHRECORD&& record);
     // What a graph built from a record takes of the model and the settings.
     GraphRestoreContext RestoreContext() const;
@@ -616,39 +541,24 @@ private:
     const CURVEFORMAT& StrokeFormat(int stroke) const;
     // The visible ranges after a new current time or window, and new strokes.
     void ShowNewTimeState();
-    // After a new current time or X window: a coordinate graph's formulas
-    // that read the current time are computed for it and its table of all
-    // data lists them and the profiles of the new time, and a Y axis set to
-    // rescale after a change of the current time or of the X limits fits the
-    // data now shown (a time graph's current time moves only its marker).
-    void FollowTimeChange(AxisLimits xBefore, double timeBefore, int32_t timeIndexBefore);
     // The plot's axis areas and whether its curves can be hit.
     GraphHitAreas HitAreas();
     // The document's strokes with device points for the present client size.
     const StrokeList& DeviceStrokes();
     void RegisterTimeMarkerCommands();
     void RegisterLabelCommands();
-    // A window for every label of the state, stacked as the state orders them.
-    void MakeTextBoxes();
-    // A new graph's title of its X axis, as a label below the axis.
-    void AddAxisTitle();
-    // The labels follow their anchors after the geometry changed.
-    void PlaceTextLabels();
-    // Places a pasted label at the paste point (relative to `groupReference`
-    // for a group member) and measures its anchors there.
-    void PasteLabel(TextLabelBlock block, std::optional<PixelPoint> groupReference);
+    // Places a pasted free-form line at the paste point (relative to
+    // `groupReference` for a group member) and measures its anchors there.
     void PasteFreeLine(GraphFreeLineRecord line, std::optional<PixelPoint> groupReference);
-    // The geometry the anchors of the labels measure against.
-    AnchorGeometry AnnotationGeometry() const { return LegendGeometry(); }
+    // The geometry the anchors of the labels, lines and legend measure against.
+    AnchorGeometry AnnotationGeometry() const;
+    // A press that only ends the wait for a long calculation: clears the
+    // application's mark and returns true.
+    bool ConsumeBreakMark();
     // The options dialog of `kind` over the annotation at `box`; the values
     // after OK, none after Cancel.
     std::optional<graph::AnnotationOptions>
     RunOptionsDialog(graph::OptionsKind kind, const graph::AnnotationOptions& values, const PixelRect& box);
-    // Label `index` takes its new font and look: measured again and placed
-    // by its old anchor, then anchored by its new one; raised to the top.
-    void RepositionLabel(int32_t index, const LABELRECORD& old);
-    // The same without raising it (the options sheet's new fonts).
-    void RefitLabel(int32_t index, const LABELRECORD& old);
     void RegisterSelectionCommands();
     // A Shift-click: a selected label or free-form line leaves the
     // selection, any other joins it.
@@ -658,8 +568,6 @@ private:
     // The dotted selection rectangle or group frame.
     void DrawSelection(QPainter& painter);
     void RegisterFormatCommands();
-    // Command 1041 and the axis sheet's commands (GraphViewAxes.cpp).
-    void RegisterAxisCommands();
     // Lines (GraphViewLines.cpp): commands, the mouse (true when a line took
     // the event), painting, the cross marker and the conversions.
     void RegisterLineCommands();
@@ -685,8 +593,6 @@ private:
     QRect CrossRect() const;
     void OnConvertToFreeLine();
     void OnConvertToFunctionGraph(int32_t line);
-    // Joins the t-sync group, handing it this graph's time state, or leaves it.
-    void JoinTimeSync(bool synced);
     // What outside the graph refers to its curves by number.
     CurveSetReferences CurveReferences() const;
     // Which graphs show functions of time, by window number.
@@ -719,7 +625,6 @@ private:
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
     // The graph as its curve commands see it (GraphViewCurveTransfer.cpp).
     std::unique_ptr<CurveTransferWindow> MakeCurveTransferWindow();
-    std::vector<CTextBox*> m_textBoxes;
     OptionsDialogRunner m_runOptionsDialog;
     // The cross marker while it is shown, its centre, and the axes it was
     // placed on.
@@ -736,6 +641,8 @@ private:
     GraphTools m_tools;
     GraphLegend m_legend;
     GraphTableLink m_tableLink{m_state};
+    GraphAxes m_axes;
+    GraphLabels m_labels;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();

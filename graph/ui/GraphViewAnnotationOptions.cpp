@@ -42,43 +42,16 @@ std::optional<AnnotationOptions> CGraphView::RunOptionsDialog(OptionsKind kind, 
 
 void CGraphView::OnLabelOptions(int32_t index)
 {
-    if (index < 0 || index >= std::ssize(m_textBoxes))
+    if (!m_labels.textBox(index))
         return;
-    const LABELRECORD old = labelRecord(index);
+    const LABELRECORD old = m_labels.labelRecord(index);
     const std::optional<AnnotationOptions> chosen = RunOptionsDialog(OptionsKind::TextLabel, graph::OptionsOfLabel(old),
                                                                      boxOf(old.x, old.y, old.width, old.height));
     if (!chosen)
         return;
     m_objectGroup.Clear();
     graph::StoreLabelOptions(*chosen, m_state.m_labelRecords[static_cast<size_t>(index)]);
-    RepositionLabel(index, old);
-}
-
-void CGraphView::RepositionLabel(int32_t index, const LABELRECORD& old)
-{
-    RefitLabel(index, old);
-    lines::RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
-    m_textBoxes[static_cast<size_t>(index)]->raise();
-}
-
-void CGraphView::RefitLabel(int32_t index, const LABELRECORD& old)
-{
-    LABELRECORD& r = m_state.m_labelRecords[static_cast<size_t>(index)];
-    const QSize size = MeasureLabel(r, labelText(index));
-    const AnchorGeometry geometry = AnnotationGeometry();
-    const bool drawn = m_state.m_drawnOnce != 0;
-    PlaceAnnotationX(geometry, r.x, r.xReferencePixel,
-                     ResizeX(size.width(), size.height(), old.width, old.height, drawn), LabelXAnchor(old));
-    PlaceAnnotationY(geometry, r.y, r.yReferencePixel,
-                     ResizeY(size.width(), size.height(), old.width, old.height, drawn), LabelYAnchor(old));
-    AnchorLabelAt(r, geometry, {r.x, r.y}, size.width(), size.height());
-    // Placed again by the new anchor, whose reference pixels the record keeps.
-    PlaceAnnotationX(geometry, r.x, r.xReferencePixel, ResizeX(size.width(), size.height(), 0, 0, drawn),
-                     LabelXAnchor(r));
-    PlaceAnnotationY(geometry, r.y, r.yReferencePixel, ResizeY(size.width(), size.height(), 0, 0, drawn),
-                     LabelYAnchor(r));
-    if (index < std::ssize(m_textBoxes))
-        m_textBoxes[static_cast<size_t>(index)]->ApplyRecord();
+    m_labels.RepositionLabel(index, old);
 }
 
 void CGraphView::OnLegendOptions()

@@ -3,10 +3,8 @@
 // the clipboard chords, and the context menus.
 #include "core/WindowState.h"
 #include "frame/ui/MainFrame.h"
-#include "graph/FormulaEvaluationPause.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphContextMenu.h"
-#include "graph/ZoomBand.h"
 #include "graph/ui/ContextMenuBuilder.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
@@ -66,27 +64,6 @@ bool CGraphView::ConsumeBreakMark()
     return true;
 }
 
-bool CGraphView::IsFormulaStroke(int32_t stroke) const
-{
-    const int32_t fixed = m_state.m_curves.modelFunctionCount() + m_state.m_curves.modelCurveCount();
-    return stroke >= fixed && stroke < fixed + m_state.m_curves.formulaCount();
-}
-
-void CGraphView::LegendPressed(bool rightButton)
-{
-    EndShapeEditing();
-    if (rightButton)
-        HidePointDialog();
-    ClearObjectSelection();
-}
-
-void CGraphView::PickLegendCurve(int32_t stroke)
-{
-    m_state.m_selectedStroke = stroke;
-    ShowCurrentPoint();
-    update();
-}
-
 void CGraphView::ShowCurrentPoint()
 {
     PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr;
@@ -112,17 +89,6 @@ void CGraphView::ForgetShownPoint()
 {
     if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)
         dialog->GraphChanged(*m_pointSubject);
-}
-
-void CGraphView::OpenLegendCurve(int32_t stroke)
-{
-    m_state.m_selectedStroke = stroke;
-    ViewCommandRoute().Execute(IsFormulaStroke(stroke) ? graphCmd::Formula : graphCmd::FormatSelectedObject);
-}
-
-void CGraphView::RunLegendCommand(int command)
-{
-    ViewCommandRoute().Execute(command);
 }
 
 void CGraphView::LegendKey(int key, bool down)
@@ -176,7 +142,7 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
     if (PassKeyToActiveGraph(event))
         return;
     if (event->key() == Qt::Key_Escape)
-        PutToolAway();
+        m_tools.PutToolAway();
     const KeyChord::Action action = m_keys.KeyDown(ChordKey(event->key()));
     RunKeyAction(action);
     m_keys.Done(action);
@@ -224,17 +190,15 @@ GraphToolParts CGraphView::MakeToolParts()
         OpenContextMenuAfterInput(*this, [this, at, global] { ShowContextMenu(at, global); });
     };
     parts.annotationGeometry = [this] { return AnnotationGeometry(); };
-    parts.zoomToBand = [this](PixelPoint anchor, PixelPoint end) { ZoomToBand(anchor, end); };
+    parts.zoomToBand = [this](PixelPoint anchor, PixelPoint end) { m_axes.ZoomToBand(anchor, end); };
     parts.clickCurve = [this](PixelPoint at) { return m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at); };
     parts.showCurrentPoint = [this] { ShowCurrentPoint(); };
     parts.showLineVertex = [this](int32_t line) { ShowLineVertex(line); };
     parts.showDrawnVertex = [this] { ShowDrawnVertex(); };
     parts.hidePointDialog = [this] { HidePointDialog(); };
-    parts.labelWindow = [this](int32_t index) -> QWidget* {
-        return index >= 0 && index < std::ssize(m_textBoxes) ? m_textBoxes[static_cast<size_t>(index)] : nullptr;
-    };
-    parts.labelMoved = [this](int32_t index, PixelPoint at) { LabelMoved(index, at); };
-    parts.newTextLabelAt = [this](PixelPoint at) { NewTextLabelAt(at); };
+    parts.labelWindow = [this](int32_t index) -> QWidget* { return m_labels.textBox(index); };
+    parts.labelMoved = [this](int32_t index, PixelPoint at) { m_labels.LabelMoved(index, at); };
+    parts.newTextLabelAt = [this](PixelPoint at) { m_labels.NewTextLabelAt(at); };
     parts.placeStraightLine = [this](int32_t kind, PixelPoint at) { PlaceStraightLine(kind, at); };
     parts.lineAt = [this](PixelPoint at) {
         return lines::HitTestLines(m_state, at, m_parts.frame.formatTables().lineWidths);
@@ -244,36 +208,6 @@ GraphToolParts CGraphView::MakeToolParts()
     parts.timeMarkerMoved = [this] { MoveTimeMarkerTime(m_state.m_currentTime); };
     parts.toggleSelected = [this](GraphAnnotationRef object) { ToggleSelected(object); };
     return parts;
-}
-
-void CGraphView::ZoomToBand(PixelPoint anchor, PixelPoint at)
-{
-    const ZoomLimits old{m_state.m_xMin, m_state.m_xMax, m_state.m_yMin, m_state.m_yMax, m_state.m_logYLimits};
-    const std::optional<ZoomLimits> zoomed =
-        ::ZoomToBand(anchor, at, m_state.m_plotRect, old, m_state.m_pixelsPerUnit, m_state.m_logAbsY != 0);
-    if (!zoomed)
-        return;
-    m_state.m_xMin = zoomed->xMin;
-    m_state.m_xMax = zoomed->xMax;
-    m_state.m_yMin = zoomed->yMin;
-    m_state.m_yMax = zoomed->yMax;
-    if (m_state.m_logAbsY != 0)
-        m_state.m_logYLimits = zoomed->logY;
-    ShowNewTimeState();
-    const bool recomputed = EvaluateOwnGridAfterXChange({old.xMin, old.xMax});
-    {
-        // Computed for the new limits: none is computed again while the
-        // table follows, and one whose calculation was broken off is
-        // computed at the next refresh.
-        const FormulaEvaluationPause pause(m_state.m_curves);
-        if (recomputed)
-            m_tableLink.RefillIfAllData();
-    }
-    const bool xChanged = zoomed->xMin != old.xMin || zoomed->xMax != old.xMax;
-    if (m_state.m_xSync != 0 && xChanged)
-        m_parts.frame.SyncGraphsX(m_state.m_tSync != 0, m_state.m_windowNumber);
-    else if (m_state.m_tSync != 0)
-        m_parts.frame.SyncGraphsTime(false, m_state.m_windowNumber);
 }
 
 void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -304,7 +238,8 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
     default:
         if (stroke >= 0) {
             m_state.m_selectedStroke = stroke;
-            ViewCommandRoute().Execute(IsFormulaStroke(stroke) ? graphCmd::Formula : graphCmd::FormatSelectedObject);
+            ViewCommandRoute().Execute(m_legend.IsFormulaStroke(stroke) ? graphCmd::Formula
+                                                                        : graphCmd::FormatSelectedObject);
             m_state.m_selectedStroke = GraphViewState::kNothingSelected;
         }
         break;
@@ -335,7 +270,7 @@ void CGraphView::ShowContextMenu(PixelPoint at, QPoint global)
 
     ContextMenuState state;
     state.timeGraph = m_state.m_isTimeGraph != 0;
-    state.formulaCurve = IsFormulaStroke(choice.stroke);
+    state.formulaCurve = m_legend.IsFormulaStroke(choice.stroke);
     state.timeMarkerLine = choice.stroke - hit.curveCount == m_state.m_timeMarkerLine;
     state.formulaCount = m_state.m_curves.formulaCount();
     state.hasVisibleCurves = Pipeline().HasVisibleCurves();

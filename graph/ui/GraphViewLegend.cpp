@@ -13,7 +13,7 @@ void CGraphView::RegisterLegendCommands()
     OnCommand(graphCmd::DeleteLegend, [this] { OnDeleteLegend(); });
 }
 
-AnchorGeometry CGraphView::LegendGeometry() const
+AnchorGeometry CGraphView::AnnotationGeometry() const
 {
     // A maximised or minimised window measures against its client area, a
     // normal one against the client area its last layout saved.

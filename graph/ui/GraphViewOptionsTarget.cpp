@@ -16,7 +16,7 @@ public:
         m_view.ClearObjectSelection();
     }
     CLegend* legendWindow() override { return m_view.legend().window(); }
-    void RefitLabel(int32_t index, const LABELRECORD& old) override { m_view.RefitLabel(index, old); }
+    void RefitLabel(int32_t index, const LABELRECORD& old) override { m_view.labels().RefitLabel(index, old); }
     void Redraw() override
     {
         m_view.RecalcPlotRect();

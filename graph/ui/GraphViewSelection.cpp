@@ -73,7 +73,7 @@ void CGraphView::CopySelectedObjects()
 {
     switch (SelectionCopyOf(m_objectGroup)) {
     case SelectionCopy::Image: break;
-    case SelectionCopy::Label: CopyLabel(m_objectGroup.labels().front()); break;
+    case SelectionCopy::Label: m_labels.CopyLabel(m_objectGroup.labels().front()); break;
     case SelectionCopy::Line: CopyFreeLine(m_objectGroup.lines().front()); break;
     case SelectionCopy::Group:
         PutClipboardBlock(this, ClipboardFormat::ObjectGroup,
@@ -97,7 +97,7 @@ void CGraphView::DeleteSelectedObjects()
     std::sort(labels.begin(), labels.end(), std::greater<>());
     std::sort(lines.begin(), lines.end(), std::greater<>());
     for (int32_t index : labels)
-        DeleteLabel(index);
+        m_labels.DeleteLabel(index);
     for (int32_t index : lines)
         lines::DeleteFreeLine(m_state, index);
     update();
@@ -106,8 +106,7 @@ void CGraphView::DeleteSelectedObjects()
 QImage CGraphView::GraphImage()
 {
     // A label being edited ends its editing first: the picture shows labels as painted.
-    for (CTextBox* box : m_textBoxes)
-        box->FinishEditing();
+    m_labels.FinishEditing();
     return grab().toImage();
 }
 
