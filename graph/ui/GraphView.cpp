@@ -106,6 +106,11 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                 [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
                     PaintLinesAboveAnnotation(painter, annotation, origin);
                 }})
+    , m_cross({*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
+               [this](int32_t windowNumber) -> GraphCrossMarker* {
+                   auto* graph = dynamic_cast<CGraphView*>(m_parts.frame.GraphView(windowNumber));
+                   return graph ? &graph->m_cross : nullptr;
+               }})
 {
     if (m_parts.formulaRunner)
         m_runner.emplace(*m_parts.formulaRunner);
@@ -896,7 +901,7 @@ void CGraphView::ShowNewTimeState()
     UpdateXDatasetVisibleRanges(m_state);
     m_state.RecalcPlotFrame(width(), height());
     // A time graph whose current time alone moved keeps its points in place.
-    if (!m_cross || m_crossPlacement != m_state.pointPlacement())
+    if (!m_cross.PlacedOnPresentAxes())
         ForgetShownPoint();
     m_state.m_rebuildStrokes = 1;
     update();

@@ -8,7 +8,6 @@
 #include "graph/AnnotationGroup.h"
 #include "graph/AnnotationOptionsDialogLogic.h"
 #include "graph/CountedFormulaRunner.h"
-#include "graph/CrossMarker.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurveFormatDialogLogic.h"
 #include "graph/CurvePipeline.h"
@@ -26,6 +25,7 @@
 #include "graph/XDatasetDialogLogic.h"
 #include "graph/XDatasetLink.h"
 #include "graph/ui/GraphAxes.h"
+#include "graph/ui/GraphCrossMarker.h"
 #include "graph/ui/GraphLabels.h"
 #include "graph/ui/GraphLegend.h"
 #include "graph/ui/GraphTools.h"
@@ -345,18 +345,12 @@ public:
     // The cross marker centred on client point (x, y); `keep` moves a shown
     // cross without choosing its form again. The cross of any other graph
     // goes.
-    void ShowPointMarker(int x, int y, bool keep);
-    void HidePointMarker();
+    void ShowPointMarker(int x, int y, bool keep) { m_cross.Show({x, y}, keep); }
+    void HidePointMarker() { m_cross.Hide(); }
     // The centre of the shown cross marker; none while it is hidden.
-    std::optional<PixelPoint> pointMarker() const
-    {
-        return m_cross ? std::optional<PixelPoint>(m_crossCentre) : std::nullopt;
-    }
+    std::optional<PixelPoint> pointMarker() const { return m_cross.centre(); }
     // The palette colour of the shown cross marker.
-    std::optional<int32_t> pointMarkerColor() const
-    {
-        return m_cross ? std::optional<int32_t>(m_cross->colorIndex) : std::nullopt;
-    }
+    std::optional<int32_t> pointMarkerColor() const { return m_cross.colorIndex(); }
     // Ends the editing of a free-form line's shape; nothing when none is edited.
     void EndShapeEditing() { m_tools.EndShapeEditing(); }
     // Ends all editing before a command on the whole project or the time
@@ -589,8 +583,6 @@ private:
     // The lines stacked above a text label or the legend, over that child
     // window's painter whose origin is the view's point `origin`.
     void PaintLinesAboveAnnotation(QPainter& painter, GraphAnnotationRef annotation, QPoint origin);
-    void HideOwnCross();
-    QRect CrossRect() const;
     void OnConvertToFreeLine();
     void OnConvertToFunctionGraph(int32_t line);
     // What outside the graph refers to its curves by number.
@@ -626,11 +618,6 @@ private:
     // The graph as its curve commands see it (GraphViewCurveTransfer.cpp).
     std::unique_ptr<CurveTransferWindow> MakeCurveTransferWindow();
     OptionsDialogRunner m_runOptionsDialog;
-    // The cross marker while it is shown, its centre, and the axes it was
-    // placed on.
-    std::optional<CrossShape> m_cross;
-    PixelPoint m_crossCentre;
-    GraphViewState::PointPlacement m_crossPlacement;
     // The graph as the point dialog sees it (GraphViewPointSubject.cpp).
     std::unique_ptr<PointDialogGraph> m_pointSubject;
     std::unique_ptr<PointDialogGraph> MakePointSubject();
@@ -643,6 +630,7 @@ private:
     GraphTableLink m_tableLink{m_state};
     GraphAxes m_axes;
     GraphLabels m_labels;
+    GraphCrossMarker m_cross;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();

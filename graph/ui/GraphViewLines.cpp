@@ -1,7 +1,7 @@
 // CGraphView's lines: the drawing tools (the text label's too) and the
 // context-menu commands that add vertical, horizontal and free-form lines, the mouse on lines (drawing,
 // dragging, editing a free-form line's vertices), their painting with the
-// vertex handles and the cross marker, deleting, turning a curve into a line
+// vertex handles and the cross marker (graph/ui/GraphCrossMarker), deleting, turning a curve into a line
 // and a line into a free curve.
 #include "core/UniqueCurveName.h"
 #include "frame/CommandIds.h"
@@ -26,17 +26,6 @@
 #include <QPainter>
 
 #include <mutex>
-
-namespace {
-
-// The graph that shows the program's one visible cross.
-CrossMarkerOwner& CrossOwner()
-{
-    static CrossMarkerOwner owner;
-    return owner;
-}
-
-} // namespace
 
 void CGraphView::RegisterLineCommands()
 {
@@ -256,63 +245,7 @@ void CGraphView::DrawLines(QPainter& painter)
     painter.setClipping(false);
     const LinePainter lines(m_parts.frame.formatTables());
     lines.PaintLines(painter, m_state, m_tools.shapeEditing(), m_tools.drawing());
-    if (m_cross)
-        lines.PaintCross(painter, *m_cross, m_crossCentre);
-}
-
-// ---- The cross marker.
-
-void CGraphView::ShowPointMarker(int x, int y, bool keep)
-{
-    const int32_t hideIn = CrossOwner().Show(m_state.m_windowNumber);
-    if (hideIn != CrossMarkerOwner::kNone)
-        if (auto* other = dynamic_cast<CGraphView*>(m_parts.frame.GraphView(hideIn)))
-            other->HideOwnCross();
-    // The form follows the current curve when the cross appears, and stays
-    // while it is shown.
-    if (!m_cross) {
-        const frame::FormatTables& tables = m_parts.frame.formatTables();
-        int32_t colorIndex = 2, sizeIndex = 4;
-        const int32_t stroke = m_state.m_selectedStroke;
-        if (const std::optional<CurveRef> curve = m_state.m_curves.CurveOfStroke(stroke)) {
-            const CURVEFORMAT& format = m_state.m_curves.Format(*curve);
-            colorIndex = format.color;
-            if (format.symbols > 0)
-                sizeIndex = format.size;
-        } else if (const std::optional<GraphAnnotationRef> line = lines::LineOfStroke(m_state, stroke);
-                   line && line->kind == GraphAnnotationRef::FreeLine) {
-            colorIndex = m_state.m_freeLineRecords[static_cast<size_t>(line->index)].record.color;
-        }
-        m_cross = MakeCrossShape(sizeIndex, 1, CrossColorIndex(colorIndex), tables.markerSizes);
-    }
-    // Kept in place, only the cross's squares need painting again.
-    const QRect old = CrossRect();
-    m_crossCentre = {x, y};
-    m_crossPlacement = m_state.pointPlacement();
-    if (keep)
-        update(old.united(CrossRect()));
-    else
-        update();
-}
-
-void CGraphView::HidePointMarker()
-{
-    CrossOwner().Hidden(m_state.m_windowNumber);
-    HideOwnCross();
-}
-
-void CGraphView::HideOwnCross()
-{
-    if (!m_cross)
-        return;
-    m_cross.reset();
-    update();
-}
-
-QRect CGraphView::CrossRect() const
-{
-    const int h = m_cross->halfArm;
-    return QRect(m_crossCentre.x - h, m_crossCentre.y - h, m_cross->extent + 1, m_cross->extent + 1);
+    m_cross.Paint(painter, lines);
 }
 
 // ---- Curves and lines into each other.
