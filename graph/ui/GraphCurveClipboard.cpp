@@ -11,14 +11,16 @@
 #include "frame/MessageBoxes.h"
 #include "frame/PasteMenuItems.h"
 #include "frame/ProgressTick.h"
-#include "frame/ui/MainFrame.h"
+#include "frame/ui/DocView.h"
 #include "graph/CurveClipboardBlocks.h"
 #include "graph/CurveCopy.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/FormatChooser.h"
 #include "graph/FreeCurveCreation.h"
 #include "graph/GraphCommands.h"
-#include "graph/ui/GraphView.h"
+#include "graph/GraphTableLink.h"
+#include "graph/GraphViewState.h"
+#include "graph/XDatasetLink.h"
 #include "platform/MessageBox.h"
 #include "platform/NoCase.h"
 #include "platform/StringTable.h"
@@ -88,56 +90,51 @@ int64_t pastedPointCount(int32_t count)
 
 } // namespace
 
-GraphCurveClipboard::GraphCurveClipboard(CGraphView& view)
-    : m_view(view)
-    , m_chooseSaveFile([&view](const std::string& title, const std::string& name, const std::string& filter) {
-        return askForSaveFile(&view, title, name, filter, view.parts().project.StartFolder(FileKind::CurveData));
+GraphCurveClipboard::GraphCurveClipboard(std::unique_ptr<CurveTransferWindow> window)
+    : m_window(std::move(window))
+    , m_chooseSaveFile([this](const std::string& title, const std::string& name, const std::string& filter) {
+        return askForSaveFile(&m_window->view(), title, name, filter,
+                              m_window->project().StartFolder(FileKind::CurveData));
     })
     , m_runImportDialog(ShowImportDialog)
 {
     RegisterCurveTransferStrings();
-    m_view.OnCommand(cmd::CopyCurve, [this] { OnCopyCurve(); });
-    m_view.OnCommand(cmd::ExportCurve, [this] { OnExportCurve(); });
-    m_view.OnCommand(cmd::DeleteCurve, [this] { OnDeleteCurve(); });
-    m_view.OnCommand(cmd::CutCurve, [this] { OnCutCurve(); });
-    m_view.OnCommand(graphCmd::CopyFormula, [this] { OnCopyFormula(); });
-    m_view.OnCommand(cmd::CutFormula, [this] { OnCutFormula(); });
-    m_view.OnCommand(cmd::PasteFreeCurve, [this] { PasteFromClipboard(true, false); });
-    m_view.OnCommand(cmd::PasteFormula, [this] { OnPasteFormula(); });
-    m_view.OnCommand(cmd::ImportFreeCurves, [this] { OnImportFreeCurves(false); });
+    frame::CView& view = m_window->view();
+    view.OnCommand(cmd::CopyCurve, [this] { OnCopyCurve(); });
+    view.OnCommand(cmd::ExportCurve, [this] { OnExportCurve(); });
+    view.OnCommand(cmd::DeleteCurve, [this] { OnDeleteCurve(); });
+    view.OnCommand(cmd::CutCurve, [this] { OnCutCurve(); });
+    view.OnCommand(graphCmd::CopyFormula, [this] { OnCopyFormula(); });
+    view.OnCommand(cmd::CutFormula, [this] { OnCutFormula(); });
+    view.OnCommand(cmd::PasteFreeCurve, [this] { PasteFromClipboard(true, false); });
+    view.OnCommand(cmd::PasteFormula, [this] { OnPasteFormula(); });
+    view.OnCommand(cmd::ImportFreeCurves, [this] { OnImportFreeCurves(false); });
     // The linked paste and import and the making of free curves go through
     // the X dataset link dialog.
-    const auto linkOffered = [this](frame::CCmdUI& ui) { ui.Enable(m_view.parts().linkDialog != nullptr); };
-    m_view.OnCommand(
+    const auto linkOffered = [this](frame::CCmdUI& ui) { ui.Enable(m_window->offersLinkDialog()); };
+    view.OnCommand(
         cmd::PasteLinkedFreeCurve, [this] { PasteFromClipboard(true, true); }, linkOffered);
-    m_view.OnCommand(
+    view.OnCommand(
         cmd::ImportLinkedFreeCurves, [this] { OnImportFreeCurves(true); }, linkOffered);
-    m_view.OnCommand(
+    view.OnCommand(
         cmd::CreateFreeCurves, [this] { OnCreateFreeCurves(false); }, linkOffered);
-    m_view.OnCommand(
+    view.OnCommand(
         graphCmd::CreateLinkedFreeCurves, [this] { OnCreateFreeCurves(true); }, linkOffered);
     // The keys reach the graph once a click gave it the focus.
-    if (m_view.focusPolicy() == Qt::NoFocus)
-        m_view.setFocusPolicy(Qt::ClickFocus);
+    if (view.focusPolicy() == Qt::NoFocus)
+        view.setFocusPolicy(Qt::ClickFocus);
 }
+
+GraphCurveClipboard::~GraphCurveClipboard() = default;
 
 int GraphCurveClipboard::Message(const std::string& text, unsigned type) const
 {
-    return frame::ShowMessageBox(platform::languageStrings().get(), &m_view, text, nullptr, type);
-}
-
-void GraphCurveClipboard::ShowHiddenCurvesMessage(int32_t created, int32_t shown) const
-{
-    if (m_view.tableLink().ShowsNewCurves())
-        return;
-    if (const uint32_t text = HiddenCurvesMessage(created, shown))
-        Message(platform::loadString(text), platform::mb::IconInformation);
+    return frame::ShowMessageBox(platform::languageStrings().get(), &m_window->view(), text, nullptr, type);
 }
 
 void GraphCurveClipboard::OnCopyCurve()
 {
-    const GraphWindowParts& parts = m_view.parts();
-    const DefaultSettings settings = parts.settings.Settings(SettingCopy::Project);
+    const DefaultSettings settings = m_window->settings().Settings(SettingCopy::Project);
     const AxisTitles titles{std::string(FixedTextView(settings.axisTitles[0])),
                             std::string(FixedTextView(settings.axisTitles[1]))};
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -145,10 +142,10 @@ void GraphCurveClipboard::OnCopyCurve()
         CopiedCurve curve;
         std::string text;
         {
-            std::lock_guard<platform::RecursiveLock> guard(m_view.modelData().dataLock());
-            CurvePipeline pipeline = m_view.Pipeline();
-            if (!TakeCurve(m_view.m_state, m_view.modelData(), pipeline, m_view.m_state.m_selectedStroke, titles,
-                           curve))
+            GraphViewState& state = m_window->state();
+            std::lock_guard<platform::RecursiveLock> guard(m_window->modelData().dataLock());
+            CurvePipeline pipeline = m_window->Pipeline();
+            if (!TakeCurve(state, m_window->modelData(), pipeline, state.m_selectedStroke, titles, curve))
                 return;
             if (!curve.x.empty())
                 text = plotdata::PlotDataText(curve.points());
@@ -164,20 +161,21 @@ void GraphCurveClipboard::OnCopyCurve()
                       QByteArray(reinterpret_cast<const char*>(format.data()), static_cast<qsizetype>(format.size())));
         clipboard->setMimeData(data);
     } catch (const std::bad_alloc&) {
-        ShowClipboardError(&m_view, 1);
+        ShowClipboardError(&m_window->view(), 1);
     }
 }
 
 void GraphCurveClipboard::OnExportCurve()
 {
-    const DefaultSettings settings = m_view.parts().settings.Settings(SettingCopy::Project);
+    const DefaultSettings settings = m_window->settings().Settings(SettingCopy::Project);
     const AxisTitles titles{std::string(FixedTextView(settings.axisTitles[0])),
                             std::string(FixedTextView(settings.axisTitles[1]))};
     CopiedCurve curve;
     {
-        std::lock_guard<platform::RecursiveLock> guard(m_view.modelData().dataLock());
-        CurvePipeline pipeline = m_view.Pipeline();
-        if (!TakeCurve(m_view.m_state, m_view.modelData(), pipeline, m_view.m_state.m_selectedStroke, titles, curve) ||
+        GraphViewState& state = m_window->state();
+        std::lock_guard<platform::RecursiveLock> guard(m_window->modelData().dataLock());
+        CurvePipeline pipeline = m_window->Pipeline();
+        if (!TakeCurve(state, m_window->modelData(), pipeline, state.m_selectedStroke, titles, curve) ||
             curve.x.empty())
             return;
     }
@@ -186,19 +184,18 @@ void GraphCurveClipboard::OnExportCurve()
                                                              platform::loadString(curveString::TextFilesFilter));
     if (!path)
         return;
-    m_view.parts().project.dialogFolders().RememberFile(FileKind::CurveData, *path);
+    m_window->project().dialogFolders().RememberFile(FileKind::CurveData, *path);
     std::ofstream file(*path, std::ios::binary | std::ios::trunc);
     if (!file) {
         Message(platform::formatText(platform::loadString(curveString::FileNotWritable), {*path}),
                 platform::mb::IconStop);
         return;
     }
-    frame::CMainFrame& frame = m_view.parts().frame;
-    frame.SetStatusText(platform::loadString(curveString::ExportingStatus));
+    m_window->SetStatusText(platform::loadString(curveString::ExportingStatus));
     const std::string text = plotdata::CurveFileText(curve.points());
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.close();
-    frame.SetStatusText(frame::kIdleStatusText);
+    m_window->SetStatusText(frame::kIdleStatusText);
     if (!file)
         Message(platform::formatText(platform::loadString(curveString::FileNotWritable), {*path}),
                 platform::mb::IconStop);
@@ -206,7 +203,7 @@ void GraphCurveClipboard::OnExportCurve()
 
 void GraphCurveClipboard::OnDeleteCurve()
 {
-    m_view.DeleteCurve(m_view.m_state.m_selectedStroke);
+    m_window->DeleteCurve(m_window->state().m_selectedStroke);
 }
 
 void GraphCurveClipboard::OnCutCurve()
@@ -217,10 +214,11 @@ void GraphCurveClipboard::OnCutCurve()
 
 void GraphCurveClipboard::OnCopyFormula()
 {
-    const std::optional<CurveRef> curve = m_view.m_state.m_curves.CurveOfStroke(m_view.m_state.m_selectedStroke);
+    const GraphViewState& state = m_window->state();
+    const std::optional<CurveRef> curve = state.m_curves.CurveOfStroke(state.m_selectedStroke);
     if (!curve || curve->kind != CurveKind::Formula)
         return;
-    const FormulaCurve& formula = m_view.m_state.m_curves.formula(curve->index);
+    const FormulaCurve& formula = state.m_curves.formula(curve->index);
     const std::vector<uint8_t> block = FormulaBlockImage(formula.text, SavedRecord(formula));
     const std::vector<uint8_t> format = CurveFormatImage(formula.format);
     auto* data = new QMimeData;
@@ -239,9 +237,7 @@ void GraphCurveClipboard::OnCutFormula()
 
 void GraphCurveClipboard::PasteFromClipboard(bool fromPasteCommand, bool linked)
 {
-    m_view.EndShapeEditing();
-    m_view.m_objectGroup.Clear();
-    m_view.update();
+    m_window->EndEditing();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return;
@@ -265,7 +261,7 @@ void GraphCurveClipboard::PasteFromClipboard(bool fromPasteCommand, bool linked)
     if (data->hasFormat(mimeType(ClipboardFormat::FormulaData)))
         OnPasteFormula();
     else
-        m_view.PasteAtCursor();
+        m_window->PasteAtCursor();
 }
 
 void GraphCurveClipboard::PastePlotData(const std::string& text, const std::optional<std::vector<uint8_t>>& format,
@@ -276,18 +272,18 @@ void GraphCurveClipboard::PastePlotData(const std::string& text, const std::opti
         XDatasetLinkRequest choice;
         choice.form = XDatasetLinkRequest::Form::Paste;
         choice.linkIndex = OnlyXDataset();
-        if (!m_view.parts().linkDialog || !m_view.parts().linkDialog(m_view, choice))
+        if (!m_window->offersLinkDialog() || !m_window->RunLinkDialog(choice))
             return;
         link = {choice.linkIndex, static_cast<plotdata::ColumnMode>(choice.columnMode), choice.reverse != 0};
     }
+    GraphViewState& state = m_window->state();
     FreeCurveRequest request;
     plotdata::ReadSettings settings;
-    ApplyLink(m_view.m_state, link, settings);
+    ApplyLink(state, link, settings);
     const plotdata::ReadResult read = plotdata::ReadPlotData(text, settings, request.columns);
     if (read.error != plotdata::ReadError::None) {
-        const int64_t size = link.xDataset >= 0
-            ? static_cast<int64_t>(m_view.m_state.m_curves.xDataset(link.xDataset).values.size())
-            : 0;
+        const int64_t size =
+            link.xDataset >= 0 ? static_cast<int64_t>(state.m_curves.xDataset(link.xDataset).values.size()) : 0;
         Message(PlotDataErrorMessage(read, {false, {}, link.xDataset, size, request.columns.points}),
                 platform::mb::IconStop);
         return;
@@ -299,39 +295,22 @@ void GraphCurveClipboard::PastePlotData(const std::string& text, const std::opti
         request.format = record;
     FreeCurveResult result;
     try {
-        result = CreateFreeCurves(m_view.m_state, std::move(request));
+        result = CreateFreeCurves(state, std::move(request));
     } catch (const std::bad_alloc&) {
         Message(PlotDataErrorMessage({plotdata::ReadError::OutOfMemory, {}}, {}), platform::mb::IconStop);
         return;
     }
     if (result.formulaSetShared)
-        m_view.FormulaRecordsChanged();
-    m_view.UpdateAfterCurveSetChange(true);
-    m_view.tableLink().ShowNewCurves(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
-    ShowHiddenCurvesMessage(result.created, result.shown);
-}
-
-std::vector<std::string> GraphCurveClipboard::CurveNamesInUse() const
-{
-    std::vector<std::string> names;
-    GraphModelData& data = m_view.modelData();
-    for (int f = 0; f < data.FtTotal(); ++f)
-        names.push_back(data.FtName(f));
-    for (int f = 0; f < data.FxTotal(); ++f)
-        names.push_back(data.FxName(f));
-    for (frame::CView* view : m_view.parts().frame.graphs().views()) {
-        const auto* graph = dynamic_cast<const CGraphView*>(view);
-        if (!graph)
-            continue;
-        const std::vector<std::string> curves = graph->m_state.m_curves.Names();
-        names.insert(names.end(), curves.begin(), curves.end());
-    }
-    return names;
+        m_window->FormulaRecordsChanged();
+    m_window->UpdateAfterCurveSetChange(true);
+    m_window->tableLink().ShowNewCurves(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
+    ShowHiddenCurvesMessage(*m_window, result.created, result.shown);
 }
 
 void GraphCurveClipboard::OnPasteFormula()
 {
-    if (m_view.m_state.m_curves.formulaCount() >= GraphViewState::kMaxCurves) {
+    GraphViewState& state = m_window->state();
+    if (state.m_curves.formulaCount() >= GraphViewState::kMaxCurves) {
         Message(platform::formatText(platform::loadString(curveString::FormulaLimit), {GraphViewState::kMaxCurves}),
                 platform::mb::IconStop);
         return;
@@ -366,27 +345,27 @@ void GraphCurveClipboard::OnPasteFormula()
         std::vector<std::string_view> views(names.begin(), names.end());
         eq.name = "F" + std::to_string(GenerateUniqueCurveName("F", 0, 0, views));
     }
-    const int32_t freePlaces = FreePlaces(m_view.m_state);
+    const int32_t freePlaces = FreePlaces(state);
 
     // The record made ready for this graph: its X values from the model when
     // the model has functions, else from the free curves, on its own grid,
     // with an independent set of as many values in reserve.
-    GraphModelData& model = m_view.modelData();
+    GraphModelData& model = m_window->modelData();
     const bool modelHasFunctions = model.FtTotal() + model.FxTotal() > 0;
     if (modelHasFunctions)
-        eq.modelLink = m_view.m_state.m_isTimeGraph == 0 && model.RecordCount() > 1 ? 1 : 0;
+        eq.modelLink = state.m_isTimeGraph == 0 && model.RecordCount() > 1 ? 1 : 0;
     else
-        eq.modelLink = m_view.m_state.m_curves.freeCurveCount() > 0 ? -1 : 0;
+        eq.modelLink = state.m_curves.freeCurveCount() > 0 ? -1 : 0;
     eq.ownPointCount = static_cast<int32_t>(points);
     eq.xDatasetLink = kNewFormulaPoints;
     eq.ownValues = 0;
     eq.status = 0;
 
-    const int32_t a = m_view.m_state.m_curves.formulaCount();
-    CURVEFORMAT look = format.value_or(m_view.m_state.m_defaultFormulaFormat);
+    const int32_t a = state.m_curves.formulaCount();
+    CURVEFORMAT look = format.value_or(state.m_defaultFormulaFormat);
     const bool shown = freePlaces > 0 && look.IsPlotted();
     if (shown) {
-        PickDistinctFormat(m_view.m_state, CurveKind::Formula, a, look, {});
+        PickDistinctFormat(state, CurveKind::Formula, a, look, {});
     } else if (look.IsPlotted()) {
         look.line = -look.line;
         look.symbols = -look.symbols;
@@ -397,31 +376,36 @@ void GraphCurveClipboard::OnPasteFormula()
     curve.format = look;
     curve.viewData.orderCounter = -1;
     curve.viewData.subroutine = -1;
-    curve.viewData.graph = m_view.m_state.m_windowNumber;
-    m_view.m_state.AppendFormula(std::move(curve), shown);
-    m_view.m_state.m_selectedStroke = m_view.m_state.m_curves.StrokeOf({CurveKind::Formula, a});
-    m_view.UpdateAfterCurveSetChange(true);
-    m_view.tableLink().ShowNewCurves(CurveKind::Formula, a, a);
+    curve.viewData.graph = state.m_windowNumber;
+    state.AppendFormula(std::move(curve), shown);
+    state.m_selectedStroke = state.m_curves.StrokeOf({CurveKind::Formula, a});
+    m_window->UpdateAfterCurveSetChange(true);
+    m_window->tableLink().ShowNewCurves(CurveKind::Formula, a, a);
     if (!shown)
-        ShowHiddenCurvesMessage(1, 0);
+        ShowHiddenCurvesMessage(*m_window, 1, 0);
 }
 
 void GraphCurveClipboard::OnImportFreeCurves(bool linked)
 {
-    RunFreeCurveImport(m_view, m_view.m_state, m_runImportDialog, linked);
+    RunFreeCurveImport(*m_window, m_runImportDialog, linked);
+}
+
+bool GraphCurveClipboard::ImportFreeCurveFiles(const std::vector<std::string>& paths, const FreeCurveLink& link)
+{
+    return ::ImportFreeCurveFiles(*m_window, paths, link);
 }
 
 int32_t GraphCurveClipboard::OnlyXDataset() const
 {
-    return m_view.m_state.m_curves.xDatasetCount() == 1 ? 0 : -1;
+    return m_window->state().m_curves.xDatasetCount() == 1 ? 0 : -1;
 }
 
 void GraphCurveClipboard::OnCreateFreeCurves(bool linked)
 {
-    if (!m_view.parts().linkDialog)
+    if (!m_window->offersLinkDialog())
         return;
     XDatasetLinkRequest request;
     request.form = linked ? XDatasetLinkRequest::Form::CreateAndLink : XDatasetLinkRequest::Form::Create;
     request.linkIndex = linked ? OnlyXDataset() : -1;
-    m_view.parts().linkDialog(m_view, request);
+    m_window->RunLinkDialog(request);
 }

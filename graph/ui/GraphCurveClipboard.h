@@ -3,19 +3,21 @@
 // current curve, its export to a text file, and the paste of plot data text
 // (as free curves on a new X dataset) and of a copied formula. The keys
 // Ctrl+C, Ctrl+X, Ctrl+V and Delete of the graph reach them first.
+#include "graph/ui/CurveTransferWindow.h"
 #include "graph/ui/GraphFreeCurveImport.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class CGraphView;
-
 class GraphCurveClipboard {
 public:
-    explicit GraphCurveClipboard(CGraphView& view);
+    // Registers the commands on the window's view.
+    explicit GraphCurveClipboard(std::unique_ptr<CurveTransferWindow> window);
+    ~GraphCurveClipboard();
 
     // Asks for the file the export writes: title, proposed name, filter
     // ("Text files (*.txt)|*.txt|...||"); nothing when cancelled. Tests
@@ -49,14 +51,13 @@ public:
     // X dataset, or on one chosen there.
     void OnCreateFreeCurves(bool linked);
     void setImportDialogRunner(ImportDialogRunner runner) { m_runImportDialog = std::move(runner); }
+    // Free curves from the text files `paths`, joined to `link`, until a
+    // file fails; true when the user then asks to choose other files.
+    bool ImportFreeCurveFiles(const std::vector<std::string>& paths, const FreeCurveLink& link);
 
     // Every curve name of the project: model functions and the curves of
     // every graph.
-    std::vector<std::string> CurveNamesInUse() const;
-    // The notice that some of `created` new curves are hidden (only `shown`
-    // are plotted); none while the graph's data table, the active window,
-    // shows all data and with it the hidden ones.
-    void ShowHiddenCurvesMessage(int32_t created, int32_t shown) const;
+    std::vector<std::string> CurveNamesInUse() const { return m_window->CurveNamesInUse(); }
 
 private:
     void PastePlotData(const std::string& text, const std::optional<std::vector<uint8_t>>& format, bool linked);
@@ -65,7 +66,7 @@ private:
     // Shows `text` in the program's message box owned by the graph.
     int Message(const std::string& text, unsigned type) const;
 
-    CGraphView& m_view;
+    std::unique_ptr<CurveTransferWindow> m_window;
     SaveFileChooser m_chooseSaveFile;
     ImportDialogRunner m_runImportDialog;
 };

@@ -4,12 +4,14 @@
 #include "core/ProjectState.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ProgressTick.h"
-#include "frame/ui/MainFrame.h"
+#include "frame/ui/DocView.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/FreeCurveImport.h"
+#include "graph/GraphTableLink.h"
+#include "graph/GraphViewState.h"
+#include "graph/XDatasetLink.h"
+#include "graph/ui/CurveTransferWindow.h"
 #include "graph/ui/FileDialogEx.h"
-#include "graph/ui/GraphCurveClipboard.h"
-#include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
 #include "platform/StringTable.h"
@@ -20,31 +22,40 @@ namespace {
 // A failed file. An import started by a command asks whether to browse
 // again, and returns true for another try; the link dialog's import only
 // reports it, since the dialog offers its own choice of files.
-bool reportFailedFile(CGraphView& view, const std::string& text, const char* caption, bool byCommand)
+bool reportFailedFile(QWidget& owner, const std::string& text, const char* caption, bool byCommand)
 {
     if (!byCommand) {
-        frame::ShowMessageBox(platform::languageStrings().get(), &view, text, caption, platform::mb::IconStop);
+        frame::ShowMessageBox(platform::languageStrings().get(), &owner, text, caption, platform::mb::IconStop);
         return false;
     }
     const std::string question = text + platform::loadString(curveString::BrowseAgain);
-    return frame::ShowMessageBox(platform::languageStrings().get(), &view, question, caption,
+    return frame::ShowMessageBox(platform::languageStrings().get(), &owner, question, caption,
                                  platform::mb::YesNo | platform::mb::IconExclamation) == platform::answer::Yes;
 }
 
 } // namespace
 
-bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::vector<std::string>& paths,
-                          const FreeCurveLink& link)
+void ShowHiddenCurvesMessage(CurveTransferWindow& window, int32_t created, int32_t shown)
 {
-    const GraphWindowParts& parts = view.parts();
-    const FreeCurveImportOptions options = parts.settings.freeCurveImport();
-    const auto& delimiters = parts.settings.delimiters(AppSettings::TextRoad::FreeCurves);
+    if (window.tableLink().ShowsNewCurves())
+        return;
+    if (const uint32_t text = HiddenCurvesMessage(created, shown))
+        frame::ShowMessageBox(platform::languageStrings().get(), &window.view(), platform::loadString(text), nullptr,
+                              platform::mb::IconInformation);
+}
+
+bool ImportFreeCurveFiles(CurveTransferWindow& window, const std::vector<std::string>& paths, const FreeCurveLink& link)
+{
+    GraphViewState& state = window.state();
+    QWidget& view = window.view();
+    const FreeCurveImportOptions options = window.settings().freeCurveImport();
+    const auto& delimiters = window.settings().delimiters(AppSettings::TextRoad::FreeCurves);
     const int32_t firstNew = state.m_curves.freeCurveCount();
     // The commands set the link mode to 1 or -1, the link dialog to 0 or 2.
     const bool byCommand = options.linkMode == 1 || options.linkMode == -1;
     bool hiddenReported = !byCommand;
     bool browseAgain = false;
-    parts.frame.SetStatusText(platform::loadString(curveString::ImportingStatus));
+    window.SetStatusText(platform::loadString(curveString::ImportingStatus));
     for (const std::string& path : paths) {
         std::string text;
         const platform::TextFileRead read = platform::ReadTextFile(path, plotdata::kMaxLineLength, text);
@@ -71,8 +82,8 @@ bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::ve
         request.skipLines = options.skipLines;
         request.fileNameInCurveNames = options.fileNameInCurveNames != 0;
         request.fileNameInXName = options.fileNameInXName != 0;
-        request.axisTitle = view.axisTitle();
-        request.namesInUse = view.curveClipboard().CurveNamesInUse();
+        request.axisTitle = window.axisTitle();
+        request.namesInUse = window.CurveNamesInUse();
         request.link = link;
         const ImportFileResult result = ImportFreeCurveFile(state, text, request);
         if (result.read.error != plotdata::ReadError::None) {
@@ -85,17 +96,17 @@ bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::ve
         }
         const FreeCurveResult& created = result.created;
         if (created.formulaSetShared)
-            view.FormulaRecordsChanged();
+            window.FormulaRecordsChanged();
         if (!hiddenReported && created.shown < created.created) {
             hiddenReported = true;
-            view.curveClipboard().ShowHiddenCurvesMessage(created.created, created.shown);
+            ShowHiddenCurvesMessage(window, created.created, created.shown);
         }
     }
     if (state.m_curves.freeCurveCount() > firstNew) {
-        view.UpdateAfterCurveSetChange(true);
-        view.tableLink().ShowNewCurves(CurveKind::FreeCurve, firstNew, state.m_curves.freeCurveCount() - 1);
+        window.UpdateAfterCurveSetChange(true);
+        window.tableLink().ShowNewCurves(CurveKind::FreeCurve, firstNew, state.m_curves.freeCurveCount() - 1);
     }
-    parts.frame.SetStatusText(frame::kIdleStatusText);
+    window.SetStatusText(frame::kIdleStatusText);
     return browseAgain;
 }
 
@@ -106,14 +117,14 @@ std::optional<std::vector<std::string>> ShowImportDialog(CFileDialogEx& dialog)
     return dialog.selectedPaths();
 }
 
-void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDialogRunner& runDialog, bool linked)
+void RunFreeCurveImport(CurveTransferWindow& window, const ImportDialogRunner& runDialog, bool linked)
 {
-    AppSettings& settings = view.parts().settings;
+    AppSettings& settings = window.settings();
     FreeCurveImportOptions& options = settings.freeCurveImport();
-    options.linkMode = linked && view.parts().linkDialog ? 1 : -1;
-    CFileDialogEx dialog(&view, settings, state.m_hideNewCurvesLimit, view.parts().linkDialog != nullptr);
-    FileDialogFolders& folders = view.parts().project.dialogFolders();
-    dialog.setDirectory(QString::fromStdString(view.parts().project.StartFolder(FileKind::CurveData)));
+    options.linkMode = linked && window.offersLinkDialog() ? 1 : -1;
+    CFileDialogEx dialog(&window.view(), settings, window.state().m_hideNewCurvesLimit, window.offersLinkDialog());
+    FileDialogFolders& folders = window.project().dialogFolders();
+    dialog.setDirectory(QString::fromStdString(window.project().StartFolder(FileKind::CurveData)));
     dialog.m_xDataset = 0;
     dialog.m_linkMode = 0;
     dialog.m_reverse = 0;
@@ -133,7 +144,7 @@ void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDia
             request.reverse = dialog.m_reverse;
             request.fileDialog = &dialog;
             request.files = files;
-            const bool accepted = view.parts().linkDialog(view, request);
+            const bool accepted = window.RunLinkDialog(request);
             dialog.m_xDataset = request.linkIndex;
             dialog.m_linkMode = request.columnMode;
             dialog.m_reverse = request.reverse;
@@ -142,7 +153,7 @@ void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDia
             files = request.files;
             link = {request.linkIndex, static_cast<plotdata::ColumnMode>(request.columnMode), request.reverse != 0};
         }
-        if (files.empty() || !ImportFreeCurveFiles(view, state, files, link))
+        if (files.empty() || !ImportFreeCurveFiles(window, files, link))
             return;
     }
 }

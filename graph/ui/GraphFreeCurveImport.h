@@ -6,14 +6,14 @@
 // files.
 #include "graph/FreeCurveCreation.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CFileDialogEx;
-class CGraphView;
-class GraphViewState;
+class CurveTransferWindow;
 
 // Shows the dialog; the chosen paths, or nothing when cancelled. Tests answer
 // in the dialog's place.
@@ -22,12 +22,17 @@ using ImportDialogRunner = std::function<std::optional<std::vector<std::string>>
 // Commands 32799 and 32856: the import file dialog, as often as the user
 // asks to browse again after a failed file; `linked`: the link dialog opens
 // before the files are read.
-void RunFreeCurveImport(CGraphView& view, GraphViewState& state, const ImportDialogRunner& runDialog, bool linked);
+void RunFreeCurveImport(CurveTransferWindow& window, const ImportDialogRunner& runDialog, bool linked);
 
 // Imports `paths` joined to `link` until one fails; true when the user then
 // asks to browse again.
-bool ImportFreeCurveFiles(CGraphView& view, GraphViewState& state, const std::vector<std::string>& paths,
+bool ImportFreeCurveFiles(CurveTransferWindow& window, const std::vector<std::string>& paths,
                           const FreeCurveLink& link);
+
+// The notice that some of `created` new curves are hidden (only `shown` are
+// plotted); none while the graph's data table, the active window, shows all
+// data and with it the hidden ones.
+void ShowHiddenCurvesMessage(CurveTransferWindow& window, int32_t created, int32_t shown);
 
 // The dialog shown modally.
 std::optional<std::vector<std::string>> ShowImportDialog(CFileDialogEx& dialog);

@@ -35,9 +35,7 @@
 #include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
-#include "graph/ui/GraphFreeCurveImport.h"
-#include "graph/ui/GraphOptionsWindows.h"
-#include "graph/ui/GraphPointSubject.h"
+#include "graph/ui/GraphOptionsTarget.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -98,7 +96,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
               [this] {
                   std::vector<std::unique_ptr<frame::OptionsGraph>> targets;
                   for (CGraphView* graph : OtherGraphs())
-                      targets.push_back(std::make_unique<CGraphOptionsTarget>(*graph));
+                      targets.push_back(std::make_unique<CGraphOptionsTarget>(graph->MakeOptionsTargetWindow()));
                   return targets;
               }})
     , m_labels({*this, m_state, m_parts.settings,
@@ -165,9 +163,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     RegisterLegendCommands();
     RegisterLabelCommands();
     RegisterContextMenuStrings();
-    m_curveClipboard = std::make_unique<GraphCurveClipboard>(*this);
+    m_curveClipboard = std::make_unique<GraphCurveClipboard>(MakeCurveTransferWindow());
     m_labels.MakeTextBoxes();
-    m_pointSubject = std::make_unique<GraphPointSubject>(*this);
+    m_pointSubject = MakePointSubject();
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
@@ -826,7 +824,7 @@ FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
 
 bool CGraphView::ImportFreeCurveFiles(const std::vector<std::string>& paths, const FreeCurveLink& link)
 {
-    return ::ImportFreeCurveFiles(*this, m_state, paths, link);
+    return m_curveClipboard->ImportFreeCurveFiles(paths, link);
 }
 
 void CGraphView::InitFormulaCurvePoints()

@@ -43,8 +43,9 @@
 
 class CGraphDoc;
 class COptionsDialog;
+class CurveTransferWindow;
+class OptionsTargetWindow;
 class GraphCurveClipboard;
-class GraphPointSubject;
 class QKeyEvent;
 class QPainter;
 
@@ -309,6 +310,8 @@ public:
     // The point dialog shows the point it shows of this graph again, with
     // the names and number formats as they are now.
     void ShowPointAgain();
+    // The graph as the options sheet sets it (GraphViewOptionsTarget.cpp).
+    std::unique_ptr<OptionsTargetWindow> MakeOptionsTargetWindow();
     // The list of the curves linked to formula j, or to free curve ~j.
     void ShowLinkedCurves(int32_t curve);
 
@@ -490,9 +493,9 @@ private:
     // FA, NF), which follows the graphs' curves.
     bool ReadsPerGraphArrays(const formula::OPDATA& code) const;
     // The graph's own helpers, which change its state for it.
-    friend class GraphCurveClipboard;
+    friend class GraphViewCurveTransfer;
     friend class GraphCurveTargets;
-    friend class CGraphOptionsTarget;
+    friend class GraphViewOptionsTarget;
     friend class CChildFrame;
     friend class GraphViewTesting;
     friend class GraphPointSubject;
@@ -619,9 +622,12 @@ private:
     AnnotationGroup m_objectGroup;
     bool m_activeInFrame = false; // the frame's active window, told by OnActivateView
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
+    // The graph as its curve commands see it (GraphViewCurveTransfer.cpp).
+    std::unique_ptr<CurveTransferWindow> MakeCurveTransferWindow();
     OptionsDialogRunner m_runOptionsDialog;
-    // The graph as the point dialog sees it.
-    std::unique_ptr<GraphPointSubject> m_pointSubject;
+    // The graph as the point dialog sees it (GraphViewPointSubject.cpp).
+    std::unique_ptr<PointDialogGraph> m_pointSubject;
+    std::unique_ptr<PointDialogGraph> MakePointSubject();
     // The free-form line whose vertices the point dialog shows.
     GraphLineVertices m_lineVertices;
     // The interaction tools, the point dialog's vertices and the selected

@@ -8,7 +8,6 @@
 #include "graph/ui/ContextMenuBuilder.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
-#include "graph/ui/GraphPointSubject.h"
 #include "graph/ui/GraphView.h"
 
 #include <QCoreApplication>

@@ -16,7 +16,6 @@
 #include "graph/TimeMarker.h"
 #include "graph/ui/AnnotationClipboard.h"
 #include "graph/ui/GraphCurveClipboard.h"
-#include "graph/ui/GraphPointSubject.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/LinePainter.h"
 #include "graph/ui/NewFuncNameDlg.h"

@@ -1,8 +1,37 @@
-#include "graph/ui/GraphPointSubject.h"
-
+// The graph window as the point dialog sees it: its state, strokes, current
+// curve and cross marker, its legend's selection, and the copy keys.
 #include "graph/ui/GraphCurveClipboard.h"
-#include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
+
+class GraphPointSubject final : public PointDialogGraph {
+public:
+    explicit GraphPointSubject(CGraphView& view)
+        : m_view(view)
+    {
+    }
+
+    GraphViewState& state() override;
+    // Strokes that data changes left outdated are built anew first, so that
+    // the dialog finds the point where it is drawn now.
+    const StrokeList& strokes() override;
+    CurrentCurve& currentCurve() override;
+    GraphModelData& modelData() override;
+    void ShowPointMarker(PixelPoint at, bool keep) override;
+    void HidePointMarker() override;
+    void ClearLegendSelection() override;
+    void SelectLegendRow(int32_t stroke) override;
+    void EndLineDrawing() override;
+    void CopyCurrentCurve(bool cut) override;
+    void CopyCurrentLine(bool cut) override;
+
+private:
+    CGraphView& m_view;
+};
+
+std::unique_ptr<PointDialogGraph> CGraphView::MakePointSubject()
+{
+    return std::make_unique<GraphPointSubject>(*this);
+}
 
 GraphViewState& GraphPointSubject::state()
 {

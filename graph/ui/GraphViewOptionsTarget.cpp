@@ -1,0 +1,36 @@
+// The graph window as the options sheet's target reaches it.
+#include "graph/ui/GraphOptionsTarget.h"
+#include "graph/ui/GraphView.h"
+
+class GraphViewOptionsTarget final : public OptionsTargetWindow {
+public:
+    explicit GraphViewOptionsTarget(CGraphView& view)
+        : m_view(view)
+    {
+    }
+
+    GraphViewState& state() override { return m_view.m_state; }
+    void EndEditing() override
+    {
+        m_view.EndShapeEditing();
+        m_view.ClearObjectSelection();
+    }
+    CLegend* legendWindow() override { return m_view.legend().window(); }
+    void RefitLabel(int32_t index, const LABELRECORD& old) override { m_view.labels().RefitLabel(index, old); }
+    void Redraw() override
+    {
+        m_view.RecalcPlotRect();
+        m_view.repaint();
+    }
+    void SyncTimeBar() override { m_view.UpdateFrameTitle(); }
+    GraphTableLink& tableLink() override { return m_view.tableLink(); }
+    void ShowPointAgain() override { m_view.ShowPointAgain(); }
+
+private:
+    CGraphView& m_view;
+};
+
+std::unique_ptr<OptionsTargetWindow> CGraphView::MakeOptionsTargetWindow()
+{
+    return std::make_unique<GraphViewOptionsTarget>(*this);
+}
