@@ -435,6 +435,18 @@ void GraphAxes::MoveCurrentTime(double t)
     FollowXLimits(before);
 }
 
+void GraphAxes::MoveTimeMarkerTime(double t)
+{
+    m_state.m_currentTime = t;
+    {
+        std::lock_guard<platform::RecursiveLock> guard(m_window.modelData.dataLock());
+        MoveCurrentTime(t);
+    }
+    m_window.showNewTimeState();
+    if (m_state.m_tSync != 0)
+        m_window.frame.SyncGraphsTime(false, m_state.m_windowNumber);
+}
+
 // ---- The time bar's side.
 
 void GraphAxes::PublishTimeState()

@@ -108,6 +108,9 @@ public:
     void FollowTimeChange(AxisLimits xBefore, double timeBefore, int32_t timeIndexBefore);
     // Moves the current time to `t` (the caller holds the data lock).
     void MoveCurrentTime(double t);
+    // The time marker was dragged or set to `t`: the current time moves
+    // there, the visible ranges follow and the t-synchronised graphs too.
+    void MoveTimeMarkerTime(double t);
 
     // ---- The time bar's side (frame::TimeBarGraph).
     // The frame keeps this graph's X window, current time and slider limits:

@@ -70,10 +70,22 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     : frame::CView(document)
     , m_parts(std::move(parts))
     , m_modelData(m_parts.host)
-    , m_lineVertices(m_state,
-                     GraphLineVertices::Window{[this](int32_t widthIndex) { return LinePenWidth(widthIndex); },
-                                               [this] { return LineGeometry(); }, [this] { update(); },
-                                               [this] { m_tools.StopShapeEditing(); }})
+    , m_lines({*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tools,
+               m_objectGroup, m_cross, m_tableLink, m_placePoint,
+               [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
+               [this]() -> PointDialogGraph& { return *m_pointSubject; }, [this] { HidePointDialog(); },
+               [this](int32_t index) { return EditFreeLineOptions(index); },
+               [this](int32_t index) { return EditStraightLineOptions(index); },
+               [this](double t) { m_axes.MoveTimeMarkerTime(t); },
+               [this] {
+                   std::vector<GraphLines*> others;
+                   for (CGraphView* graph : OtherGraphs())
+                       others.push_back(&graph->m_lines);
+                   return others;
+               },
+               [this]() -> const StrokeList& { return DeviceStrokes(); },
+               [this] { return curveClipboard().CurveNamesInUse(); }, [this] { return axisTitle(); },
+               [this] { RecompileFormulas(); }})
     , m_tools(MakeToolParts())
     , m_legend({*this, m_state, m_modelData,
                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
@@ -81,7 +93,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                 [this] { ShowCurrentPoint(); }, [this] { HidePointDialog(); }, [this] { ClearObjectSelection(); },
                 [this] { return ViewCommandRoute(); }, [this](int key, bool down) { LegendKey(key, down); },
                 [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
-                    PaintLinesAboveAnnotation(painter, annotation, origin);
+                    m_lines.PaintAbove(painter, annotation, origin);
                 }})
     , m_axes({*this, m_state, m_modelData, m_parts.frame, m_parts.settings, m_tableLink, [this] { return Pipeline(); },
               [this](bool measuring) { BuildStrokes(measuring); }, [this] { update(); }, [this] { RecalcPlotRect(); },
@@ -104,7 +116,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                 [this] { return AnnotationGeometry(); }, [this] { HidePointDialog(); },
                 [this] { ClearObjectSelection(); }, [this](int32_t index) { OnLabelOptions(index); },
                 [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
-                    PaintLinesAboveAnnotation(painter, annotation, origin);
+                    m_lines.PaintAbove(painter, annotation, origin);
                 }})
     , m_cross({*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
                [this](int32_t windowNumber) -> GraphCrossMarker* {
@@ -142,7 +154,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(graphCmd::MarginsAndAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::Margins); });
     OnCommand(graphCmd::XAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::XAxis); });
     OnCommand(graphCmd::YAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::YAxis); });
-    RegisterLineCommands();
+    m_lines.RegisterCommands(*this);
     OnCommand(graphCmd::RescaleX, [this] { RescaleX(); });
     OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
     OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
@@ -973,7 +985,7 @@ void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
                  m_state.m_yMax * m_state.m_yAxis.multiplier, m_state, tables);
     }
     DrawStrokes(painter, clip);
-    DrawLines(painter);
+    m_lines.Paint(painter);
     m_state.m_rebuildStrokes = 0;
 }
 

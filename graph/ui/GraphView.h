@@ -14,7 +14,6 @@
 #include "graph/CurveRelink.h"
 #include "graph/FormulaArrayRows.h"
 #include "graph/FreeCurveCreation.h"
-#include "graph/GraphLineVertices.h"
 #include "graph/GraphRecordTransfer.h"
 #include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
@@ -28,6 +27,7 @@
 #include "graph/ui/GraphCrossMarker.h"
 #include "graph/ui/GraphLabels.h"
 #include "graph/ui/GraphLegend.h"
+#include "graph/ui/GraphLines.h"
 #include "graph/ui/GraphTools.h"
 #include "graph/ui/GraphWindowParts.h"
 #include "graph/ui/StrokePainter.h"
@@ -346,7 +346,7 @@ public:
     // The current curve and the current points of the graph's curves.
     CurrentCurve& currentCurve() { return m_currentCurve; }
 
-    // ---- Lines (GraphViewLines.cpp).
+    // ---- Lines (graph/ui/GraphLines) and the cross marker.
     // The cross marker centred on client point (x, y); `keep` moves a shown
     // cross without choosing its form again. The cross of any other graph
     // goes.
@@ -367,9 +367,9 @@ public:
     const GraphTools& tools() const { return m_tools; }
     // Commands 1084, 32833 and 32837 of a free-form line's menu: delete, copy
     // or cut the selected free-form line.
-    void OnDeleteLine();
-    void OnCopyLine();
-    void OnCutLine();
+    void OnDeleteLine() { m_lines.OnDelete(); }
+    void OnCopyLine() { m_lines.OnCopy(); }
+    void OnCutLine() { m_lines.OnCut(); }
 
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
@@ -569,29 +569,6 @@ private:
     // The dotted selection rectangle or group frame.
     void DrawSelection(QPainter& painter);
     void RegisterFormatCommands();
-    // Lines (GraphViewLines.cpp): commands, the mouse (true when a line took
-    // the event), painting, the cross marker and the conversions.
-    void RegisterLineCommands();
-    bool FormatsLine(int32_t stroke) const;
-    void FormatLine(int32_t stroke);
-    void PlaceStraightLine(int32_t kind, PixelPoint at);
-    int LineMessage(uint32_t text, unsigned type);
-    int LinePenWidth(int32_t widthIndex) const;
-    AnchorGeometry LineGeometry() const;
-    void DeleteLine(int32_t kind, int32_t index);
-    // Free-form line `index` on the clipboard as a line block.
-    void CopyFreeLine(int32_t index);
-    void MoveTimeMarkerTime(double t);
-    // The point dialog shows the current vertex of free-form line `line`,
-    // or the moving end of the line being drawn.
-    void ShowLineVertex(int32_t line);
-    void ShowDrawnVertex();
-    void DrawLines(QPainter& painter);
-    // The lines stacked above a text label or the legend, over that child
-    // window's painter whose origin is the view's point `origin`.
-    void PaintLinesAboveAnnotation(QPainter& painter, GraphAnnotationRef annotation, QPoint origin);
-    void OnConvertToFreeLine();
-    void OnConvertToFunctionGraph(int32_t line);
     // What outside the graph refers to its curves by number.
     CurveSetReferences CurveReferences() const;
     // Which graphs show functions of time, by window number.
@@ -628,8 +605,9 @@ private:
     // The graph as the point dialog sees it (GraphViewPointSubject.cpp).
     std::unique_ptr<PointDialogGraph> m_pointSubject;
     std::unique_ptr<PointDialogGraph> MakePointSubject();
-    // The free-form line whose vertices the point dialog shows.
-    GraphLineVertices m_lineVertices;
+    // The lines, and the free-form line whose vertices the point dialog
+    // shows, which the tools move.
+    GraphLines m_lines;
     // The interaction tools, the point dialog's vertices and the selected
     // group among what they work with.
     GraphTools m_tools;

@@ -18,14 +18,14 @@ void CGraphView::RegisterFormatCommands()
         graphCmd::FormatSelectedObject, [this] { OnFormatSelectedObject(); },
         [this](frame::CCmdUI& ui) {
             ui.Enable(m_state.m_curves.CurveOfStroke(m_state.m_selectedStroke).has_value() ||
-                      FormatsLine(m_state.m_selectedStroke));
+                      m_lines.Formats(m_state.m_selectedStroke));
         });
 }
 
 void CGraphView::OnFormatSelectedObject()
 {
-    if (FormatsLine(m_state.m_selectedStroke)) {
-        FormatLine(m_state.m_selectedStroke);
+    if (m_lines.Formats(m_state.m_selectedStroke)) {
+        m_lines.Format(m_state.m_selectedStroke);
         return;
     }
     FormatCurve(m_state.m_selectedStroke);

@@ -73,6 +73,12 @@ void CGraphView::ShowCurrentPoint()
         dialog->ShowCurrentCurve(*m_pointSubject);
 }
 
+void CGraphView::EndEditing()
+{
+    EndShapeEditing();
+    HidePointDialog();
+}
+
 void CGraphView::HidePointDialog()
 {
     if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)
@@ -192,7 +198,7 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
 
 GraphToolParts CGraphView::MakeToolParts()
 {
-    GraphToolParts parts{*this, m_state, nullptr, {}, m_objectGroup, m_lineVertices};
+    GraphToolParts parts{*this, m_state, nullptr, {}, m_objectGroup, m_lines.vertices()};
     parts.consumeBreakMark = [this] { return ConsumeBreakMark(); };
     parts.clearLegendSelection = [this] { m_legend.ClearSelection(); };
     parts.openContextMenu = [this](PixelPoint at, QPoint global) {
@@ -202,19 +208,19 @@ GraphToolParts CGraphView::MakeToolParts()
     parts.zoomToBand = [this](PixelPoint anchor, PixelPoint end) { m_axes.ZoomToBand(anchor, end); };
     parts.clickCurve = [this](PixelPoint at) { return m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at); };
     parts.showCurrentPoint = [this] { ShowCurrentPoint(); };
-    parts.showLineVertex = [this](int32_t line) { ShowLineVertex(line); };
-    parts.showDrawnVertex = [this] { ShowDrawnVertex(); };
+    parts.showLineVertex = [this](int32_t line) { m_lines.ShowLineVertex(line); };
+    parts.showDrawnVertex = [this] { m_lines.ShowDrawnVertex(); };
     parts.hidePointDialog = [this] { HidePointDialog(); };
     parts.labelWindow = [this](int32_t index) -> QWidget* { return m_labels.textBox(index); };
     parts.labelMoved = [this](int32_t index, PixelPoint at) { m_labels.LabelMoved(index, at); };
     parts.newTextLabelAt = [this](PixelPoint at) { m_labels.NewTextLabelAt(at); };
-    parts.placeStraightLine = [this](int32_t kind, PixelPoint at) { PlaceStraightLine(kind, at); };
+    parts.placeStraightLine = [this](int32_t kind, PixelPoint at) { m_lines.PlaceStraightLine(kind, at); };
     parts.lineAt = [this](PixelPoint at) {
         return lines::HitTestLines(m_state, at, m_parts.frame.formatTables().lineWidths);
     };
-    parts.linePenWidth = [this](int32_t widthIndex) { return LinePenWidth(widthIndex); };
-    parts.lineGeometry = [this] { return LineGeometry(); };
-    parts.timeMarkerMoved = [this] { MoveTimeMarkerTime(m_state.m_currentTime); };
+    parts.linePenWidth = [this](int32_t widthIndex) { return m_lines.PenWidth(widthIndex); };
+    parts.lineGeometry = [this] { return m_lines.Geometry(); };
+    parts.timeMarkerMoved = [this] { m_axes.MoveTimeMarkerTime(m_state.m_currentTime); };
     parts.toggleSelected = [this](GraphAnnotationRef object) { ToggleSelected(object); };
     return parts;
 }

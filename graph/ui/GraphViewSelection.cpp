@@ -74,7 +74,7 @@ void CGraphView::CopySelectedObjects()
     switch (SelectionCopyOf(m_objectGroup)) {
     case SelectionCopy::Image: break;
     case SelectionCopy::Label: m_labels.CopyLabel(m_objectGroup.labels().front()); break;
-    case SelectionCopy::Line: CopyFreeLine(m_objectGroup.lines().front()); break;
+    case SelectionCopy::Line: m_lines.CopyFreeLine(m_objectGroup.lines().front()); break;
     case SelectionCopy::Group:
         PutClipboardBlock(this, ClipboardFormat::ObjectGroup,
                           ObjectGroupBlockImage(MakeObjectGroup(m_state, m_objectGroup)));
