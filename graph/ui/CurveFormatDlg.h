@@ -1,7 +1,7 @@
 #pragma once
 // "Curve format and name" (dialog 134): the widgets over
 // graph::CurveFormatDialogLogic. It collects the values; the graph applies
-// them (CGraphView::RunCurveFormat).
+// them (GraphCurveFormats::Run).
 #include "frame/FormatTables.h"
 #include "frame/ui/LineEditNumber.h"
 #include "graph/CurveFormatDialogLogic.h"

@@ -123,6 +123,18 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                    auto* graph = dynamic_cast<CGraphView*>(m_parts.frame.GraphView(windowNumber));
                    return graph ? &graph->m_cross : nullptr;
                }})
+    , m_formats({*this, m_state, m_modelData,
+                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
+                 m_currentCurve, m_lines, [this] { return m_legend.window() != nullptr; },
+                 [this] { return axisTitle(); }, [this] { ShowPointAgain(); }, [this] { RecompileFormulas(); },
+                 [this] { FormulaRecordsChanged(); }, [this] { UpdateAfterDataChange(true); }, [this] { RescaleY(); },
+                 [this] { RecalcPlotRect(); },
+                 [this] {
+                     std::vector<GraphCurveFormats*> formats;
+                     for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
+                         formats.push_back(&graph->m_formats);
+                     return formats;
+                 }})
 {
     if (m_parts.formulaRunner)
         m_runner.emplace(*m_parts.formulaRunner);
@@ -149,7 +161,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
     OnCommand(cmd::AxisAndSliderLimits, [this] { OnAxisAndSliderLimits(); });
     RegisterTimeMarkerCommands();
-    RegisterFormatCommands();
+    OnCommand(cmd::RenameGraph, [this] { OnChangeGraphTitle(); });
+    m_formats.RegisterCommands(*this);
     OnCommand(graphCmd::CurrentTimeValue, [this] { m_axes.OnCurrentTimeValue(); });
     OnCommand(graphCmd::MarginsAndAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::Margins); });
     OnCommand(graphCmd::XAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::XAxis); });

@@ -9,7 +9,6 @@
 #include "graph/AnnotationOptionsDialogLogic.h"
 #include "graph/CountedFormulaRunner.h"
 #include "graph/CurrentCurve.h"
-#include "graph/CurveFormatDialogLogic.h"
 #include "graph/CurvePipeline.h"
 #include "graph/CurveRelink.h"
 #include "graph/FormulaArrayRows.h"
@@ -25,6 +24,7 @@
 #include "graph/XDatasetLink.h"
 #include "graph/ui/GraphAxes.h"
 #include "graph/ui/GraphCrossMarker.h"
+#include "graph/ui/GraphCurveFormats.h"
 #include "graph/ui/GraphLabels.h"
 #include "graph/ui/GraphLegend.h"
 #include "graph/ui/GraphLines.h"
@@ -286,19 +286,14 @@ public:
     // The axes, their limits and the time bar's side of the graph.
     GraphAxes& axes() { return m_axes; }
 
-    // ---- Curve formats (GraphViewFormat.cpp).
+    // ---- Curve formats (graph/ui/GraphCurveFormats).
     // "Curve format and name" on stroke `index`, or on model function ~index
     // of the graph's family: after OK the graph takes the values and brings
     // itself up to date. The outcome, or none after Cancel.
-    std::optional<graph::CurveFormatOutcome> RunCurveFormat(int32_t index);
+    std::optional<graph::CurveFormatOutcome> RunCurveFormat(int32_t index) { return m_formats.Run(index); }
     // The same on stroke `stroke`, and the graph redrawn, rescaled or
     // computed anew as the change asks.
-    std::optional<graph::CurveFormatOutcome> FormatCurve(int32_t stroke);
-    // Command 1037 on a curve: the format dialog of the selected curve.
-    void OnFormatSelectedObject();
-    // Model function f of a graph of `timeFunctions` got a new name: a graph
-    // of that kind that draws it rebuilds its legend, when it has one.
-    void ModelFunctionRenamed(bool timeFunctions, int32_t f);
+    std::optional<graph::CurveFormatOutcome> FormatCurve(int32_t stroke) { return m_formats.Format(stroke); }
     // The parameter editor renamed model functions: `functions` of the
     // graph's kind (numbers in its family), and the f(x,t) functions
     // `coordinateFunctions` (record, index within the record), whose model
@@ -306,14 +301,15 @@ public:
     // them is built anew, the data table heads their columns anew and the
     // point dialog names its curve anew.
     void FunctionsRenamed(const std::vector<int32_t>& functions,
-                          const std::vector<std::pair<int, int>>& coordinateFunctions);
+                          const std::vector<std::pair<int, int>>& coordinateFunctions)
+    {
+        m_formats.FunctionsRenamed(functions, coordinateFunctions);
+    }
     // The point dialog shows the point it shows of this graph again, with
     // the names and number formats as they are now.
     void ShowPointAgain();
     // The graph as the options sheet sets it (GraphViewOptionsTarget.cpp).
     std::unique_ptr<OptionsTargetWindow> MakeOptionsTargetWindow();
-    // The list of the curves linked to formula j, or to free curve ~j.
-    void ShowLinkedCurves(int32_t curve);
 
     // ---- X datasets (GraphViewXDatasets.cpp), as the X dataset dialogs
     // change them.
@@ -568,7 +564,6 @@ private:
     void ClearObjectSelection();
     // The dotted selection rectangle or group frame.
     void DrawSelection(QPainter& painter);
-    void RegisterFormatCommands();
     // What outside the graph refers to its curves by number.
     CurveSetReferences CurveReferences() const;
     // Which graphs show functions of time, by window number.
@@ -616,6 +611,7 @@ private:
     GraphAxes m_axes;
     GraphLabels m_labels;
     GraphCrossMarker m_cross;
+    GraphCurveFormats m_formats;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();
