@@ -342,7 +342,9 @@ TEST_F(ModelDataCommandsTest, ImportedModelDataAreTheSameAfterTheProjectWasSaved
     commands.m_chooseSaveFile = [&path](const FileChoice&, QWidget*) { return std::optional(path); };
     using Choice = modeldata::ImportChoices;
     const std::pair<Choice::Button, Choice::Button> imports[] = {{Choice::CurrentModel, Choice::BothKinds},
-                                                                 {Choice::NewModel, Choice::BothKinds}};
+                                                                 {Choice::NewModel, Choice::BothKinds},
+                                                                 {Choice::CurrentModel, Choice::OnlyFx},
+                                                                 {Choice::NewModel, Choice::OnlyFx}};
     for (const auto& [model, kind] : imports) {
         SCOPED_TRACE(std::to_string(model) + " " + std::to_string(kind));
         ScriptedMessageBoxes boxes(platform::answer::No); // no saving before the import
