@@ -244,6 +244,14 @@ void ModelDataImport::Finish(bool imported, bool currentModel)
         s.tCurrentInc = s.tNextInc = 0.0;
     }
     s.nTimes = std::max(s.nTimes, 0);
+    // A new model's counts that no file gave (an import of profiles only
+    // has no f(t) functions) are none, as the store and the project file
+    // count them.
+    MODELRECORD& model = m_host.model();
+    for (int r = 0; r < RecordCount(model); ++r) {
+        model.records[r].nFt = std::max<int16_t>(model.records[r].nFt, 0);
+        model.records[r].nFx = std::max<int16_t>(model.records[r].nFx, 0);
+    }
     Call(currentModel ? m_hooks.modelFunctionsRenamed : m_hooks.modelFunctionsReplaced);
     if (currentModel)
         Call(m_hooks.updateGraphs, 0, 1, 1, 1);

@@ -2,6 +2,7 @@
 // exported through the export dialog, and read back as a new model through
 // the import dialog; the graphs follow.
 #include "app/ModelCommands.h"
+#include "app/ProjectCommands.h"
 #include "app/testing/StartedProgram.h"
 
 #include "core/ModelHost.h"
@@ -321,4 +322,50 @@ TEST_F(ModelDataCommandsTest, ANewFormulaIsNumberedPastTheImportedFunctionNames)
     ASSERT_TRUE(frame->ExecuteCommand(32810)); // the graph's "Create a formula..."
     ASSERT_EQ(graph->curves().formulaCount(), 1);
     EXPECT_EQ(graph->curves().formula(0).eqData.name, "F3");
+}
+
+// Imported model data travel with the project: saved and opened again, every
+// graph finds the same stored times and stands at the same one, whether the
+// data became a new model or replaced the current model's.
+TEST_F(ModelDataCommandsTest, ImportedModelDataAreTheSameAfterTheProjectWasSavedAndOpened)
+{
+    RunModalCommand<modeldata::CExportDialog>(*frame, cmd::ExportModelData, [](modeldata::CExportDialog& dialog) {
+        dialog.button(modeldata::ExportChoices::AllFt)->click();
+        dialog.button(modeldata::ExportChoices::AllFx)->click();
+        dialog.button(modeldata::ExportChoices::FxAllTimes)->click();
+        dialog.accept();
+    });
+    const int32_t times = app->host().model().services.nTimes;
+    ASSERT_GT(times, 1);
+    CProjectCommands& commands = program->projectCommands();
+    const std::string path = folder.path() + "imported.kpf";
+    commands.m_chooseSaveFile = [&path](const FileChoice&, QWidget*) { return std::optional(path); };
+    using Choice = modeldata::ImportChoices;
+    const std::pair<Choice::Button, Choice::Button> imports[] = {{Choice::CurrentModel, Choice::BothKinds},
+                                                                 {Choice::NewModel, Choice::BothKinds},
+                                                                 {Choice::CurrentModel, Choice::OnlyFx},
+                                                                 {Choice::NewModel, Choice::OnlyFx}};
+    for (const auto& [model, kind] : imports) {
+        SCOPED_TRACE(std::to_string(model) + " " + std::to_string(kind));
+        ScriptedMessageBoxes boxes(platform::answer::No); // no saving before the import
+        RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData, [&](modeldata::CImportDialog& dialog) {
+            dialog.button(model)->click();
+            dialog.button(kind)->click();
+            dialog.accept();
+        });
+        ASSERT_EQ(app->host().model().services.nTimes, times);
+        auto storedTimes = [this] {
+            std::vector<std::pair<int32_t, int32_t>> seen;
+            for (CGraphView* view : GraphViewsOf(frame->graphs()))
+                seen.emplace_back(view->modelData().TimeCount(), view->state().m_currentTimeIndex);
+            return seen;
+        };
+        const auto before = storedTimes();
+        commands.OnSaveProjectAs();
+        commands.CloseProject(true);
+        ASSERT_TRUE(commands.ReadProjectFile(path));
+        std::filesystem::remove(path);
+        EXPECT_EQ(app->host().model().services.nTimes, times);
+        EXPECT_EQ(storedTimes(), before);
+    }
 }

@@ -367,6 +367,12 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
         TellStandIn(*model, hooks);
         if (std::optional<ParameterMisfit> misfit = RestoreModel(parts, image, model->file.canonical))
             return misfit;
+    } else if (image.header.modelLibrary.absolute.empty()) {
+        // A model that imported data defined has no library: the file's
+        // parameter block holds its records and function names, and its
+        // data are stored as a library's would be.
+        if (std::optional<ParameterMisfit> misfit = TakeModelParameters(parts.host, image))
+            return misfit;
     }
     // The editor is the model's: without the model bound it is not taken
     // (the project keeps its path for the model).
