@@ -181,25 +181,33 @@ void ExpectTheSamePointsAsOneByOne(const Curve& curve, const Plot& plot, Sweep s
     }
 }
 
-// The block sweep takes the points, columns and extremes that the walk
-// takes one point at a time, in the baseline's vectors and in the widest
-// the processor has, over double and single precision data.
-TEST(ColumnBlocks, TakeWhatTheWalkTakesPointByPoint)
+// Runs `expect` on every curve above over a rising and a falling axis, in
+// the baseline's vectors and in the widest the processor has.
+template <typename Expect> void ForEveryCurve(Expect expect)
 {
     for (const bool wide : {false, true}) {
         column_blocks::UseWideVectors(wide);
         for (const bool rising : {true, false}) {
             for (const Curve& curve : Curves()) {
                 SCOPED_TRACE(std::string(curve.what) + (rising ? "" : ", falling axis") + (wide ? ", wide" : ""));
-                const Plot plot = PlotFor(rising);
-                ExpectTheSamePointsAsOneByOne<double, double>(curve, plot, OwnColumns<double, double>());
-                ExpectTheSamePointsAsOneByOne<double, float>(curve, plot, OwnColumns<double, float>());
-                ExpectTheSamePointsAsOneByOne<float, double>(curve, plot, OwnColumns<float, double>());
-                ExpectTheSamePointsAsOneByOne<float, float>(curve, plot, OwnColumns<float, float>());
+                expect(curve, PlotFor(rising));
             }
         }
     }
     column_blocks::UseWideVectors(true);
+}
+
+// The block sweep takes the points, columns and extremes that the walk
+// takes one point at a time, in the baseline's vectors and in the widest
+// the processor has, over double and single precision data.
+TEST(ColumnBlocks, TakeWhatTheWalkTakesPointByPoint)
+{
+    ForEveryCurve([](const Curve& curve, const Plot& plot) {
+        ExpectTheSamePointsAsOneByOne<double, double>(curve, plot, OwnColumns<double, double>());
+        ExpectTheSamePointsAsOneByOne<double, float>(curve, plot, OwnColumns<double, float>());
+        ExpectTheSamePointsAsOneByOne<float, double>(curve, plot, OwnColumns<float, double>());
+        ExpectTheSamePointsAsOneByOne<float, float>(curve, plot, OwnColumns<float, float>());
+    });
 }
 
 // Curves whose abscissas are shared (the stored times) sweep the columns
@@ -208,18 +216,10 @@ TEST(ColumnBlocks, TakeWhatTheWalkTakesPointByPoint)
 // abscissas that are undefined, infinite or go back and forth.
 TEST(ColumnBlocks, OverSharedAbscissasTakeWhatTheWalkTakesPointByPoint)
 {
-    for (const bool wide : {false, true}) {
-        column_blocks::UseWideVectors(wide);
-        for (const bool rising : {true, false}) {
-            for (const Curve& curve : Curves()) {
-                SCOPED_TRACE(std::string(curve.what) + (rising ? "" : ", falling axis") + (wide ? ", wide" : ""));
-                const Plot plot = PlotFor(rising);
-                ExpectTheSamePointsAsOneByOne<double, double>(curve, plot, SharedColumns<double>());
-                ExpectTheSamePointsAsOneByOne<double, float>(curve, plot, SharedColumns<float>());
-            }
-        }
-    }
-    column_blocks::UseWideVectors(true);
+    ForEveryCurve([](const Curve& curve, const Plot& plot) {
+        ExpectTheSamePointsAsOneByOne<double, double>(curve, plot, SharedColumns<double>());
+        ExpectTheSamePointsAsOneByOne<double, float>(curve, plot, SharedColumns<float>());
+    });
 }
 
 } // namespace

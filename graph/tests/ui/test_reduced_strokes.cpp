@@ -110,6 +110,26 @@ struct Look {
     bool reduced = true; // the look lets the builder drop points
 };
 
+// A time graph over times 0 .. 1 and values -1.5 .. 1.5 (0.01 .. 3.16 on a
+// log axis) showing model functions 0 .. count - 1 with every point.
+void ShowTimeGraph(GraphViewState& s, int count)
+{
+    s.m_isTimeGraph = 1;
+    s.m_xMin = 0;
+    s.m_xMax = 1;
+    s.m_yMin = -1.5;
+    s.m_yMax = 1.5;
+    s.m_logYLimits = {-2, 0.5};
+    s.m_yAxis.multiplier = 1;
+    s.m_pixelClamp = PixelClampForScreen(kWidth, kHeight);
+    std::vector<int32_t> shown;
+    for (int32_t c = 0; c < count; ++c)
+        shown.push_back(c);
+    testcurves::ShowModelFunctions(s.m_curves, shown);
+    for (const int32_t c : shown)
+        s.m_curves.modelFunction(c).format.maxPoints = 0;
+}
+
 // A time graph showing the wave as model function 0 in the look.
 class ReducedStrokes : public testing::Test {
 protected:
@@ -119,16 +139,7 @@ protected:
         for (int i = 0; i < kPoints; ++i)
             m_data.times.push_back(-0.1 + 1.2 * i / (kPoints - 1));
         m_data.timeFunctions = {noisyWave()};
-        s.m_isTimeGraph = 1;
-        s.m_xMin = 0;
-        s.m_xMax = 1;
-        s.m_yMin = -1.5;
-        s.m_yMax = 1.5;
-        s.m_logYLimits = {-2, 0.5};
-        s.m_yAxis.multiplier = 1;
-        s.m_pixelClamp = PixelClampForScreen(kWidth, kHeight);
-        testcurves::ShowModelFunctions(s.m_curves, {0});
-        s.m_curves.modelFunction(0).format.maxPoints = 0;
+        ShowTimeGraph(s, 1);
     }
 
     void SetLook(const Look& look)
@@ -292,23 +303,10 @@ public:
         m_tables.Load();
         data.times = times;
         data.timeFunctions = curves;
-        s.m_isTimeGraph = 1;
-        s.m_xMin = 0;
-        s.m_xMax = 1;
-        s.m_yMin = -1.5;
-        s.m_yMax = 1.5;
-        s.m_logYLimits = {-2, 0.5};
+        ShowTimeGraph(s, static_cast<int>(curves.size()));
         s.m_logAbsY = logAxis ? 1 : 0;
-        s.m_yAxis.multiplier = 1;
-        s.m_pixelClamp = PixelClampForScreen(kWidth, kHeight);
-        std::vector<int32_t> shown;
-        for (size_t c = 0; c < curves.size(); ++c)
-            shown.push_back(static_cast<int32_t>(c));
-        testcurves::ShowModelFunctions(s.m_curves, shown);
-        for (const int32_t c : shown) {
-            s.m_curves.modelFunction(c).format.maxPoints = 0;
+        for (int32_t c = 0; c < s.m_curves.modelFunctionCount(); ++c)
             s.m_curves.modelFunction(c).format.line = 1;
-        }
         s.UpdatePlotLayout(kWidth, kHeight, true);
     }
 
