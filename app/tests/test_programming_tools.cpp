@@ -179,6 +179,28 @@ TEST_F(ProgrammingToolsTest, TheToolsWaitForAModalDialogToClose)
     EXPECT_EQ(tools()->target(), formula);
 }
 
+// An entry the tools refused is not taken: it stays the user's, and leaving
+// its field again reads it again, until the user typed one the tools take.
+TEST_F(ProgrammingToolsTest, ARefusedEntryIsReadAgainWhenItsFieldIsLeftAgain)
+{
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    QLineEdit* points = control<QLineEdit>(CFormulaToolsDlg::AxisPointsEdit);
+    for (const char* refused : {"sin(", "1 2"}) {
+        SCOPED_TRACE(refused);
+        Type(CFormulaToolsDlg::AxisPointsEdit, refused);
+        EXPECT_TRUE(points->isModified());
+        EXPECT_FALSE(tools()->OnFieldEdited(CFormulaToolsDlg::AxisPointsEdit)) << "left again";
+        EXPECT_TRUE(points->isModified());
+        EXPECT_EQ(formula->argumentRecord().ownPointCount, 101);
+    }
+    Type(CFormulaToolsDlg::AxisPointsEdit, "7");
+    EXPECT_EQ(formula->argumentRecord().ownPointCount, 7);
+    EXPECT_FALSE(points->isModified());
+    EXPECT_EQ(points->text(), "7");
+}
+
 TEST_F(ProgrammingToolsTest, AnIndependentSetOfElevenValues)
 {
     CProgramDoc* formula = NewFormula("2*T");
