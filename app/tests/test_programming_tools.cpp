@@ -441,6 +441,38 @@ TEST_F(ProgrammingToolsTest, AFormulaWindowOnTheModelsTimesKeepsThemAsItsOwnSetA
     EXPECT_EQ(x.back(), last);
 }
 
+// The tools follow a deletion of the model data, not only their window's
+// next activation: a formula on the model's times shows the range that the
+// tools bound afresh to it show.
+TEST_F(ProgrammingToolsTest, TheToolsFollowADeletionOfTheModelData)
+{
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+    frame->TakeOverModelData(true);
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
+    Settle();
+    const auto rangeFields = [this] {
+        std::vector<std::string> texts;
+        for (int id : {CFormulaToolsDlg::MinimumEdit, CFormulaToolsDlg::MaximumEdit, CFormulaToolsDlg::SetCountEdit})
+            texts.push_back(control<QLineEdit>(id)->text().toStdString());
+        return texts;
+    };
+    const std::vector<std::string> before = rangeFields();
+    {
+        ScriptedMessageBoxes boxes(platform::answer::Yes);
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::DeleteModelData));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+    }
+    Settle();
+    ASSERT_EQ(app->host().model().services.nTimes, 0);
+    const std::vector<std::string> shown = rangeFields();
+    tools()->BindToDocument(formula);
+    EXPECT_EQ(shown, rangeFields());
+    EXPECT_NE(shown, before);
+}
+
 // A formula linked to data that hold no points is refused as one of no
 // points: the model's times before a run.
 TEST_F(ProgrammingToolsTest, ASetLinkedToNoDataIsRefused)
