@@ -74,6 +74,21 @@ protected:
         combo->setCurrentIndex(item);
         tools()->OnBuiltInChosen(item);
     }
+    // A formula "2*T" of the graph after a run of the bundled model, whose
+    // tools chose the model's times as its argument values (null on a
+    // failure).
+    CProgramDoc* FormulaOnTheModelTimes()
+    {
+        RunBundledModel(app->host(), 1e-6);
+        if (HasFatalFailure())
+            return nullptr;
+        frame->TakeOverModelData(true);
+        CProgramDoc* formula = NewFormula("2*T");
+        if (!formula || !frame->ExecuteCommand(cmd::ShowProgrammingTools))
+            return nullptr;
+        control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
+        return formula;
+    }
     void Type(int field, const char* text)
     {
         QLineEdit* edit = control<QLineEdit>(field);
@@ -381,12 +396,8 @@ TEST_F(ProgrammingToolsTest, ANewFormulasRecordOffersTheModelTimesFirst)
 // not about a formula whose window was changed by the closing itself.
 TEST_F(ProgrammingToolsTest, ClosingAProjectAsksNothingAboutAFormulaWindowOnTheModelsTimes)
 {
-    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
-    frame->TakeOverModelData(true);
-    CProgramDoc* formula = NewFormula("2*T");
+    CProgramDoc* formula = FormulaOnTheModelTimes();
     ASSERT_NE(formula, nullptr);
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
-    control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
     control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
     ASSERT_FALSE(formula->HoldsChanges());
 
@@ -446,12 +457,8 @@ TEST_F(ProgrammingToolsTest, AFormulaWindowOnTheModelsTimesKeepsThemAsItsOwnSetA
 // tools bound afresh to it show.
 TEST_F(ProgrammingToolsTest, TheToolsFollowADeletionOfTheModelData)
 {
-    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
-    frame->TakeOverModelData(true);
-    CProgramDoc* formula = NewFormula("2*T");
+    CProgramDoc* formula = FormulaOnTheModelTimes();
     ASSERT_NE(formula, nullptr);
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
-    control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
     Settle();
     const auto rangeFields = [this] {
         std::vector<std::string> texts;
