@@ -98,11 +98,14 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
             m_mergeAdditionalTimes();
     };
     hooks.waitingForSimulation = [] { frame::ServeWaitingMessageBoxes(kRunWaitStep); };
-    // The store emptied: no graph keeps a selected curve.
-    hooks.modelDataReset = [target] {
-        OnFrameThread(target, [target] {
+    // The store emptied: no graph keeps a selected curve, and the windows
+    // beside them follow.
+    hooks.modelDataReset = [this, target] {
+        OnFrameThread(target, [this, target] {
             for (CGraphView* graph : GraphViewsOf(target->graphs()))
                 graph->SelectStroke(GraphViewState::kNothingSelected);
+            if (m_modelDataReset)
+                m_modelDataReset();
         });
     };
     // The store kept a window of its times: the graphs' per-time values

@@ -52,6 +52,9 @@ public:
     // Merges the project's additional time sets into the model's list of
     // extra output times before a run (empty: the list stays).
     std::function<void()> m_mergeAdditionalTimes;
+    // Tells the windows beside the graphs that the store was emptied (empty:
+    // only the graphs follow).
+    std::function<void()> m_modelDataReset;
 
 private:
     bool CanDeleteModelData() const;

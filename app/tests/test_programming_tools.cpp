@@ -74,6 +74,21 @@ protected:
         combo->setCurrentIndex(item);
         tools()->OnBuiltInChosen(item);
     }
+    // A formula "2*T" of the graph after a run of the bundled model, whose
+    // tools chose the model's times as its argument values (null on a
+    // failure).
+    CProgramDoc* FormulaOnTheModelTimes()
+    {
+        RunBundledModel(app->host(), 1e-6);
+        if (HasFatalFailure())
+            return nullptr;
+        frame->TakeOverModelData(true);
+        CProgramDoc* formula = NewFormula("2*T");
+        if (!formula || !frame->ExecuteCommand(cmd::ShowProgrammingTools))
+            return nullptr;
+        control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
+        return formula;
+    }
     void Type(int field, const char* text)
     {
         QLineEdit* edit = control<QLineEdit>(field);
@@ -177,6 +192,28 @@ TEST_F(ProgrammingToolsTest, TheToolsWaitForAModalDialogToClose)
     Settle();
     EXPECT_TRUE(tools()->isVisible());
     EXPECT_EQ(tools()->target(), formula);
+}
+
+// An entry the tools refused is not taken: it stays the user's, and leaving
+// its field again reads it again, until the user typed one the tools take.
+TEST_F(ProgrammingToolsTest, ARefusedEntryIsReadAgainWhenItsFieldIsLeftAgain)
+{
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    QLineEdit* points = control<QLineEdit>(CFormulaToolsDlg::AxisPointsEdit);
+    for (const char* refused : {"sin(", "1 2"}) {
+        SCOPED_TRACE(refused);
+        Type(CFormulaToolsDlg::AxisPointsEdit, refused);
+        EXPECT_TRUE(points->isModified());
+        EXPECT_FALSE(tools()->OnFieldEdited(CFormulaToolsDlg::AxisPointsEdit)) << "left again";
+        EXPECT_TRUE(points->isModified());
+        EXPECT_EQ(formula->argumentRecord().ownPointCount, 101);
+    }
+    Type(CFormulaToolsDlg::AxisPointsEdit, "7");
+    EXPECT_EQ(formula->argumentRecord().ownPointCount, 7);
+    EXPECT_FALSE(points->isModified());
+    EXPECT_EQ(points->text(), "7");
 }
 
 TEST_F(ProgrammingToolsTest, AnIndependentSetOfElevenValues)
@@ -359,12 +396,8 @@ TEST_F(ProgrammingToolsTest, ANewFormulasRecordOffersTheModelTimesFirst)
 // not about a formula whose window was changed by the closing itself.
 TEST_F(ProgrammingToolsTest, ClosingAProjectAsksNothingAboutAFormulaWindowOnTheModelsTimes)
 {
-    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
-    frame->TakeOverModelData(true);
-    CProgramDoc* formula = NewFormula("2*T");
+    CProgramDoc* formula = FormulaOnTheModelTimes();
     ASSERT_NE(formula, nullptr);
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
-    control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
     control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
     ASSERT_FALSE(formula->HoldsChanges());
 
@@ -417,6 +450,34 @@ TEST_F(ProgrammingToolsTest, AFormulaWindowOnTheModelsTimesKeepsThemAsItsOwnSetA
     ASSERT_EQ(x.size(), static_cast<size_t>(times));
     EXPECT_EQ(x.front(), first);
     EXPECT_EQ(x.back(), last);
+}
+
+// The tools follow a deletion of the model data, not only their window's
+// next activation: a formula on the model's times shows the range that the
+// tools bound afresh to it show.
+TEST_F(ProgrammingToolsTest, TheToolsFollowADeletionOfTheModelData)
+{
+    CProgramDoc* formula = FormulaOnTheModelTimes();
+    ASSERT_NE(formula, nullptr);
+    Settle();
+    const auto rangeFields = [this] {
+        std::vector<std::string> texts;
+        for (int id : {CFormulaToolsDlg::MinimumEdit, CFormulaToolsDlg::MaximumEdit, CFormulaToolsDlg::SetCountEdit})
+            texts.push_back(control<QLineEdit>(id)->text().toStdString());
+        return texts;
+    };
+    const std::vector<std::string> before = rangeFields();
+    {
+        ScriptedMessageBoxes boxes(platform::answer::Yes);
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::DeleteModelData));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+    }
+    Settle();
+    ASSERT_EQ(app->host().model().services.nTimes, 0);
+    const std::vector<std::string> shown = rangeFields();
+    tools()->BindToDocument(formula);
+    EXPECT_EQ(shown, rangeFields());
+    EXPECT_NE(shown, before);
 }
 
 // A formula linked to data that hold no points is refused as one of no

@@ -92,6 +92,12 @@ void LongStepInput::LetThrough(QWidget& window)
     window.windowHandle()->setProperty(kLetThrough, true);
 }
 
+bool LongStepInput::LetsThrough(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    return handle && handle->property(kLetThrough).toBool();
+}
+
 bool LongStepInput::eventFilter(QObject* receiver, QEvent* event)
 {
     return receiver && IsInput(event->type()) && !Allowed(*receiver, *event);

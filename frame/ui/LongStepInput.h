@@ -27,6 +27,8 @@ public:
     // `window`, which the step opens without blocking the frame, takes input
     // as the step's modal windows do.
     static void LetThrough(QWidget& window);
+    // Whether `window` is one that a step opened and lets through.
+    static bool LetsThrough(const QWidget& window);
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;

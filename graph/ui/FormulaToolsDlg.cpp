@@ -400,9 +400,15 @@ bool CFormulaToolsDlg::OnFieldEdited(int id)
     const tools::FieldRead read{this, active()};
     formula::EQDATA& record = m_target->argumentRecord();
     tools::ArgumentFields& fields = m_target->argumentFields();
+    // A refused entry stays the user's: the field is read again when it is
+    // left again.
+    const auto refused = [field] {
+        field->setModified(true);
+        return false;
+    };
     if (id == AxisPointsEdit) {
         if (!tools::ReadAxisPointCount(entry, read, record.ownPointCount))
-            return false;
+            return refused();
         m_target->MarkArgumentsChanged();
         m_target->ResolveArgumentRange();
         UpdateArgumentRangeFields();
@@ -428,7 +434,7 @@ bool CFormulaToolsDlg::OnFieldEdited(int id)
         stored = true;
     }
     if (!stored)
-        return false;
+        return refused();
     fields.rangeState = 1;
     fields.rangeEdited = true;
     m_target->MarkArgumentsChanged();

@@ -2,13 +2,16 @@
 // program with a project of a bit of everything, that it finds what a window
 // shows when the window did not follow a change (each difference planted
 // behind the window's back) and nothing when every window followed.
+#include "app/ProgrammingTools.h"
 #include "app/testing/RichProject.h"
+#include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/PointDialog.h"
 #include "tables/ui/DataTableWindow.h"
 #include "tools/walk/oracle/Oracle.h"
 #include "tools/walk/oracle/ProjectRoundTrip.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -196,6 +199,25 @@ TEST_F(WalkOracleTest, FindsALegendThePointDialogAndTheToolsThatDidNotFollow)
     for (const Difference& difference : differences) {
         EXPECT_EQ(difference.window, "programming tools");
         EXPECT_EQ(difference.fresh, "55");
+    }
+}
+
+// What is typed into a field of the tools is no value until the field is
+// left and read, whether or not its window has the focus (a click that
+// reaches a window need not activate it).
+TEST_F(WalkOracleTest, TakesNoTypedEntryOfTheToolsForAValue)
+{
+    ASSERT_TRUE(LookNow(false, true).empty()) << Listed(LookNow(false, true));
+    CFormulaToolsDlg* tools = program->programmingTools().dialog();
+    ASSERT_TRUE(tools && tools->isVisible());
+    auto* points = qobject_cast<QLineEdit*>(tools->control(CFormulaToolsDlg::AxisPointsEdit));
+    ASSERT_TRUE(points && points->isEnabled());
+    for (const char* typed : {"-1e300", "7", "x"}) {
+        points->setText(typed);
+        points->setModified(true);
+        ASSERT_FALSE(points->hasFocus());
+        const std::vector<Difference> differences = LookNow(false, true);
+        EXPECT_TRUE(differences.empty()) << typed << "\n" << Listed(differences);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/walk/Settling.h"
 #include "tools/walk/UserInput.h"
+#include "tools/walk/WalkWidgets.h"
 #include "tools/walk/Watchdog.h"
 #include "tools/walk/common/StepTable.h"
 #include "tools/walk/common/WalkLog.h"
@@ -25,8 +26,10 @@ namespace {
 // Steps nested deeper than this (each inside an event loop the one before
 // started) wait for the inner ones to end.
 constexpr int kDeepestStep = 8;
-// Ending: closing what is open and the program may take this many steps.
+// Ending: closing what is open and the program may take this many steps;
+// a step that waits for a loop to end waits this long (ms) first.
 constexpr int kEndingSteps = 400;
+constexpr int kEndingPauseMs = 10;
 
 } // namespace
 
@@ -116,7 +119,7 @@ void CommandWalk::TakeStep()
     constexpr int kAttempts = 8;
     if (QWidget* popup = QApplication::activePopupWidget())
         RunWeighted(m_context.random, PopupSteps(), kAttempts, m_context, *popup);
-    else if (QWidget* dialog = QApplication::activeModalWidget())
+    else if (QWidget* dialog = m_settling.Front())
         DialogStep(m_context, *dialog);
     else
         RunWeighted(m_context.random, FrameSteps(), kAttempts, m_context, m_context.frame);
@@ -129,7 +132,7 @@ void CommandWalk::NoteOpenLoops()
     if (m_context.frame.longStepRunning())
         m_context.log.Note("the main window runs a long step");
     for (const QWidget* window : QApplication::topLevelWidgets())
-        if (window != &m_context.frame && window->isVisible() && !(window->windowFlags() & Qt::Popup))
+        if (window != &m_context.frame && window->isVisible() && walk_widgets::IsOwnWindow(*window))
             m_context.log.Note(std::string("window '") + window->windowTitle().toStdString() + "' (" +
                                window->metaObject()->className() + ") is shown");
 #if defined(__SANITIZE_ADDRESS__)
@@ -158,14 +161,18 @@ void CommandWalk::TakeEndingStep()
         CloseDialog(m_context, *dialog);
         return;
     }
-    // Inside an event loop that no dialog runs. A long step's pump (a
-    // project being opened, perhaps waiting on a formula) ends when the main
-    // window is closed, as a user ends it; other loops end by themselves.
+    // Inside an event loop that no modal dialog runs. A long step's pump (a
+    // project being opened, perhaps waiting on a formula behind its Break
+    // dialog) ends when the main window is closed, as a user ends it; other
+    // loops end by themselves. Either takes its time (the Break dialog looks
+    // for the close every 50 ms): the walk looks again after a pause, so
+    // that its steps measure time the program had, not how fast it steps.
     if (m_depth > 1) {
         if (m_context.frame.longStepRunning() && !m_context.frame.closeWanted()) {
             m_context.log.Action("close the main window by its close box during a long step");
             user_input::CloseBox(m_context.frame);
         }
+        m_context.pause = kEndingPauseMs;
         return;
     }
     if (m_context.frame.isVisible()) {

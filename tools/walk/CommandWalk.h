@@ -3,7 +3,8 @@
 // before the one before it acts, so that the walk goes on inside every event
 // loop an action starts (a modal dialog, a context menu, a long step's pump)
 // as a user goes on working there. Each step looks at what is in front of
-// it (an open popup, the topmost modal dialog, else the main frame) and takes
+// it (an open popup, the topmost modal dialog, a window that a long step
+// asks with without blocking the frame, else the main frame) and takes
 // a step of that surface's catalogue, once the program settled after the
 // last one (`Settling`); before it, the oracle may compare what the windows
 // show with a fresh look. Once its actions are done it closes

@@ -228,13 +228,7 @@ bool WorkTimeBar(WalkContext& context, frame::CMainFrame& frame)
 // closed.
 bool WorkToolWindow(WalkContext& context, frame::CMainFrame& frame)
 {
-    std::vector<QWidget*> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != &frame && window->isVisible() && !window->isModal() && !(window->windowFlags() & Qt::Popup) &&
-            window->windowType() != Qt::ToolTip)
-            windows.push_back(window);
-    }
-    QWidget* window = PickOne(context.random, windows);
+    QWidget* window = PickOne(context.random, ToolWindows(frame));
     if (!window)
         return false;
     if (context.random.Chance(15)) {

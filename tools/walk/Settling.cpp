@@ -1,31 +1,27 @@
 #include "tools/walk/Settling.h"
 
+#include "tools/walk/WalkWidgets.h"
+
 #include "frame/ui/MainFrame.h"
 
 #include <QApplication>
 
 #include <utility>
 
-namespace {
+Settling::Settling(frame::CMainFrame& frame, std::function<bool()> workRunning, std::chrono::milliseconds longestWait)
+    : m_frame(frame)
+    , m_workRunning(std::move(workRunning))
+    , m_longestWait(longestWait)
+{
+}
 
-// Work that runs longer than this no longer holds the walk until it ends:
-// the walk goes on, as a user would who does not wait, and notes it (such a
-// seed may not replay).
-constexpr std::chrono::seconds kLongestWait{5};
-
-QWidget* Front()
+QWidget* Settling::Front() const
 {
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup;
-    return QApplication::activeModalWidget();
-}
-
-} // namespace
-
-Settling::Settling(frame::CMainFrame& frame, std::function<bool()> workRunning)
-    : m_frame(frame)
-    , m_workRunning(std::move(workRunning))
-{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return walk_widgets::LongStepQuestion(m_frame);
 }
 
 bool Settling::Wait(const std::function<void(const std::string&)>& note)
@@ -42,12 +38,15 @@ bool Settling::Wait(const std::function<void(const std::string&)>& note)
     } else if (!m_gaveUp) {
         QWidget* front = Front();
         const bool askedByTheWork = front && front != m_frontAtStart;
-        if (!askedByTheWork) {
-            if (std::chrono::steady_clock::now() - m_waitStart < kLongestWait)
+        if (askedByTheWork) {
+            // Once answered, the work goes on: the walk waits for it anew.
+            m_waitStart = std::chrono::steady_clock::now();
+        } else {
+            if (std::chrono::steady_clock::now() - m_waitStart < m_longestWait)
                 return true;
             if (note)
                 note("the walk goes on while the program's work runs longer than " +
-                     std::to_string(kLongestWait.count()) + " s");
+                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(m_longestWait).count()) + " s");
             m_gaveUp = true;
         }
     }

@@ -1,10 +1,17 @@
 #include "tools/walk/WalkWidgets.h"
 
+#include "frame/ui/LongStepInput.h"
+#include "frame/ui/MainFrame.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <tuple>
 
 namespace walk_widgets {
 
@@ -29,6 +36,43 @@ std::string Describe(const QWidget& widget)
 std::string WindowTitle(const QWidget& widget)
 {
     return widget.window()->windowTitle().toStdString();
+}
+
+bool IsOwnWindow(const QWidget& window)
+{
+    // The window type, not a flag test: every window's flags hold the bit
+    // that Qt::Popup shares with Qt::Window.
+    const Qt::WindowType type = window.windowType();
+    return window.isWindow() && type != Qt::Popup && type != Qt::ToolTip;
+}
+
+std::vector<QWidget*> ToolWindows(const QWidget& frame)
+{
+    std::vector<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != &frame && window->isVisible() && !window->isModal() && IsOwnWindow(*window))
+            windows.push_back(window);
+    }
+    // Qt lists its windows in an order of their addresses: a seed takes
+    // the same window on every run only in an order of what they show.
+    const auto key = [](const QWidget* window) {
+        const QRect place = window->geometry();
+        return std::make_tuple(window->windowTitle(), QString::fromLatin1(window->metaObject()->className()), place.x(),
+                               place.y(), place.width(), place.height());
+    };
+    std::sort(windows.begin(), windows.end(), [&key](const QWidget* a, const QWidget* b) { return key(a) < key(b); });
+    return windows;
+}
+
+QWidget* LongStepQuestion(const frame::CMainFrame& frame)
+{
+    if (!frame.longStepRunning())
+        return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && frame::LongStepInput::LetsThrough(*window))
+            return window;
+    }
+    return nullptr;
 }
 
 bool IsEditableText(const QWidget* widget)

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace frame {
+class CMainFrame;
+}
+
 namespace walk_widgets {
 
 // A short name of a widget for the log: its class, and its object name,
@@ -15,6 +19,18 @@ namespace walk_widgets {
 std::string Describe(const QWidget& widget);
 // The title of the window `widget` lies in.
 std::string WindowTitle(const QWidget& widget);
+
+// Whether `window` is a window of its own: no menu or other popup, no tool
+// tip.
+bool IsOwnWindow(const QWidget& window);
+// The shown windows of their own besides `frame` that no modal loop runs:
+// the point dialog, the programming tools, the find dialog, and a window
+// that a long step lets through.
+std::vector<QWidget*> ToolWindows(const QWidget& frame);
+// The window that the frame's long step opened to ask something without
+// blocking the frame (the Break dialog of a formula a project's open
+// computes); null when none shows.
+QWidget* LongStepQuestion(const frame::CMainFrame& frame);
 
 // A line edit or text editor the user can type into.
 bool IsEditableText(const QWidget* widget);

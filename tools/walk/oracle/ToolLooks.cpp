@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <set>
+
 namespace oracle {
 
 namespace {
@@ -62,7 +64,19 @@ std::string FieldValue(int id, const QString& text)
     return platform::formatText("%-.6g", {value});
 }
 
-void LookAtControls(const CFormulaToolsDlg& tools, Look& look)
+// The fields of `tools` that hold what the user typed: no value until the
+// field was left and read, whether or not its window has the focus.
+std::set<int> FieldsTypedInto(const CFormulaToolsDlg& tools)
+{
+    std::set<int> typed;
+    for (const int id : kToolControls)
+        if (const auto* field = qobject_cast<const QLineEdit*>(tools.control(id)); field && field->isModified())
+            typed.insert(id);
+    return typed;
+}
+
+// The controls of `tools`, but for the texts of the fields in `typed`.
+void LookAtControls(const CFormulaToolsDlg& tools, const std::set<int>& typed, Look& look)
 {
     look.Text("title", tools.windowTitle().toStdString());
     for (const int id : kToolControls) {
@@ -78,8 +92,7 @@ void LookAtControls(const CFormulaToolsDlg& tools, Look& look)
         if (const auto* button = qobject_cast<const QAbstractButton*>(control); button && button->isCheckable())
             look.Text(name + " checked", button->isChecked() ? "yes" : "no");
         if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
-            // What the user is typing is no value yet.
-            if (!(field->hasFocus() && field->isModified()))
+            if (!typed.contains(id))
                 look.Text(name + " text", FieldValue(id, field->text()));
         } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
             look.Text(name + " text", label->text().toStdString());
@@ -152,7 +165,8 @@ void LookAtProgrammingTools(const OracleParts& parts, std::vector<LookPair>& pai
         const FormulaToolsTarget* served = tools->target();
         pair.shown.Text("serves", served ? served->toolsTitle() : std::string("none"));
         pair.fresh.Text("serves", active->toolsTitle());
-        LookAtControls(*tools, pair.shown);
+        const std::set<int> typed = FieldsTypedInto(*tools);
+        LookAtControls(*tools, typed, pair.shown);
         // Binding writes the range it resolves into the served window: the
         // window gets its own back.
         const formula::EQDATA record = active->argumentRecord();
@@ -161,7 +175,7 @@ void LookAtProgrammingTools(const OracleParts& parts, std::vector<LookPair>& pai
         hooks.closed = {};
         CFormulaToolsDlg fresh(std::move(hooks), nullptr);
         fresh.BindToDocument(active);
-        LookAtControls(fresh, pair.fresh);
+        LookAtControls(fresh, typed, pair.fresh);
         fresh.BindToDocument(nullptr);
         active->argumentRecord() = record;
         active->argumentFields() = fields;
