@@ -487,7 +487,7 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
                                Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
         QCoreApplication::sendEvent(view, &shiftClick);
         mouse(*view, QEvent::MouseButtonRelease, {250, 250}, Qt::LeftButton);
-        ASSERT_TRUE(view->objectGroup().exists());
+        ASSERT_TRUE(view->selection().group().exists());
     };
     const struct {
         const char* gesture;
@@ -518,7 +518,7 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
         EXPECT_EQ(view->tools().editedLine(), -1) << g.gesture;
         selectLine();
         g.run();
-        EXPECT_FALSE(view->objectGroup().exists()) << g.gesture;
+        EXPECT_FALSE(view->selection().group().exists()) << g.gesture;
     }
 
     auto* dialog = frame->findChild<CPointDialog*>();

@@ -1158,7 +1158,7 @@ TEST_F(ProjectCommandsTest, LabelsWithEveryAnchorStayInPlaceThroughSavesAndOpeni
     const QString yMiddle = QString::number((state.m_yMin + state.m_yMax) / 2 * state.m_yAxis.multiplier);
     for (const auto& c : cases) {
         TypeLabel(*view(), c.at, QString("label %1").arg(view()->labels().textBoxes().size()));
-        view()->setOptionsDialogRunner([&](COptionsDialog& dialog) {
+        view()->annotationOptions().setDialogRunner([&](COptionsDialog& dialog) {
             ClickRow(*(dialog.*c.x.list)(), c.x.row);
             ClickRow(*(dialog.*c.y.list)(), c.y.row);
             dialog.xEdit()->setText(xMiddle);
@@ -1166,7 +1166,7 @@ TEST_F(ProjectCommandsTest, LabelsWithEveryAnchorStayInPlaceThroughSavesAndOpeni
             dialog.accept();
             return dialog.result() == QDialog::Accepted;
         });
-        view()->OnLabelOptions(static_cast<int32_t>(view()->labels().textBoxes().size()) - 1);
+        view()->annotationOptions().OnLabelOptions(static_cast<int32_t>(view()->labels().textBoxes().size()) - 1);
     }
     QCoreApplication::processEvents();
     const auto places = [&view] {

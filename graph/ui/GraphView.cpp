@@ -70,12 +70,14 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     : frame::CView(document)
     , m_parts(std::move(parts))
     , m_modelData(m_parts.host)
+    , m_selection({*this, m_state, m_labels, m_lines, m_legend, m_tools, [this] { HidePointDialog(); }})
+    , m_pastes({*this, m_state, m_labels, m_selection.group(), [this] { return AnnotationGeometry(); }})
     , m_lines({*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tools,
-               m_objectGroup, m_cross, m_tableLink, m_placePoint,
+               m_selection.group(), m_cross, m_tableLink, m_pastes.placePoint(),
                [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
                [this]() -> PointDialogGraph& { return *m_pointSubject; }, [this] { HidePointDialog(); },
-               [this](int32_t index) { return EditFreeLineOptions(index); },
-               [this](int32_t index) { return EditStraightLineOptions(index); },
+               [this](int32_t index) { return m_annotationOptions.EditFreeLineOptions(index); },
+               [this](int32_t index) { return m_annotationOptions.EditStraightLineOptions(index); },
                [this](double t) { m_axes.MoveTimeMarkerTime(t); },
                [this] {
                    std::vector<GraphLines*> others;
@@ -89,9 +91,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_tools(MakeToolParts())
     , m_legend({*this, m_state, m_modelData,
                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
-                [this] { return AnnotationGeometry(); }, m_tools, [this] { return ConsumeBreakMark(); },
-                [this] { ShowCurrentPoint(); }, [this] { HidePointDialog(); }, [this] { ClearObjectSelection(); },
-                [this] { return ViewCommandRoute(); }, [this](int key, bool down) { LegendKey(key, down); },
+                [this] { return AnnotationGeometry(); }, m_tools, [this] { return m_input.ConsumeBreakMark(); },
+                [this] { ShowCurrentPoint(); }, [this] { HidePointDialog(); }, [this] { m_selection.Clear(); },
+                [this] { return ViewCommandRoute(); }, [this](int key, bool down) { m_input.LegendKey(key, down); },
                 [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
                     m_lines.PaintAbove(painter, annotation, origin);
                 }})
@@ -112,9 +114,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   return targets;
               }})
     , m_labels({*this, m_state, m_parts.settings,
-                [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_objectGroup, m_tools,
-                [this] { return AnnotationGeometry(); }, [this] { HidePointDialog(); },
-                [this] { ClearObjectSelection(); }, [this](int32_t index) { OnLabelOptions(index); },
+                [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_selection.group(),
+                m_tools, [this] { return AnnotationGeometry(); }, [this] { HidePointDialog(); },
+                [this] { m_selection.Clear(); }, [this](int32_t index) { m_annotationOptions.OnLabelOptions(index); },
                 [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
                     m_lines.PaintAbove(painter, annotation, origin);
                 }})
@@ -135,6 +137,16 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                          formats.push_back(&graph->m_formats);
                      return formats;
                  }})
+    , m_annotationOptions(
+          {*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_labels,
+           m_legend, m_selection.group(), [this] { return AnnotationGeometry(); },
+           [this] { return m_axes.numberFormat(); },
+           [this](const frame::TimeMarkerFormat& format) { m_parts.frame.graphs().SetTimeMarkerFormat(format); }})
+    , m_input({*this, m_state, m_parts.frame, m_parts.windows, m_tools, m_selection, m_legend, m_axes, m_pastes,
+               [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; }, [this] { HidePointDialog(); },
+               [this] { curveClipboard().PasteFromClipboard(false, false); },
+               [this](PixelPoint at) { return HitTest(at.x, at.y); }, [this] { return Pipeline().HasVisibleCurves(); },
+               [this] { return ViewCommandRoute(); }})
 {
     if (m_parts.formulaRunner)
         m_runner.emplace(*m_parts.formulaRunner);
@@ -186,7 +198,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
             });
     }
     RegisterLegendCommands();
-    RegisterLabelCommands();
+    m_selection.RegisterCommands(*this);
+    m_annotationOptions.RegisterCommands(*this);
+    m_pastes.RegisterCommands(*this);
     RegisterContextMenuStrings();
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(MakeCurveTransferWindow());
     m_labels.MakeTextBoxes();
@@ -644,7 +658,7 @@ void CGraphView::OnActivateView(bool active)
         // A graph left for another window keeps no editing or selection
         // that the keys and commands of the active window would not reach.
         EndShapeEditing();
-        ClearObjectSelection();
+        m_selection.Clear();
         m_legend.ClearSelection();
         return;
     }
@@ -687,7 +701,7 @@ void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
     FillGraphRecord(m_state, FamilyCount(), record);
     m_keptModelCurves.PutInto(record, m_parts.host);
     if (m_legend.Write(record))
-        WriteAnnotationOrder(record);
+        m_selection.WriteAnnotationOrder(record);
     else if (m_state.m_hasLegend == 0)
         std::erase_if(record.annotations,
                       [](const GraphAnnotationRef& a) { return a.kind == GraphAnnotationRef::Legend; });
@@ -869,8 +883,8 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
     // the usual place, not where a context menu last opened.
     EndShapeEditing();
     HidePointDialog();
-    m_objectGroup.Clear();
-    m_pastePoint = {-1, -1};
+    m_selection.group().Clear();
+    m_pastes.MenuDone();
     update();
     const bool legendShown = m_legend.window() && !m_legend.window()->isHidden();
     popup.clear();
@@ -952,7 +966,7 @@ void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     OnDraw(painter, event->rect());
-    DrawSelection(painter);
+    m_selection.Draw(painter);
 }
 
 void CGraphView::OnDraw(QPainter& painter, const QRect& clip)

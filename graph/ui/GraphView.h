@@ -6,7 +6,6 @@
 #include "frame/ui/DocView.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/AnnotationGroup.h"
-#include "graph/AnnotationOptionsDialogLogic.h"
 #include "graph/CountedFormulaRunner.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
@@ -17,17 +16,20 @@
 #include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
-#include "graph/KeyChord.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/PointDialogPort.h"
 #include "graph/XDatasetDialogLogic.h"
 #include "graph/XDatasetLink.h"
+#include "graph/ui/GraphAnnotationOptions.h"
+#include "graph/ui/GraphAnnotationPastes.h"
 #include "graph/ui/GraphAxes.h"
 #include "graph/ui/GraphCrossMarker.h"
 #include "graph/ui/GraphCurveFormats.h"
+#include "graph/ui/GraphInput.h"
 #include "graph/ui/GraphLabels.h"
 #include "graph/ui/GraphLegend.h"
 #include "graph/ui/GraphLines.h"
+#include "graph/ui/GraphSelection.h"
 #include "graph/ui/GraphTools.h"
 #include "graph/ui/GraphWindowParts.h"
 #include "graph/ui/StrokePainter.h"
@@ -378,7 +380,7 @@ public:
     // one's place, anchors and font.
     void RebuildLegend() { m_legend.Rebuild(); }
     // Command 1034: a new legend at the point where the context menu opened.
-    void OnAddLegendHere() { m_legend.AddAt(m_placePoint); }
+    void OnAddLegendHere() { m_legend.AddAt(m_pastes.placePoint()); }
     // Command 1062: a new legend at the window's top-right corner.
     void OnAddLegend() { m_legend.AddTopRight(); }
     // Command 1036: the legend goes, and stays away until one is added.
@@ -388,57 +390,17 @@ public:
     // The legend shows curve `selection` (the graph's curve number) as the
     // selected one; none when it does not list the curve.
     void SelectLegendCurve(int32_t selection) { m_legend.SelectCurve(selection); }
-    // The annotations that have windows, from the top of the stacking order.
-    std::vector<GraphAnnotationRef> ListAnnotationsInZOrder() const;
 
-    // Keys of the clipboard chords that the legend passes on.
-    void OnKeyDownFromChild(int key);
-    void LegendKey(int key, bool down);
-    // The client point of the last context menu, where commands place things.
-    PixelPoint m_placePoint;
-    // Where a paste from the context menu puts the pasted objects; x < 0: none.
-    PixelPoint m_pastePoint{-1, -1};
-
-    // ---- Text labels (graph/ui/GraphLabels) and pastes of labels and lines
-    // (GraphViewLabels.cpp).
+    // ---- Text labels, and where commands and pastes put annotations.
     GraphLabels& labels() { return m_labels; }
     const GraphLabels& labels() const { return m_labels; }
-    // Commands 32832, 32834 and 32841: a label, a free-form line or a group
-    // of both from the clipboard, at the paste point when there is one.
-    void OnPasteTextLabel();
-    void OnPasteLine();
-    void OnPasteObjectGroup();
-    // Ctrl+V without plot data or a formula on the clipboard: a group, label
-    // or line pasted at the mouse cursor, while it lies in the window.
-    void PasteAtCursor();
-    // ---- The annotation options dialog (GraphViewAnnotationOptions.cpp):
-    // "Text label options...", "Legend options..." (1076), "Object group
-    // position..." (32842), and the two line forms on line `index` of the
-    // state, whose record takes the results after OK (true). The line's
-    // window follows when its caller redraws it.
-    void OnLabelOptions(int32_t index);
-    void OnLegendOptions();
-    void OnObjectGroupPosition();
-    bool EditFreeLineOptions(int32_t index);
-    bool EditStraightLineOptions(int32_t index);
-    // Runs the dialog; true after OK. Tests answer in the dialog's place.
-    using OptionsDialogRunner = std::function<bool(COptionsDialog& dialog)>;
-    void setOptionsDialogRunner(OptionsDialogRunner runner) { m_runOptionsDialog = std::move(runner); }
+    GraphAnnotationPastes& pastes() { return m_pastes; }
+    // The options dialog on the labels, the legend, the group and the lines.
+    GraphAnnotationOptions& annotationOptions() { return m_annotationOptions; }
 
-    // ---- Selected labels and free-form lines, and the graph's image
-    // (GraphViewSelection.cpp).
-    // Command 32785 and Ctrl+C with nothing selected: the graph with its
-    // annotations as image/png and image/svg+xml.
-    void OnCopyImage();
-    // The graph as the image copy draws it: the view and its annotation
-    // windows in their stacking order.
-    QImage GraphImage();
-    // Ctrl+C, Ctrl+X and Delete with objects selected, and commands 32838,
-    // 32839, 32840: a label or a line alone as its own block, else the group.
-    void CopySelectedObjects();
-    void CutSelectedObjects();
-    void DeleteSelectedObjects();
-    const AnnotationGroup& objectGroup() const { return m_objectGroup; }
+    // The selected labels and free-form lines, and the graph's image.
+    GraphSelection& selection() { return m_selection; }
+    const GraphSelection& selection() const { return m_selection; }
 
     // The parts of the application the graph works with.
     const GraphWindowParts& parts() const { return m_parts; }
@@ -504,23 +466,14 @@ private:
     // Rescales as the axes ask after a curve change (X only with
     // `rescaleX`) and redraws from current data.
     void RefreshAfterChange(bool curveSetChanged, bool rescaleX);
-    // The context menu of what lies at `at` (`global` on the screen).
-    void ShowContextMenu(PixelPoint at, QPoint global);
     // What the interaction tools work with.
     GraphToolParts MakeToolParts();
-    // Posts a key to the active graph when that is another one.
-    bool PassKeyToActiveGraph(QKeyEvent* event);
-    // Carries out a clipboard chord's action.
-    void RunKeyAction(KeyChord::Action action);
     // This view, its document and the main frame, in that order.
     frame::CCommandRoute ViewCommandRoute();
     // The formula whose editor is in use is the selected curve and its
     // legend row the selected row.
     void FollowFormulaEditor();
     void RegisterLegendCommands();
-    // The stacking order of the annotations into `record`: those with windows
-    // as they lie, then those whose windows are not made yet as stored.
-    void WriteAnnotationOrder(GRAPHRECORD& record) const;
     // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
     void RescaleAfterChoice(ChoiceScaling scaling);
     void BuildRestoredGraph(GRAPHRECORD&& record);
@@ -543,27 +496,8 @@ private:
     // The document's strokes with device points for the present client size.
     const StrokeList& DeviceStrokes();
     void RegisterTimeMarkerCommands();
-    void RegisterLabelCommands();
-    // Places a pasted free-form line at the paste point (relative to
-    // `groupReference` for a group member) and measures its anchors there.
-    void PasteFreeLine(GraphFreeLineRecord line, std::optional<PixelPoint> groupReference);
     // The geometry the anchors of the labels, lines and legend measure against.
     AnchorGeometry AnnotationGeometry() const;
-    // A press that only ends the wait for a long calculation: clears the
-    // application's mark and returns true.
-    bool ConsumeBreakMark();
-    // The options dialog of `kind` over the annotation at `box`; the values
-    // after OK, none after Cancel.
-    std::optional<graph::AnnotationOptions>
-    RunOptionsDialog(graph::OptionsKind kind, const graph::AnnotationOptions& values, const PixelRect& box);
-    void RegisterSelectionCommands();
-    // A Shift-click: a selected label or free-form line leaves the
-    // selection, any other joins it.
-    void ToggleSelected(GraphAnnotationRef object);
-    // No label or free-form line stays selected; the group's frame goes.
-    void ClearObjectSelection();
-    // The dotted selection rectangle or group frame.
-    void DrawSelection(QPainter& painter);
     // What outside the graph refers to its curves by number.
     CurveSetReferences CurveReferences() const;
     // Which graphs show functions of time, by window number.
@@ -589,14 +523,15 @@ private:
     KeptGraphModelCurves m_keptModelCurves;
     StrokePainter m_strokePainter;
     CurrentCurve m_currentCurve;
-    KeyChord m_keys;
-    // The text labels and free-form lines selected together.
-    AnnotationGroup m_objectGroup;
+    // The text labels and free-form lines selected together; the lines,
+    // labels and tools made after it select into its group.
+    GraphSelection m_selection;
+    // The context menu's point, which the lines take, and the pastes.
+    GraphAnnotationPastes m_pastes;
     bool m_activeInFrame = false; // the frame's active window, told by OnActivateView
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
     // The graph as its curve commands see it (GraphViewCurveTransfer.cpp).
     std::unique_ptr<CurveTransferWindow> MakeCurveTransferWindow();
-    OptionsDialogRunner m_runOptionsDialog;
     // The graph as the point dialog sees it (GraphViewPointSubject.cpp).
     std::unique_ptr<PointDialogGraph> m_pointSubject;
     std::unique_ptr<PointDialogGraph> MakePointSubject();
@@ -612,6 +547,8 @@ private:
     GraphLabels m_labels;
     GraphCrossMarker m_cross;
     GraphCurveFormats m_formats;
+    GraphAnnotationOptions m_annotationOptions;
+    GraphInput m_input;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();
