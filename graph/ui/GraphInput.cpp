@@ -141,10 +141,8 @@ void GraphInput::DoubleClicked(PixelPoint at)
     const int32_t stroke = m_window.hitTest(at).selection;
     switch (stroke) {
     case kHitBothAxes:
-        if (m_window.hasVisibleCurves()) {
-            m_window.axes.RescaleX();
-            m_window.axes.RescaleY();
-        }
+        if (m_window.hasVisibleCurves())
+            m_window.axes.RescaleBoth();
         break;
     case kHitYAxis:
         // Only when the last live checks found data in the X window.

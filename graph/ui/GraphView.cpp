@@ -112,7 +112,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   for (CGraphView* graph : OtherGraphs())
                       targets.push_back(std::make_unique<CGraphOptionsTarget>(graph->MakeOptionsTargetWindow()));
                   return targets;
-              }})
+              },
+              [this] { EndEditing(); }})
     , m_labels({*this, m_state, m_parts.settings,
                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_selection.group(),
                 m_tools, [this] { return AnnotationGeometry(); }, [this] { HidePointDialog(); },
@@ -129,8 +130,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                  [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
                  m_currentCurve, m_lines, [this] { return m_legend.window() != nullptr; },
                  [this] { return axisTitle(); }, [this] { ShowPointAgain(); }, [this] { RecompileFormulas(); },
-                 [this] { FormulaRecordsChanged(); }, [this] { UpdateAfterDataChange(true); }, [this] { RescaleY(); },
-                 [this] { RecalcPlotRect(); },
+                 [this] { FormulaRecordsChanged(); }, [this] { UpdateAfterDataChange(true); },
+                 [this] { m_axes.RescaleY(); }, [this] { RecalcPlotRect(); },
                  [this] {
                      std::vector<GraphCurveFormats*> formats;
                      for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
@@ -171,7 +172,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     // A graph window made ends the closing of the project before it.
     m_parts.project.setProjectClosing(false);
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
-    OnCommand(cmd::AxisAndSliderLimits, [this] { OnAxisAndSliderLimits(); });
+    OnCommand(cmd::AxisAndSliderLimits, [this] { m_axes.OnAxisAndSliderLimits(); });
     RegisterTimeMarkerCommands();
     OnCommand(cmd::RenameGraph, [this] { OnChangeGraphTitle(); });
     m_formats.RegisterCommands(*this);
@@ -180,9 +181,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(graphCmd::XAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::XAxis); });
     OnCommand(graphCmd::YAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::YAxis); });
     m_lines.RegisterCommands(*this);
-    OnCommand(graphCmd::RescaleX, [this] { RescaleX(); });
-    OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
-    OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
+    OnCommand(graphCmd::RescaleX, [this] { m_axes.RescaleX(); });
+    OnCommand(graphCmd::RescaleY, [this] { m_axes.RescaleY(); });
+    OnCommand(graphCmd::RescaleBoth, [this] { m_axes.RescaleBoth(); });
     OnCommand(graphCmd::OpenTableWindow, [this] { OnOpenTableWindow(); });
     if (m_parts.openFormula) {
         OnCommand(graphCmd::Formula, [this] { m_parts.openFormula(*this); });
@@ -498,11 +499,11 @@ void CGraphView::RefreshAfterChange(bool curveSetChanged, bool rescaleX)
         m_state.m_legendOutdated = 1;
     const bool y = m_state.m_yAxis.rescaleOnCurveChange != 0;
     if (rescaleX && y)
-        RescaleBoth();
+        m_axes.RescaleBoth();
     else if (rescaleX)
-        RescaleX();
+        m_axes.RescaleX();
     else if (y)
-        RescaleY();
+        m_axes.RescaleY();
     m_state.m_rebuildStrokes = 1;
     update();
     m_tableLink.Refill();
@@ -657,7 +658,7 @@ void CGraphView::OnActivateView(bool active)
     if (!active) {
         // A graph left for another window keeps no editing or selection
         // that the keys and commands of the active window would not reach.
-        EndShapeEditing();
+        m_tools.EndShapeEditing();
         m_selection.Clear();
         m_legend.ClearSelection();
         return;
@@ -806,9 +807,9 @@ void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
 void CGraphView::RescaleAfterChoice(ChoiceScaling scaling)
 {
     switch (scaling) {
-    case ChoiceScaling::RescaleX: RescaleX(); break;
-    case ChoiceScaling::RescaleY: RescaleY(); break;
-    case ChoiceScaling::RescaleBoth: RescaleBoth(); break;
+    case ChoiceScaling::RescaleX: m_axes.RescaleX(); break;
+    case ChoiceScaling::RescaleY: m_axes.RescaleY(); break;
+    case ChoiceScaling::RescaleBoth: m_axes.RescaleBoth(); break;
     case ChoiceScaling::RecalcPlotRect: RecalcPlotRect(); break;
     }
 }
@@ -881,7 +882,7 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
     // The popup's commands act on the graph as a whole: the cursor display,
     // the shape editing and the selected objects end, and a paste goes to
     // the usual place, not where a context menu last opened.
-    EndShapeEditing();
+    m_tools.EndShapeEditing();
     HidePointDialog();
     m_selection.group().Clear();
     m_pastes.MenuDone();
@@ -927,9 +928,9 @@ void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool 
     }
     switch (redraw) {
     case GraphRedraw::None: break;
-    case GraphRedraw::RescaleX: RescaleX(); break;
-    case GraphRedraw::RescaleY: RescaleY(); break;
-    case GraphRedraw::RescaleBoth: RescaleBoth(); break;
+    case GraphRedraw::RescaleX: m_axes.RescaleX(); break;
+    case GraphRedraw::RescaleY: m_axes.RescaleY(); break;
+    case GraphRedraw::RescaleBoth: m_axes.RescaleBoth(); break;
     case GraphRedraw::MoveTimeMarker:
     case GraphRedraw::Redraw:
         m_state.m_rebuildStrokes = 1;

@@ -61,10 +61,7 @@ class GraphRegistry;
 // strokes of its document. Other windows read the state and change it
 // through the operations below; only the graph's own helpers in graph/ui
 // write it.
-class CGraphView : public frame::CView,
-                   public frame::LiveGraphWindow,
-                   public frame::TimeBarGraph,
-                   private FormulaComputedListener {
+class CGraphView : public frame::CView, public frame::LiveGraphWindow, private FormulaComputedListener {
 public:
     // Builds the graph from the source's record, or without one as a new
     // graph of its kind from the project's settings. The record must make a
@@ -161,14 +158,6 @@ public:
     bool formulaShown(int32_t j) const;
     void SetFormulaShown(int32_t j, bool shown);
     GraphModelData& modelData() { return m_modelData; }
-    // Fit the X axis to the data, the Y axis to the drawn extents, or both.
-    void RescaleX() { m_axes.RescaleX(); }
-    void RescaleY() { m_axes.RescaleY(); }
-    void RescaleBoth()
-    {
-        RescaleX();
-        RescaleY();
-    }
     // Shows the model functions `chosen` and brings the graph up to date.
     void ChooseModelFunctions(const std::vector<int32_t>& chosen);
     // Command 1165 "Select f(x=const,t) functions..." (GraphViewFixedX.cpp):
@@ -221,25 +210,9 @@ public:
     // (CurvePipeline::ComputePostponedFormulas).
     void ComputePostponedFormulas();
 
-    // The time bar (frame::TimeBarGraph).
-    frame::GraphTimeState timeState() const override { return m_axes.timeState(); }
-    void ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved) override
-    {
-        m_axes.ApplyTimeState(state, windowMoved);
-    }
-    void SetTimeWindow(double minimum, double maximum) override { m_axes.SetTimeWindow(minimum, maximum); }
-    bool autoFollow() const override { return m_state.m_autoTimeWindow != 0; }
-    void SetAutoFollow(bool follow) override { m_axes.SetAutoFollow(follow); }
-    void SetShiftWindow(bool shift) override { m_state.m_shiftTimeWindow = shift ? 1 : 0; }
-    void SetTimeSyncFlag(bool synced) override { m_state.m_tSync = synced ? 1 : 0; }
-    void SetXSyncFlag(bool synced) override { m_state.m_xSync = synced ? 1 : 0; }
-    bool showsTimeEdit() const override { return m_state.m_showTimeEdit != 0; }
-    std::string numberFormat() const override { return m_axes.numberFormat(); }
-    void OptimalSliderRange(double& low, double& high) override { m_axes.OptimalSliderRange(low, high); }
-    void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit) override
-    {
-        m_axes.SetSliderRange(minimum, maximum, timeMultiplier, showTimeEdit);
-    }
+    // The axes, their limits and the graph's side of the time bar.
+    GraphAxes& axes() { return m_axes; }
+    frame::TimeBarGraph* timeBarGraph() override { return &m_axes; }
     // Compiles formula j's text into its record and code for this graph.
     void CompileFormula(int32_t j);
     // After formulas or free curves were added or removed: every formula is
@@ -278,35 +251,9 @@ public:
     // axis rescales (as its options ask after a curve change), so that the
     // X windows of the t-synchronised graphs stay as they are.
     void UpdateAfterValueChange();
-    // Moves the current time to `t` (the caller holds the data lock).
-    void MoveCurrentTime(double t) { m_axes.MoveCurrentTime(t); }
 
-    // Command 1124 "Axis and slider limits..." and command 1041, the
-    // current time typed as a value (graph/ui/GraphAxes).
-    void OnAxisAndSliderLimits() { m_axes.OnAxisAndSliderLimits(); }
-    void OnCurrentTimeValue() { m_axes.OnCurrentTimeValue(); }
-    // The axes, their limits and the time bar's side of the graph.
-    GraphAxes& axes() { return m_axes; }
-
-    // ---- Curve formats (graph/ui/GraphCurveFormats).
-    // "Curve format and name" on stroke `index`, or on model function ~index
-    // of the graph's family: after OK the graph takes the values and brings
-    // itself up to date. The outcome, or none after Cancel.
-    std::optional<graph::CurveFormatOutcome> RunCurveFormat(int32_t index) { return m_formats.Run(index); }
-    // The same on stroke `stroke`, and the graph redrawn, rescaled or
-    // computed anew as the change asks.
-    std::optional<graph::CurveFormatOutcome> FormatCurve(int32_t stroke) { return m_formats.Format(stroke); }
-    // The parameter editor renamed model functions: `functions` of the
-    // graph's kind (numbers in its family), and the f(x,t) functions
-    // `coordinateFunctions` (record, index within the record), whose model
-    // curves at fixed coordinates take new names. A legend that lists one of
-    // them is built anew, the data table heads their columns anew and the
-    // point dialog names its curve anew.
-    void FunctionsRenamed(const std::vector<int32_t>& functions,
-                          const std::vector<std::pair<int, int>>& coordinateFunctions)
-    {
-        m_formats.FunctionsRenamed(functions, coordinateFunctions);
-    }
+    // "Curve format and name" and what follows it, and renamed model functions.
+    GraphCurveFormats& formats() { return m_formats; }
     // The point dialog shows the point it shows of this graph again, with
     // the names and number formats as they are now.
     void ShowPointAgain();
@@ -344,30 +291,17 @@ public:
     // The current curve and the current points of the graph's curves.
     CurrentCurve& currentCurve() { return m_currentCurve; }
 
-    // ---- Lines (graph/ui/GraphLines) and the cross marker.
-    // The cross marker centred on client point (x, y); `keep` moves a shown
-    // cross without choosing its form again. The cross of any other graph
-    // goes.
-    void ShowPointMarker(int x, int y, bool keep) { m_cross.Show({x, y}, keep); }
-    void HidePointMarker() { m_cross.Hide(); }
-    // The centre of the shown cross marker; none while it is hidden.
-    std::optional<PixelPoint> pointMarker() const { return m_cross.centre(); }
-    // The palette colour of the shown cross marker.
-    std::optional<int32_t> pointMarkerColor() const { return m_cross.colorIndex(); }
-    // Ends the editing of a free-form line's shape; nothing when none is edited.
-    void EndShapeEditing() { m_tools.EndShapeEditing(); }
+    // The lines and the cross marker over the point dialog's point.
+    GraphLines& lines() { return m_lines; }
+    GraphCrossMarker& cross() { return m_cross; }
+    const GraphCrossMarker& cross() const { return m_cross; }
     // Ends all editing before a command on the whole project or the time
     // bar: the shape editing, and the point dialog leaves the graph.
-    void EndEditing() override;
+    void EndEditing();
     // The interaction tools: the drawing tool waiting, the line being drawn,
     // the editing of a line's shape, the gestures of the mouse.
     GraphTools& tools() { return m_tools; }
     const GraphTools& tools() const { return m_tools; }
-    // Commands 1084, 32833 and 32837 of a free-form line's menu: delete, copy
-    // or cut the selected free-form line.
-    void OnDeleteLine() { m_lines.OnDelete(); }
-    void OnCopyLine() { m_lines.OnCopy(); }
-    void OnCutLine() { m_lines.OnCut(); }
 
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
@@ -376,20 +310,6 @@ public:
     // has none.
     GraphLegend& legend() { return m_legend; }
     const GraphLegend& legend() const { return m_legend; }
-    // Command 1078: a new legend from the present curves that keeps the old
-    // one's place, anchors and font.
-    void RebuildLegend() { m_legend.Rebuild(); }
-    // Command 1034: a new legend at the point where the context menu opened.
-    void OnAddLegendHere() { m_legend.AddAt(m_pastes.placePoint()); }
-    // Command 1062: a new legend at the window's top-right corner.
-    void OnAddLegend() { m_legend.AddTopRight(); }
-    // Command 1036: the legend goes, and stays away until one is added.
-    void OnDeleteLegend() { m_legend.Delete(); }
-    // The legend of a restored graph, from its record's block.
-    void CreateLegendFromRecord(const LegendRecord& record) { m_legend.Restore(record); }
-    // The legend shows curve `selection` (the graph's curve number) as the
-    // selected one; none when it does not list the curve.
-    void SelectLegendCurve(int32_t selection) { m_legend.SelectCurve(selection); }
 
     // ---- Text labels, and where commands and pastes put annotations.
     GraphLabels& labels() { return m_labels; }

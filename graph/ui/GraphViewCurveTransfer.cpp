@@ -21,7 +21,7 @@ public:
     std::vector<std::string> CurveNamesInUse() const override;
     void EndEditing() override
     {
-        m_view.EndShapeEditing();
+        m_view.m_tools.EndShapeEditing();
         m_view.m_selection.group().Clear();
         m_view.update();
     }

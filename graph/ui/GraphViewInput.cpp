@@ -47,7 +47,7 @@ void CGraphView::ShowCurrentPoint()
 
 void CGraphView::EndEditing()
 {
-    EndShapeEditing();
+    m_tools.EndShapeEditing();
     HidePointDialog();
 }
 

@@ -7,10 +7,10 @@
 
 void CGraphView::RegisterLegendCommands()
 {
-    OnCommand(graphCmd::RebuildLegend, [this] { RebuildLegend(); });
-    OnCommand(graphCmd::AddLegendHere, [this] { OnAddLegendHere(); });
-    OnCommand(graphCmd::AddLegend, [this] { OnAddLegend(); });
-    OnCommand(graphCmd::DeleteLegend, [this] { OnDeleteLegend(); });
+    OnCommand(graphCmd::RebuildLegend, [this] { m_legend.Rebuild(); });
+    OnCommand(graphCmd::AddLegendHere, [this] { m_legend.AddAt(m_pastes.placePoint()); });
+    OnCommand(graphCmd::AddLegend, [this] { m_legend.AddTopRight(); });
+    OnCommand(graphCmd::DeleteLegend, [this] { m_legend.Delete(); });
 }
 
 AnchorGeometry CGraphView::AnnotationGeometry() const

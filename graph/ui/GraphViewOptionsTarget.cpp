@@ -12,7 +12,7 @@ public:
     GraphViewState& state() override { return m_view.m_state; }
     void EndEditing() override
     {
-        m_view.EndShapeEditing();
+        m_view.m_tools.EndShapeEditing();
         m_view.m_selection.Clear();
     }
     CLegend* legendWindow() override { return m_view.legend().window(); }
