@@ -72,10 +72,17 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_modelData(m_parts.host)
     , m_selection({*this, m_state, m_labels, m_lines, m_legend, m_tools, [this] { HidePointDialog(); }})
     , m_pastes({*this, m_state, m_labels, m_selection.group(), [this] { return AnnotationGeometry(); }})
-    , m_lines({*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tools,
-               m_selection.group(), m_cross, m_tableLink, m_pastes.placePoint(),
+    , m_lines({*this,
+               m_state,
+               [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
+               m_tools,
+               m_selection.group(),
+               m_cross,
+               m_tableLink,
+               m_pastes.placePoint(),
                [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
-               [this]() -> PointDialogGraph& { return *m_pointSubject; }, [this] { HidePointDialog(); },
+               [this]() -> PointDialogGraph& { return *m_pointSubject; },
+               [this] { HidePointDialog(); },
                [this](int32_t index) { return m_annotationOptions.EditFreeLineOptions(index); },
                [this](int32_t index) { return m_annotationOptions.EditStraightLineOptions(index); },
                [this](double t) { m_axes.MoveTimeMarkerTime(t); },
@@ -86,8 +93,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                    return others;
                },
                [this]() -> const StrokeList& { return DeviceStrokes(); },
-               [this] { return curveClipboard().CurveNamesInUse(); }, [this] { return axisTitle(); },
-               [this] { RecompileFormulas(); }})
+               [this] { return curveClipboard().CurveNamesInUse(); },
+               [this] { return axisTitle(); },
+               [this] { RecompileFormulas(); },
+               [this] { return m_parts.frame.graphs().timeMarkerFormat(); }})
     , m_tools(MakeToolParts())
     , m_legend({*this, m_state, m_modelData,
                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
@@ -173,7 +182,6 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     m_parts.project.setProjectClosing(false);
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
     OnCommand(cmd::AxisAndSliderLimits, [this] { m_axes.OnAxisAndSliderLimits(); });
-    RegisterTimeMarkerCommands();
     OnCommand(cmd::RenameGraph, [this] { OnChangeGraphTitle(); });
     m_formats.RegisterCommands(*this);
     OnCommand(graphCmd::CurrentTimeValue, [this] { m_axes.OnCurrentTimeValue(); });
@@ -198,7 +206,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                 ui.SetCheck(m_tableLink.table() && m_tableLink.ListsAllData() == allData);
             });
     }
-    RegisterLegendCommands();
+    m_legend.RegisterCommands(*this, m_pastes.placePoint());
     m_selection.RegisterCommands(*this);
     m_annotationOptions.RegisterCommands(*this);
     m_pastes.RegisterCommands(*this);

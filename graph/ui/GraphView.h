@@ -4,8 +4,6 @@
 #include "frame/LiveGraph.h"
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
-#include "graph/AnnotationClipboardBlocks.h"
-#include "graph/AnnotationGroup.h"
 #include "graph/CountedFormulaRunner.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
@@ -44,7 +42,6 @@
 #include <utility>
 
 class CGraphDoc;
-class COptionsDialog;
 class CurveTransferWindow;
 class OptionsTargetWindow;
 class GraphCurveClipboard;
@@ -281,10 +278,6 @@ public:
     // caption follow.
     void Rename(const std::string& title);
 
-    // Commands 1039 and 1040: the current-time marker of a time graph.
-    void OnShowTimeMarker();
-    void OnHideTimeMarker();
-
     // What lies under the client point (x, y): a selection number, or one of
     // the axis results of HitTestGraph; the stroke point hit, -1 for none.
     GraphHit HitTest(int x, int y);
@@ -393,7 +386,6 @@ private:
     // The formula whose editor is in use is the selected curve and its
     // legend row the selected row.
     void FollowFormulaEditor();
-    void RegisterLegendCommands();
     // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
     void RescaleAfterChoice(ChoiceScaling scaling);
     void BuildRestoredGraph(GRAPHRECORD&& record);
@@ -415,7 +407,6 @@ private:
     GraphHitAreas HitAreas();
     // The document's strokes with device points for the present client size.
     const StrokeList& DeviceStrokes();
-    void RegisterTimeMarkerCommands();
     // The geometry the anchors of the labels, lines and legend measure against.
     AnchorGeometry AnnotationGeometry() const;
     // What outside the graph refers to its curves by number.

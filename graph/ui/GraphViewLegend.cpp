@@ -1,17 +1,9 @@
-// The legend side of CGraphView: its commands, the geometry its anchors
-// measure against, and the formula editor's curve it marks.
+// The geometry the anchors of CGraphView's annotations measure against, and
+// the formula editor's curve its legend marks.
 #include "frame/ui/MainFrame.h"
 #include "graph/AnnotationGroup.h"
 #include "graph/GraphCommands.h"
 #include "graph/ui/GraphView.h"
-
-void CGraphView::RegisterLegendCommands()
-{
-    OnCommand(graphCmd::RebuildLegend, [this] { m_legend.Rebuild(); });
-    OnCommand(graphCmd::AddLegendHere, [this] { m_legend.AddAt(m_pastes.placePoint()); });
-    OnCommand(graphCmd::AddLegend, [this] { m_legend.AddTopRight(); });
-    OnCommand(graphCmd::DeleteLegend, [this] { m_legend.Delete(); });
-}
 
 AnchorGeometry CGraphView::AnnotationGeometry() const
 {
