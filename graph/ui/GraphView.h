@@ -299,8 +299,7 @@ public:
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
 
-    // The legend (GraphViewLegend.cpp) and its window, null while the graph
-    // has none.
+    // The legend and its window, null while the graph has none.
     GraphLegend& legend() { return m_legend; }
     const GraphLegend& legend() const { return m_legend; }
 
