@@ -111,6 +111,51 @@ template Swept SweepColumns(const double*, const float*, int32_t, int32_t, const
 template Swept SweepColumns(const float*, const double*, int32_t, int32_t, const Plot&, Column&, ClosedColumns&);
 template Swept SweepColumns(const float*, const float*, int32_t, int32_t, const Plot&, Column&, ClosedColumns&);
 
+template <typename Y>
+Swept SweepColumns(const AxisColumns& axis, const double* xs, const Y* ys, int32_t i, int32_t end, const Plot& plot,
+                   Column& column, ClosedColumns& closed)
+{
+    if (g_wide)
+        return wide::SweepColumns(axis, xs, ys, i, end, plot, column, closed);
+    return baseline::SweepColumns(axis, xs, ys, i, end, plot, column, closed);
+}
+
+template Swept SweepColumns(const AxisColumns&, const double*, const double*, int32_t, int32_t, const Plot&, Column&,
+                            ClosedColumns&);
+template Swept SweepColumns(const AxisColumns&, const double*, const float*, int32_t, int32_t, const Plot&, Column&,
+                            ClosedColumns&);
+
+void AxisColumns::Find(const double* xs, int32_t first, int32_t last, const Plot& plot)
+{
+    m_xs = xs;
+    m_first = first;
+    m_last = last;
+    m_runs.clear();
+    for (int32_t k = first; k <= last;) {
+        const double dx = plot.left + (xs[k] - plot.xMin) * plot.sx;
+        const int x = dx >= plot.pixelLeft && dx <= plot.pixelRight ? RoundClampedPixel(dx) : 0;
+        int32_t end = k + 1;
+        if (x > 0) {
+            // The points after it on the column: their device x lie in its range.
+            double left = 0, right = 0;
+            ColumnRange(x, plot, left, right);
+            end = g_wide ? wide::RangeEnd(xs, end, last + 1, plot, left, right)
+                         : baseline::RangeEnd(xs, end, last + 1, plot, left, right);
+        }
+        if (m_runs.empty() || m_runs.back().x != x)
+            m_runs.push_back({k, x});
+        k = end;
+    }
+    m_runs.push_back({last + 1, 0});
+}
+
+const AxisColumns::Run* AxisColumns::RunOf(int32_t i) const
+{
+    const auto after =
+        std::upper_bound(m_runs.begin(), m_runs.end(), i, [](int32_t k, const Run& run) { return k < run.first; });
+    return &*(after - 1);
+}
+
 void UseWideVectors(bool use)
 {
     g_wide = use && platform::processorHasAvx2();

@@ -9,6 +9,10 @@
 // the walk makes one by one, and hands the columns it closed to the walk,
 // which draws them.
 //
+// Curves drawn over one array of abscissas (the stored times of a time
+// graph) share where their columns lie: AxisColumns finds that once from the
+// abscissas, and the sweep over it reads only each curve's values.
+//
 // The vectors are AVX2's where the processor has them, else the x86-64
 // baseline's: both take the same points.
 #include "graph/DevicePoint.h"
@@ -17,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace column_blocks {
 
@@ -69,18 +74,23 @@ struct Plot {
     bool bandDrawn = false;               // the device y of those values lie within the pixel limits
 };
 
+// The device x that round to column `x` > 0 within the pixel limits:
+// left <= device x < right.
+inline void ColumnRange(int x, const Plot& plot, double& left, double& right)
+{
+    left = std::max(x - 0.5, plot.pixelLeft);
+    right =
+        x + 0.5 <= plot.pixelRight ? x + 0.5 : std::nextafter(plot.pixelRight, std::numeric_limits<double>::infinity());
+}
+
 // The column opened at point `index` of value `v`, whose device x `dx` lies
 // within the pixel limits.
 inline Column OpenedColumn(int32_t index, double dx, double v, const Plot& plot)
 {
     Column c;
     c.x = RoundClampedPixel(dx);
-    if (c.x > 0 && plot.bandDrawn) {
-        c.left = std::max(c.x - 0.5, plot.pixelLeft);
-        c.right = c.x + 0.5 <= plot.pixelRight
-            ? c.x + 0.5
-            : std::nextafter(plot.pixelRight, std::numeric_limits<double>::infinity());
-    }
+    if (c.x > 0 && plot.bandDrawn)
+        ColumnRange(c.x, plot, c.left, c.right);
     c.first = c.smallest = c.largest = c.last = index;
     c.smallestValue = c.largestValue = v;
     return c;
@@ -114,6 +124,46 @@ struct Swept {
 template <typename X, typename Y>
 Swept SweepColumns(const X* xs, const Y* ys, int32_t i, int32_t end, const Plot& plot, Column& column,
                    ClosedColumns& closed);
+
+// The pixel columns of an array of abscissas that several curves share: its
+// points in runs of consecutive points whose device x lie on one column with
+// room. A point joins an open column by its X exactly when it lies in a run
+// of that column: within the pixel limits, the column's range holds the
+// device x that round to it (OpenedColumn).
+class AxisColumns {
+public:
+    struct Run {
+        int32_t first = 0; // its first point
+        // The column of its points; 0 or less where they lie on none with
+        // room: outside the pixel limits, undefined, or left of column 1.
+        int x = 0;
+    };
+
+    // Finds the runs of points first .. last of `xs`.
+    void Find(const double* xs, int32_t first, int32_t last, const Plot& plot);
+    // Whether the runs found are those of points first .. last of `xs`, or
+    // of more around them.
+    bool Covers(const double* xs, int32_t first, int32_t last) const
+    {
+        return xs == m_xs && first >= m_first && last <= m_last;
+    }
+    // The run that holds point `i` of those covered; the run after the last
+    // begins after the last point.
+    const Run* RunOf(int32_t i) const;
+
+private:
+    const double* m_xs = nullptr;
+    int32_t m_first = 0, m_last = -1;
+    std::vector<Run> m_runs; // and one beyond the last point
+};
+
+// SweepColumns over curve values whose abscissas `xs` are those of `axis`,
+// which covers the points i .. end: takes the same points and columns, and
+// goes on up to `end` where the points are few. The device x is computed
+// only of a point that does not join the open column.
+template <typename Y>
+Swept SweepColumns(const AxisColumns& axis, const double* xs, const Y* ys, int32_t i, int32_t end, const Plot& plot,
+                   Column& column, ClosedColumns& closed);
 
 // For tests: false holds the sweep to the baseline's vectors also where the
 // processor has AVX2; true goes back to the widest it has.

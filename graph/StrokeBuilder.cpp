@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <type_traits>
 
 namespace {
 
@@ -172,10 +173,13 @@ enum class Side { Inside, Below, Above };
 // its last one, which the cut at the window reads.
 template <typename X, typename Y> class CurveWalker {
 public:
-    CurveWalker(const Mapping& m, CStroke& stroke, Extents& extents)
+    // `timeColumns`, where the curve is drawn over the stored times, holds
+    // their pixel columns, or gets them here for the curves after it.
+    CurveWalker(const Mapping& m, CStroke& stroke, Extents& extents, column_blocks::AxisColumns* timeColumns)
         : m(m)
         , m_stroke(stroke)
         , m_extents(extents)
+        , m_timeColumns(timeColumns)
     {
     }
 
@@ -195,10 +199,25 @@ public:
         }
         if (m_stroke.PointCount() < 16)
             m_stroke.Resize(m.reducedCapacity);
+        FindTimeColumns(walk);
         WalkPoints<true>(walk);
     }
 
 private:
+    // Only the block sweep reads the columns: every point visited, on a
+    // linear axis.
+    void FindTimeColumns(const Walk& walk)
+    {
+        if constexpr (std::is_same_v<X, double>) {
+            if (m_timeColumns && walk.step == 1 && !m.log && m.columns.bandDrawn) {
+                if (!m_timeColumns->Covers(m_xs, walk.first, walk.last))
+                    m_timeColumns->Find(m_xs, walk.first, walk.last, m.columns);
+                return;
+            }
+        }
+        m_timeColumns = nullptr;
+    }
+
     // The walk itself; without Reduce it keeps every point and leaves out
     // all that columns need.
     template <bool Reduce> void WalkPoints(const Walk& walk)
@@ -382,7 +401,7 @@ private:
         column_blocks::ClosedColumns& closed = m_closedColumns;
         closed.count = 0;
         column_blocks::Column column = m_column;
-        const column_blocks::Swept swept = column_blocks::SweepColumns(m_xs, m_ys, i, end, m.columns, column, closed);
+        const column_blocks::Swept swept = SweepColumns(i, end, column, closed);
         for (int k = 0; k < closed.count; ++k) {
             // As the walk would close each, then open the next.
             DrawColumn(closed.columns[k], false);
@@ -391,6 +410,16 @@ private:
         m_column = column;
         m_columnOpen = true;
         return swept;
+    }
+
+    column_blocks::Swept SweepColumns(int32_t i, int32_t end, column_blocks::Column& column,
+                                      column_blocks::ClosedColumns& closed) const
+    {
+        if constexpr (std::is_same_v<X, double>) {
+            if (m_timeColumns)
+                return column_blocks::SweepColumns(*m_timeColumns, m_xs, m_ys, i, end, m.columns, column, closed);
+        }
+        return column_blocks::SweepColumns(m_xs, m_ys, i, end, m.columns, column, closed);
     }
 
     // The points that join the open column, from `i` on: inside the band and
@@ -595,6 +624,7 @@ private:
     const Mapping& m;
     CStroke& m_stroke;
     Extents& m_extents;
+    column_blocks::AxisColumns* m_timeColumns; // where the block sweep reads the columns
     const X* m_xs = nullptr;
     const Y* m_ys = nullptr;
     int32_t m_step = 1; // between the points after the first
@@ -624,18 +654,20 @@ struct CurveData {
 };
 
 // Walks the curve into the stroke; false when its range holds no point.
-bool walkCurve(const CurveData& data, const Walk& walk, const Mapping& m, CStroke& stroke, Extents& extents)
+// `timeColumns`: see CurveWalker.
+bool walkCurve(const CurveData& data, const Walk& walk, const Mapping& m, CStroke& stroke, Extents& extents,
+               column_blocks::AxisColumns* timeColumns)
 {
     if (walk.last < walk.first || walk.first < 0 || walk.last >= data.count)
         return false;
     if (data.xDouble && data.yDouble)
-        CurveWalker<double, double>(m, stroke, extents).Run(data.xDouble, data.yDouble, walk);
+        CurveWalker<double, double>(m, stroke, extents, timeColumns).Run(data.xDouble, data.yDouble, walk);
     else if (data.xDouble && data.yFloat)
-        CurveWalker<double, float>(m, stroke, extents).Run(data.xDouble, data.yFloat, walk);
+        CurveWalker<double, float>(m, stroke, extents, timeColumns).Run(data.xDouble, data.yFloat, walk);
     else if (data.xFloat && data.yDouble)
-        CurveWalker<float, double>(m, stroke, extents).Run(data.xFloat, data.yDouble, walk);
+        CurveWalker<float, double>(m, stroke, extents, nullptr).Run(data.xFloat, data.yDouble, walk);
     else if (data.xFloat && data.yFloat)
-        CurveWalker<float, float>(m, stroke, extents).Run(data.xFloat, data.yFloat, walk);
+        CurveWalker<float, float>(m, stroke, extents, nullptr).Run(data.xFloat, data.yFloat, walk);
     else
         return false;
     return true;
@@ -848,7 +880,7 @@ private:
             walk = LayerWalk(m_data.FxRecord(function));
         }
         SetStep(walk, format, false);
-        m_walked = walkCurve(data, walk, m, stroke, extents);
+        m_walked = WalkCurve(data, walk, stroke, extents);
     }
 
     void FillFixedXCurve(CStroke& stroke, int32_t curve, Extents& extents)
@@ -864,7 +896,7 @@ private:
         const CurveData data{m_data.Times(), nullptr, values.data(), nullptr,
                              std::min(m_data.TimeCount(), static_cast<int32_t>(values.size()))};
         SetStep(walk, format, false);
-        m_walked = walkCurve(data, walk, m, stroke, extents);
+        m_walked = WalkCurve(data, walk, stroke, extents);
     }
 
     void FillFreeCurve(CStroke& stroke, int32_t curve, Extents& extents)
@@ -879,7 +911,7 @@ private:
         const CurveData data{x.data(), nullptr, y.data(), nullptr, static_cast<int32_t>(std::min(x.size(), y.size()))};
         Walk walk = DatasetWalk(dataset);
         SetStep(walk, s.m_curves.freeCurve(curve).format, false);
-        m_walked = walkCurve(data, walk, m, stroke, extents);
+        m_walked = WalkCurve(data, walk, stroke, extents);
     }
 
     // Brings a formula's points up to the state the graph shows before they
@@ -926,7 +958,14 @@ private:
         const std::vector<double>& y = s.m_curves.formula(j).y;
         const CurveData data{x.xDouble, x.xFloat, y.data(), nullptr, std::min(x.count, static_cast<int32_t>(y.size()))};
         SetStep(walk, s.m_curves.formula(j).format, ownGrid);
-        m_walked = walkCurve(data, walk, m, stroke, extents);
+        m_walked = WalkCurve(data, walk, stroke, extents);
+    }
+
+    // Curves drawn over the stored times share where their pixel columns lie.
+    bool WalkCurve(const CurveData& data, const Walk& walk, CStroke& stroke, Extents& extents)
+    {
+        const bool overTimes = m_options.shareTimeColumns && data.xDouble && data.xDouble == m_data.Times();
+        return walkCurve(data, walk, m, stroke, extents, overTimes ? &m_timeColumns : nullptr);
     }
 
     CurvePipeline& m_pipeline;
@@ -937,6 +976,7 @@ private:
     StrokeList& m_strokes;
     Mapping m;
     bool m_walked = false; // the stroke being filled got its points
+    column_blocks::AxisColumns m_timeColumns;
 };
 
 int32_t tableValue(const frame::FormatTable& table, int32_t index, int32_t fallback)

@@ -28,6 +28,10 @@ struct StrokeBuildOptions {
     // kept only as far as they change the picture at the built size; false
     // keeps every point (the picture to compare with).
     bool reduceColumns = true;
+    // The curves drawn over the stored times find their pixel columns from
+    // one pass over the times; false: each from its own points (the build
+    // to compare with).
+    bool shareTimeColumns = true;
 };
 
 // Builds the strokes of the graph into `strokes` (emptied first), one per

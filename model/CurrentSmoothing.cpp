@@ -59,8 +59,8 @@ void AverageDirections(CarrierArrays& carrier, int n, ProfileEdges edges)
 {
     if (edges.FreeNodes(n) <= kFewestSmoothedNodes)
         return;
-    const std::vector<double>& forward = carrier.passes[0].work;
-    const std::vector<double>& backward = carrier.passes[1].work;
+    const NodeArray<double>& forward = carrier.passes[0].work;
+    const NodeArray<double>& backward = carrier.passes[1].work;
     for (int j = edges.keepLeft; j < n - edges.keepRight; ++j)
         carrier.current[j] = (forward[j] + backward[j]) * 0.5;
 }

@@ -77,7 +77,7 @@ void EdgeNodeContinuity(SimulatorState& state, int L, int c, int side, const Con
     const LayerData& d = state.layers[L];
     LayerArrays& layer = state.grid.layers[L];
     CarrierArrays& carrier = layer.carriers[c];
-    const std::vector<double>& current = carrier.*arrays.current;
+    const NodeArray<double>& current = carrier.*arrays.current;
     const int z = d.carrierCharge[c];
     const int last = layer.nodeCount - 1;
     const int j = side == 0 ? 0 : last;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 namespace drift {
 
@@ -125,7 +126,7 @@ void TrapStates(const LayerData& layer, LayerArrays& a, int t)
                         [&](int s, double v) { trap.states[s].N[j] = v; });
 }
 
-double Integral(const std::vector<double>& f, const std::vector<double>& h, int32_t n)
+double Integral(std::span<const double> f, std::span<const double> h, int32_t n)
 {
     double sum = 0.0;
     for (int32_t i = 1; i < n; ++i)

@@ -6,7 +6,8 @@
 // All arrays are sized by AllocateLayerNodeArrays before the workers start
 // (n entries per layer, n = the layer's node count) and never change size
 // while the run steps: the step loop allocates nothing. Arrays that exist
-// only under a condition are left empty otherwise.
+// only under a condition are left empty otherwise. The per-node arrays are
+// NodeArrays (NodeArena.h): a large grid's arrays fill huge pages.
 //
 // Indexing: layers 1..nL (index 0 unused, as for the layer records), carrier
 // c of LayerData's carrier lists, bulk trap t and its state k as in
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "interface/PluginInterface.h"
+#include "model/NodeArena.h"
 #include "model/numerics/CompensatedSum.h"
 #include "model/numerics/SmoothingCandidates.h"
 #include "model/numerics/StationaritySmoothing.h"
@@ -32,12 +34,12 @@ constexpr double kNoTimeSmoothing = 0.99999999;
 // `candidates` pointers are bound to the vectors by BindCandidates after the
 // vectors are sized.
 struct SmoothingPassArrays {
-    std::vector<double> values;                        // slot -> proposed value
-    std::vector<int32_t> points;                       // slot -> node
-    std::vector<int32_t> slotOfPoint;                  // node -> slot, -1 for none
-    std::vector<double> work;                          // the pass's smoothed copy of the profile
-    std::vector<int32_t> segStart, segEnd, gap, pivot; // scratch of SmoothThreePointPass
-    double score = 0.0;                                // total absolute slope (older pass)
+    NodeArray<double> values;                        // slot -> proposed value
+    NodeArray<int32_t> points;                       // slot -> node
+    NodeArray<int32_t> slotOfPoint;                  // node -> slot, -1 for none
+    NodeArray<double> work;                          // the pass's smoothed copy of the profile
+    NodeArray<int32_t> segStart, segEnd, gap, pivot; // scratch of SmoothThreePointPass
+    double score = 0.0;                              // total absolute slope (older pass)
     SmoothingCandidates candidates;
 
     void BindCandidates()
@@ -84,16 +86,16 @@ private:
 
 // One charge-carrier kind of a layer.
 struct CarrierArrays {
-    std::vector<double> n;                // concentration
-    std::vector<double> nCompensation;    // compensation term of n's compensated sum
-    std::vector<double> mobility;         // m^2/(V s)
-    std::vector<double> diffusion;        // m^2/s
-    std::vector<double> gradient;         // m^-4
-    std::vector<double> driftCurrent;     // A/m^2
-    std::vector<double> diffusionCurrent; // A/m^2
-    std::vector<double> current;          // A/m^2, total of the carrier
-    std::vector<double> rate;             // r_c, m^-3 s^-1
-    std::vector<double> currentCopy;      // unsmoothed current profile (current smoothing)
+    NodeArray<double> n;                // concentration
+    NodeArray<double> nCompensation;    // compensation term of n's compensated sum
+    NodeArray<double> mobility;         // m^2/(V s)
+    NodeArray<double> diffusion;        // m^2/s
+    NodeArray<double> gradient;         // m^-4
+    NodeArray<double> driftCurrent;     // A/m^2
+    NodeArray<double> diffusionCurrent; // A/m^2
+    NodeArray<double> current;          // A/m^2, total of the carrier
+    NodeArray<double> rate;             // r_c, m^-3 s^-1
+    NodeArray<double> currentCopy;      // unsmoothed current profile (current smoothing)
 
     // Time smoothing of the rates (the stationarity test with "Smooth time
     // dependences of concentration rates"), else empty. Every node follows
@@ -103,15 +105,15 @@ struct CarrierArrays {
     // the divergence of the smoothed currents. So the smoothing moves
     // carriers between nodes only as currents do, and between kinds only as
     // the processes do: it makes and loses neither carriers nor charge.
-    std::vector<double> rateSmoothed; // the rate the explicit update uses
-    std::vector<AdaptiveSmoothingState> rateSmoothing;
-    std::vector<double> localRateSmoothed; // its part from the local processes, m^-3 s^-1
-    std::vector<double> currentSmoothed;   // A/m^2
-    std::vector<double> localRate;         // the local rate before the currents' divergence
+    NodeArray<double> rateSmoothed; // the rate the explicit update uses
+    NodeArray<AdaptiveSmoothingState> rateSmoothing;
+    NodeArray<double> localRateSmoothed; // its part from the local processes, m^-3 s^-1
+    NodeArray<double> currentSmoothed;   // A/m^2
+    NodeArray<double> localRate;         // the local rate before the currents' divergence
     std::array<double, 2> interfaceCaptureSmoothed{};
 
     std::array<SmoothingPassArrays, 2> passes; // profile smoothing, variant 0 and 1
-    std::vector<MonitoredValue> stationarity;  // per node, stationarity test only
+    NodeArray<MonitoredValue> stationarity;    // per node, stationarity test only
 
     double threshold = 0.0;                       // n_thr: below it a concentration counts as 0
     double fixedLeft = -1.0;                      // fixed concentration of node 0; negative: free
@@ -123,11 +125,11 @@ struct CarrierArrays {
 
 // One charge state of a bulk trap kind.
 struct TrapStateArrays {
-    std::vector<double> N;                    // concentration of traps in this state
-    std::vector<double> NCompensation;        // compensation term of N's compensated sum
-    std::vector<double> rate;                 // r_N, m^-3 s^-1
-    std::vector<double> rateSmoothed;         // with the node's factor for local rates; time smoothing only
-    std::vector<MonitoredValue> stationarity; // per node, stationarity test only
+    NodeArray<double> N;                    // concentration of traps in this state
+    NodeArray<double> NCompensation;        // compensation term of N's compensated sum
+    NodeArray<double> rate;                 // r_N, m^-3 s^-1
+    NodeArray<double> rateSmoothed;         // with the node's factor for local rates; time smoothing only
+    NodeArray<MonitoredValue> stationarity; // per node, stationarity test only
     double threshold = 0.0;
     double amount = 0.0;           // A_ts: amount in the layer, m^-2
     PerThreadSums partialIntegral; // per thread: partial sums of the amount
@@ -135,8 +137,8 @@ struct TrapStateArrays {
 
 // One bulk trap kind.
 struct TrapArrays {
-    std::vector<double> total;         // P_t: concentration profile of the kind
-    std::vector<double> chargeDensity; // rho_t, e/m^3
+    NodeArray<double> total;         // P_t: concentration profile of the kind
+    NodeArray<double> chargeDensity; // rho_t, e/m^3
     std::vector<TrapStateArrays> states;
 };
 
@@ -176,14 +178,14 @@ struct LayerArrays {
     // intervals at the node (s[0] = s[1]).
     std::vector<double> x, h, q, s;
 
-    std::vector<double> spaceCharge;       // rho, e/m^3
-    std::vector<double> field;             // E, V/m
-    std::vector<double> potential;         // phi, V
-    std::vector<double> conductionCurrent; // j_cond, A/m^2
-    std::vector<double> impurity;          // T: sum of the bulk trap profiles, m^-3
-    std::vector<double> chargeRate;        // q_rate, e/(m^3 s)
-    std::vector<double> chargeReference;   // q_ref, e/m^3
-    std::vector<double> maxNodeCharge;     // n_max_node, e/m^3
+    NodeArray<double> spaceCharge;       // rho, e/m^3
+    NodeArray<double> field;             // E, V/m
+    NodeArray<double> potential;         // phi, V
+    NodeArray<double> conductionCurrent; // j_cond, A/m^2
+    NodeArray<double> impurity;          // T: sum of the bulk trap profiles, m^-3
+    NodeArray<double> chargeRate;        // q_rate, e/(m^3 s)
+    NodeArray<double> chargeReference;   // q_ref, e/m^3
+    NodeArray<double> maxNodeCharge;     // n_max_node, e/m^3
 
     std::vector<CarrierArrays> carriers;
     std::vector<TrapArrays> traps;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <span>
 
 #include "model/ExternalCircuit.h"
 #include "model/InterfaceTrapKinetics.h"
@@ -69,7 +70,7 @@ public:
             }
         }
     }
-    void AddArray(const std::vector<double>& v, double factor)
+    void AddArray(std::span<const double> v, double factor)
     {
         Add([&v](int i) { return v[i]; }, factor);
     }
@@ -177,7 +178,7 @@ void LayerProfiles(SimulatorState& state, int l, int replace)
     w.FillRest();
 }
 
-double Average(const std::vector<double>& f, const LayerArrays& a, double d)
+double Average(std::span<const double> f, const LayerArrays& a, double d)
 {
     return LayerAverage(f.data(), a.h.data(), a.nodeCount, d);
 }

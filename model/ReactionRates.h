@@ -16,9 +16,9 @@ namespace drift {
 // whether the currents through ohmic surfaces change the free surface
 // charges there.
 struct ContinuityArrays {
-    std::vector<double> CarrierArrays::*current;
+    NodeArray<double> CarrierArrays::*current;
     std::array<double, 2> CarrierArrays::*interfaceCapture;
-    std::vector<double> CarrierArrays::*rate;
+    NodeArray<double> CarrierArrays::*rate;
     bool surfaceCharges;
 };
 

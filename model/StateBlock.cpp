@@ -1,6 +1,7 @@
 #include "model/StateBlock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -39,11 +40,37 @@ BlockFormat FormatOf(const int32_t version[4])
     return {outputTimes, version[3] >= 4};
 }
 
+// Counts the bytes BlockWriter writes, so that a block is written once,
+// straight into memory of its size: a block of a large grid is megabytes,
+// and every page of a growing buffer and of a copy is fresh memory to fault in.
+class BlockSizer {
+public:
+    void Int32(int32_t) { m_bytes += 4; }
+    void Int64(int64_t) { m_bytes += 8; }
+    void Double(double) { m_bytes += 8; }
+    void Pair(const CompensatedPair&, bool residual) { m_bytes += residual ? 16 : 8; }
+    void Group(const MonitoredValue*) { m_bytes += kGroupBytes; }
+    void Skip(size_t count) { m_bytes += count; }
+    bool Count(int32_t, int32_t) { return true; }
+    bool ok() const { return true; }
+    size_t Bytes() const { return m_bytes; }
+
+private:
+    size_t m_bytes = 0;
+};
+
+// Writes the fields little-endian into memory that BlockSizer measured; a
+// field past its end is not written.
 class BlockWriter {
 public:
-    void Int32(int32_t v) { m_w.writeInt32(v); }
-    void Int64(int64_t v) { m_w.writeInt64(v); }
-    void Double(double v) { m_w.writeDouble(v); }
+    BlockWriter(uint8_t* out, size_t size)
+        : m_out(out)
+        , m_end(out + size)
+    {
+    }
+    void Int32(int32_t v) { Put(static_cast<uint32_t>(v)); }
+    void Int64(int64_t v) { Put(static_cast<uint64_t>(v)); }
+    void Double(double v) { Put(std::bit_cast<uint64_t>(v)); }
     void Pair(const CompensatedPair& p, bool residual)
     {
         Double(p.sum);
@@ -53,24 +80,37 @@ public:
     void Group(const MonitoredValue* g)
     {
         if (!g) {
-            m_w.writeZeros(kGroupBytes);
+            Skip(kGroupBytes);
             return;
         }
         Double(g->turning.xPrev);
         Double(g->turning.xCur);
-        m_w.writeUInt8(g->turning.direction);
+        Put(static_cast<uint8_t>(g->turning.direction));
         Double(g->smoothing.y);
         Double(g->smoothing.alpha);
         Double(g->smoothing.D);
         Double(g->smoothing.A);
     }
-    void Skip(size_t count) { m_w.writeZeros(count); }
+    void Skip(size_t count)
+    {
+        count = std::min(count, static_cast<size_t>(m_end - m_out));
+        std::memset(m_out, 0, count);
+        m_out += count;
+    }
     bool Count(int32_t, int32_t) { return true; }
     bool ok() const { return true; }
-    std::vector<uint8_t> Take() { return m_w.take(); }
 
 private:
-    platform::RecordWriter m_w;
+    template <typename Unsigned> void Put(Unsigned value)
+    {
+        if (static_cast<size_t>(m_end - m_out) < sizeof(Unsigned))
+            return;
+        for (size_t i = 0; i < sizeof(Unsigned); ++i)
+            *m_out++ = static_cast<uint8_t>(value >> (8 * i));
+    }
+
+    uint8_t* m_out;
+    uint8_t* m_end;
 };
 
 class BlockReader {
@@ -363,24 +403,42 @@ void ReadStateBlockValues(SimulatorState& state, const uint8_t* data, size_t siz
     VisitTail(reader, state, f);
 }
 
-std::vector<uint8_t> EncodeStateBlock(const SimulatorState& state)
+namespace {
+
+// The whole block into `archive` (BlockSizer or BlockWriter).
+template <typename Archive> void EncodeInto(Archive& archive, const SimulatorState& state)
 {
-    BlockWriter writer;
     StateBlockHeader header = HeaderOf(state);
-    VisitHeader(writer, header, FormatOf(kModelVersion));
+    VisitHeader(archive, header, FormatOf(kModelVersion));
     const BlockFlags f = FlagsOf(header);
     for (int l = 1; l < state.recordCount; ++l)
-        VisitLayer(writer, state, l, f);
-    VisitTail(writer, state, f);
-    writer.Skip(PaddingBytes(header.auxiliary));
-    return writer.Take();
+        VisitLayer(archive, state, l, f);
+    VisitTail(archive, state, f);
+    archive.Skip(PaddingBytes(header.auxiliary));
+}
+
+size_t BlockBytes(const SimulatorState& state)
+{
+    BlockSizer sizer;
+    EncodeInto(sizer, state);
+    return sizer.Bytes();
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeStateBlock(const SimulatorState& state)
+{
+    std::vector<uint8_t> bytes(BlockBytes(state));
+    BlockWriter writer(bytes.data(), bytes.size());
+    EncodeInto(writer, state);
+    return bytes;
 }
 
 void WriteStateBlock(const SimulatorState& state, HOSTSERVICES& services)
 {
-    const std::vector<uint8_t> bytes = EncodeStateBlock(state);
-    const bool fits = bytes.size() <= static_cast<size_t>(INT32_MAX) && services.pfnAllocData && services.pfnFree;
-    const int32_t size = fits ? static_cast<int32_t>(bytes.size()) : 0;
+    const size_t bytes = BlockBytes(state);
+    const bool fits = bytes <= static_cast<size_t>(INT32_MAX) && services.pfnAllocData && services.pfnFree;
+    const int32_t size = fits ? static_cast<int32_t>(bytes) : 0;
     if (size != services.stateSize || !services.pState) {
         if (services.pfnFree && services.pState)
             services.pfnFree(&services.pState);
@@ -393,7 +451,8 @@ void WriteStateBlock(const SimulatorState& state, HOSTSERVICES& services)
             return;
         services.stateSize = size;
     }
-    std::memcpy(services.pState, bytes.data(), bytes.size());
+    BlockWriter writer(static_cast<uint8_t*>(services.pState), bytes);
+    EncodeInto(writer, state);
 }
 
 } // namespace drift

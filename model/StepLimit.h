@@ -23,7 +23,7 @@ inline bool StepLimitFollowsChargeRates(const SimulatorState& state)
 
 // The rate a node's concentration follows: the time-smoothed rate with the
 // stationary-state computation, else the rate itself.
-inline double EffectiveRate(const std::vector<double>& rate, const std::vector<double>& smoothed, int j)
+inline double EffectiveRate(const NodeArray<double>& rate, const NodeArray<double>& smoothed, int j)
 {
     return smoothed.empty() ? rate[j] : smoothed[j];
 }

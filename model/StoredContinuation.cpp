@@ -1,5 +1,7 @@
 #include "model/StoredContinuation.h"
 
+#include <span>
+
 #include "model/LayerOutputLayout.h"
 #include "model/numerics/DecimalRounding.h"
 
@@ -43,7 +45,7 @@ public:
 
     // Copies profile k (n nodes) times `factor` into `target`; false when the
     // record does not hold it.
-    bool Profile(int k, int32_t n, double factor, std::vector<double>& target) const
+    bool Profile(int k, int32_t n, double factor, std::span<double> target) const
     {
         if (m_point < 0 || k < 0 || k >= m_record.nFx || k >= kMaxFunctions ||
             static_cast<int32_t>(target.size()) < n || NodeCount() != n)

@@ -92,6 +92,11 @@ std::vector<Curve> Curves()
         [](int k) { return std::sin(0.002 * k); });
     add(
         "a value outside the band", [](int k) { return 0.02 * k; }, [](int k) { return k == 4321 ? 1.5 : 0.5; });
+    // Hundreds of points a column, so that the extremes fall anywhere in long
+    // stretches of blocks.
+    add(
+        "noise over many points a column", [](int k) { return 0.002 * k; },
+        [&](int k) { return 0.9 * std::sin(0.001 * k) + 0.1 * (unit(random) - 0.5); });
     return curves;
 }
 
@@ -119,7 +124,31 @@ bool SameColumn(const Column& a, const Column& b)
         std::bit_cast<uint64_t>(a.largestValue) == std::bit_cast<uint64_t>(b.largestValue);
 }
 
-template <typename X, typename Y> void ExpectTheSamePointsAsOneByOne(const Curve& curve, const Plot& plot)
+// The block sweep over the curve's own abscissas.
+template <typename X, typename Y> struct OwnColumns {
+    Swept operator()(const X* xs, const Y* ys, int32_t i, int32_t end, const Plot& plot, Column& column,
+                     ClosedColumns& closed) const
+    {
+        return column_blocks::SweepColumns(xs, ys, i, end, plot, column, closed);
+    }
+};
+
+// The sweep over the columns found once from the abscissas, as curves that
+// share them take them.
+template <typename Y> struct SharedColumns {
+    column_blocks::AxisColumns axis;
+
+    Swept operator()(const double* xs, const Y* ys, int32_t i, int32_t end, const Plot& plot, Column& column,
+                     ClosedColumns& closed)
+    {
+        if (!axis.Covers(xs, 0, end))
+            axis.Find(xs, 0, end, plot);
+        return column_blocks::SweepColumns(axis, xs, ys, i, end, plot, column, closed);
+    }
+};
+
+template <typename X, typename Y, typename Sweep>
+void ExpectTheSamePointsAsOneByOne(const Curve& curve, const Plot& plot, Sweep sweep)
 {
     const std::vector<X> xs(curve.x.begin(), curve.x.end());
     const std::vector<Y> ys(curve.y.begin(), curve.y.end());
@@ -136,7 +165,7 @@ template <typename X, typename Y> void ExpectTheSamePointsAsOneByOne(const Curve
         int32_t i = from + 1, k = from + 1;
         for (int sweeps = 0; sweeps < 1000; ++sweeps) {
             ClosedColumns closedByBlocks, closedOneByOne;
-            const Swept a = column_blocks::SweepColumns(xs.data(), ys.data(), i, end, plot, blocks, closedByBlocks);
+            const Swept a = sweep(xs.data(), ys.data(), i, end, plot, blocks, closedByBlocks);
             const Swept b = PointByPoint(xs.data(), ys.data(), k, plot, single, closedOneByOne);
             ASSERT_EQ(a.next, b.next);
             ASSERT_EQ(a.stopped, b.stopped);
@@ -152,25 +181,45 @@ template <typename X, typename Y> void ExpectTheSamePointsAsOneByOne(const Curve
     }
 }
 
-// The block sweep takes the points, columns and extremes that the walk
-// takes one point at a time, in the baseline's vectors and in the widest
-// the processor has, over double and single precision data.
-TEST(ColumnBlocks, TakeWhatTheWalkTakesPointByPoint)
+// Runs `expect` on every curve above over a rising and a falling axis, in
+// the baseline's vectors and in the widest the processor has.
+template <typename Expect> void ForEveryCurve(Expect expect)
 {
     for (const bool wide : {false, true}) {
         column_blocks::UseWideVectors(wide);
         for (const bool rising : {true, false}) {
             for (const Curve& curve : Curves()) {
                 SCOPED_TRACE(std::string(curve.what) + (rising ? "" : ", falling axis") + (wide ? ", wide" : ""));
-                const Plot plot = PlotFor(rising);
-                ExpectTheSamePointsAsOneByOne<double, double>(curve, plot);
-                ExpectTheSamePointsAsOneByOne<double, float>(curve, plot);
-                ExpectTheSamePointsAsOneByOne<float, double>(curve, plot);
-                ExpectTheSamePointsAsOneByOne<float, float>(curve, plot);
+                expect(curve, PlotFor(rising));
             }
         }
     }
     column_blocks::UseWideVectors(true);
+}
+
+// The block sweep takes the points, columns and extremes that the walk
+// takes one point at a time, in the baseline's vectors and in the widest
+// the processor has, over double and single precision data.
+TEST(ColumnBlocks, TakeWhatTheWalkTakesPointByPoint)
+{
+    ForEveryCurve([](const Curve& curve, const Plot& plot) {
+        ExpectTheSamePointsAsOneByOne<double, double>(curve, plot, OwnColumns<double, double>());
+        ExpectTheSamePointsAsOneByOne<double, float>(curve, plot, OwnColumns<double, float>());
+        ExpectTheSamePointsAsOneByOne<float, double>(curve, plot, OwnColumns<float, double>());
+        ExpectTheSamePointsAsOneByOne<float, float>(curve, plot, OwnColumns<float, float>());
+    });
+}
+
+// Curves whose abscissas are shared (the stored times) sweep the columns
+// found from them once, reading only their values: the same points and
+// columns as the walk takes one at a time, on every curve above, including
+// abscissas that are undefined, infinite or go back and forth.
+TEST(ColumnBlocks, OverSharedAbscissasTakeWhatTheWalkTakesPointByPoint)
+{
+    ForEveryCurve([](const Curve& curve, const Plot& plot) {
+        ExpectTheSamePointsAsOneByOne<double, double>(curve, plot, SharedColumns<double>());
+        ExpectTheSamePointsAsOneByOne<double, float>(curve, plot, SharedColumns<float>());
+    });
 }
 
 } // namespace

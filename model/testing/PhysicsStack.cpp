@@ -214,7 +214,7 @@ double PhysicsStack::TrapAmount(int L, int t, int k)
     return Integral(L, arrays(L).traps[t].states[k].N);
 }
 
-double PhysicsStack::Integral(int L, const std::vector<double>& n)
+double PhysicsStack::Integral(int L, const NodeArray<double>& n)
 {
     const LayerArrays& a = arrays(L);
     double sum = 0.0;

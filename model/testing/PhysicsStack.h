@@ -51,7 +51,7 @@ public:
     double TrapAmount(int L, int t, int k);
 
 private:
-    double Integral(int L, const std::vector<double>& n);
+    double Integral(int L, const NodeArray<double>& n);
 
     std::unique_ptr<SimulatorState> m_state;
     WorkPartition m_partition;

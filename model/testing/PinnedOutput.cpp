@@ -102,6 +102,12 @@ void Add(PinnedValues& out, std::string label, const std::vector<double>& values
     out.push_back({std::move(label), values});
 }
 
+// A node array of the state (a brace list of values takes the form above).
+template <class NodeValues> void Add(PinnedValues& out, std::string label, const NodeValues& values)
+{
+    out.push_back({std::move(label), std::vector<double>(values.begin(), values.end())});
+}
+
 bool Agree(double stored, double now, Match match)
 {
     if (match == Match::Bits)

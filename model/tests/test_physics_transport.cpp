@@ -152,7 +152,7 @@ TEST(PhysicsTransport, APacketDriftsAtTheMobilityTimesTheFieldAndSpreadsByTwiceT
         // Mean and variance of the packet by the trapezoidal rule.
         auto moments = [&layer](double& mean, double& variance) {
             double m0 = 0.0, m1 = 0.0, m2 = 0.0;
-            const std::vector<double>& n = layer.carriers[0].n;
+            const NodeArray<double>& n = layer.carriers[0].n;
             for (int j = 1; j < layer.nodeCount; ++j) {
                 const double h = layer.h[j];
                 m0 += 0.5 * h * (n[j - 1] + n[j]);
@@ -204,7 +204,7 @@ TEST(PhysicsTransport, ADiluteCarrierSettlesIntoTheBoltzmannDistribution)
         const double stable = 0.4 * layer.h[1] * layer.h[1] / (mobility * kTeV);
         while (stack.state().processTime.sum < 3.0 * diffusionTime)
             stack.Step(stable);
-        const std::vector<double>& n = layer.carriers[carrier].n;
+        const NodeArray<double>& n = layer.carriers[carrier].n;
         const double expected = std::exp(-z * voltage / kTeV);
         EXPECT_NEAR(n.back() / n.front(), expected, 1e-3 * expected) << "z = " << z;
     }
@@ -219,7 +219,7 @@ TEST(PhysicsTransport, ChargeNumberZeroCarriesNoCurrent)
     stack.Finish();
     for (int j = 0; j < 6; ++j)
         stack.arrays(L).carriers[neutral].n[j] = 1e20 * (j + 1);
-    const std::vector<double> before = stack.arrays(L).carriers[neutral].n;
+    const NodeArray<double> before = stack.arrays(L).carriers[neutral].n;
     stack.Step(1e-9);
     for (int j = 0; j < 6; ++j) {
         EXPECT_EQ(stack.arrays(L).carriers[neutral].current[j], 0.0);
@@ -269,7 +269,7 @@ TEST(PhysicsNegativeConcentrations, ANodeTheStepDrivesNegativeIsRepairedInAStep)
     const int L = stack.AddLayer(1e-6, 3.0, 21);
     const int c = stack.AddCarrier(L, 1, 0.0, 1e-4);
     stack.Finish();
-    std::vector<double>& n = stack.arrays(L).carriers[c].n;
+    NodeArray<double>& n = stack.arrays(L).carriers[c].n;
     n.assign(21, 1e20);
     n[10] = 1e23; // a spike that one long diffusion step overshoots
     const double before = stack.Amount(L, c);

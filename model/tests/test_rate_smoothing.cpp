@@ -228,7 +228,7 @@ TEST(RateSmoothing, ADiluteCarrierStillSettlesIntoTheBoltzmannDistribution)
     const double stable = 0.4 * layer.h[1] * layer.h[1] / (mobility * kTeV);
     while (stack.state().processTime.sum < 3.0 * diffusionTime)
         stack.Step(stable);
-    const std::vector<double>& n = layer.carriers[carrier].n;
+    const NodeArray<double>& n = layer.carriers[carrier].n;
     const double expected = std::exp(-voltage / kTeV);
     EXPECT_NEAR(n.back() / n.front(), expected, 1e-3 * expected);
     EXPECT_NEAR(stack.Amount(L, carrier) / start, 1.0, 1e-12);

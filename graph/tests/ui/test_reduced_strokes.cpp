@@ -110,6 +110,26 @@ struct Look {
     bool reduced = true; // the look lets the builder drop points
 };
 
+// A time graph over times 0 .. 1 and values -1.5 .. 1.5 (0.01 .. 3.16 on a
+// log axis) showing model functions 0 .. count - 1 with every point.
+void ShowTimeGraph(GraphViewState& s, int count)
+{
+    s.m_isTimeGraph = 1;
+    s.m_xMin = 0;
+    s.m_xMax = 1;
+    s.m_yMin = -1.5;
+    s.m_yMax = 1.5;
+    s.m_logYLimits = {-2, 0.5};
+    s.m_yAxis.multiplier = 1;
+    s.m_pixelClamp = PixelClampForScreen(kWidth, kHeight);
+    std::vector<int32_t> shown;
+    for (int32_t c = 0; c < count; ++c)
+        shown.push_back(c);
+    testcurves::ShowModelFunctions(s.m_curves, shown);
+    for (const int32_t c : shown)
+        s.m_curves.modelFunction(c).format.maxPoints = 0;
+}
+
 // A time graph showing the wave as model function 0 in the look.
 class ReducedStrokes : public testing::Test {
 protected:
@@ -119,16 +139,7 @@ protected:
         for (int i = 0; i < kPoints; ++i)
             m_data.times.push_back(-0.1 + 1.2 * i / (kPoints - 1));
         m_data.timeFunctions = {noisyWave()};
-        s.m_isTimeGraph = 1;
-        s.m_xMin = 0;
-        s.m_xMax = 1;
-        s.m_yMin = -1.5;
-        s.m_yMax = 1.5;
-        s.m_logYLimits = {-2, 0.5};
-        s.m_yAxis.multiplier = 1;
-        s.m_pixelClamp = PixelClampForScreen(kWidth, kHeight);
-        testcurves::ShowModelFunctions(s.m_curves, {0});
-        s.m_curves.modelFunction(0).format.maxPoints = 0;
+        ShowTimeGraph(s, 1);
     }
 
     void SetLook(const Look& look)
@@ -281,6 +292,131 @@ TEST(ReducedStrokesOfALongRun, KeepThePointsTheyKept)
         }
     }
     column_blocks::UseWideVectors(true);
+}
+
+// A time graph of curves over stored times, drawn as ReducedStrokes draws its
+// wave.
+class StoredTimesGraph {
+public:
+    StoredTimesGraph(const std::vector<double>& times, const std::vector<std::vector<double>>& curves, bool logAxis)
+    {
+        m_tables.Load();
+        data.times = times;
+        data.timeFunctions = curves;
+        ShowTimeGraph(s, static_cast<int>(curves.size()));
+        s.m_logAbsY = logAxis ? 1 : 0;
+        for (int32_t c = 0; c < s.m_curves.modelFunctionCount(); ++c)
+            s.m_curves.modelFunction(c).format.line = 1;
+        s.UpdatePlotLayout(kWidth, kHeight, true);
+    }
+
+    // The digest of the strokes and extents of a build, whose curves find
+    // their pixel columns from the stored times once or each from its own
+    // points.
+    uint64_t Build(bool shareTimeColumns)
+    {
+        StrokeBuildOptions options{kWidth, kHeight};
+        options.shareTimeColumns = shareTimeColumns;
+        CurvePipeline pipeline(s, data, nullptr, nullptr);
+        BuildStrokes(pipeline, m_tables, options, m_strokes);
+        StrokeDigest digest(s.m_dataExtents);
+        for (size_t k = 0; k < m_strokes.size(); ++k) {
+            EXPECT_GT(m_strokes[k].PointCount(), 100);
+            digest.Add(m_strokes[k]);
+        }
+        return digest.value();
+    }
+
+    FakeModelData data;
+    GraphViewState s;
+
+private:
+    frame::FormatTables m_tables;
+    StrokeList m_strokes;
+};
+
+std::vector<double> EvenTimes(int count, double first, double last)
+{
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i)
+        times.push_back(first + (last - first) * i / (count - 1));
+    return times;
+}
+
+std::vector<double> Wave(const std::vector<double>& times, double frequency)
+{
+    std::vector<double> y;
+    for (const double t : times)
+        y.push_back(std::sin(frequency * t) + 0.3 * std::sin(997 * t));
+    return y;
+}
+
+// The curves of a time graph sweep the pixel columns found once from the
+// stored times; they keep exactly the points, and measure the extents, that
+// each finds from its own points.
+TEST(StrokesOverTheStoredTimes, KeepThePointsEachCurveKeepsByItsOwnColumns)
+{
+    const std::vector<double> around = EvenTimes(kPoints, -0.1, 1.1);
+    const std::vector<double> wave = noisyWave();
+    std::vector<double> lowered = wave;
+    for (double& y : lowered)
+        y = 0.5 * y - 0.2;
+    std::vector<double> gaps = wave;
+    for (size_t i = 5000; i < 5200; ++i)
+        gaps[i] = kNan;
+    for (size_t i = 0; i < gaps.size(); i += 97)
+        gaps[i] = kNan;
+    // Dense times up to 0.5, then a hundred points a few pixels apart.
+    std::vector<double> sparse = EvenTimes(kPoints - 100, 0, 0.5);
+    for (int j = 1; j <= 100; ++j)
+        sparse.push_back(0.5 + 0.5 * j / 100);
+    // A third of the points within a hundred-thousandth.
+    std::vector<double> crowded = EvenTimes(10000, 0, 0.3);
+    for (int j = 0; j < 10000; ++j)
+        crowded.push_back(0.3 + 1e-5 * j / 10000);
+    for (const double t : EvenTimes(kPoints - 20000, 0.30001, 1))
+        crowded.push_back(t);
+    std::vector<double> wobbling = around;
+    for (double& t : wobbling)
+        t += 0.001 * std::sin(3000 * t);
+    struct Case {
+        const char* what;
+        std::vector<double> times;
+        std::vector<std::vector<double>> curves;
+        bool logAxis = false;
+    };
+    const Case cases[] = {
+        {"noisy waves with spikes, zeros and runs above the plot, over times beyond the window",
+         around,
+         {wave, lowered}},
+        {"gaps of undefined values", around, {gaps, wave}},
+        {"one point a column where the times are sparse", sparse, {Wave(sparse, 20), Wave(sparse, 31)}},
+        {"many points on one column", crowded, {Wave(crowded, 20), Wave(crowded, 31)}},
+        {"times that go back and forth", wobbling, {wave, Wave(wobbling, 31)}},
+        {"a log axis", around, {wave, lowered}, true},
+    };
+    for (const bool wide : {false, true}) {
+        column_blocks::UseWideVectors(wide);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (wide ? ", wide vectors" : ""));
+            StoredTimesGraph graph(c.times, c.curves, c.logAxis);
+            EXPECT_EQ(graph.Build(true), graph.Build(false));
+        }
+    }
+    column_blocks::UseWideVectors(true);
+}
+
+// A running simulation stores more times between builds: the columns of the
+// longer run are found anew.
+TEST(StrokesOverTheStoredTimes, OfAGrowingRunKeepThePointsOfAFreshBuild)
+{
+    const std::vector<double> times = EvenTimes(kPoints, -0.1, 1.1);
+    StoredTimesGraph graph(times, {noisyWave(), Wave(times, 31)}, false);
+    const uint64_t fresh = graph.Build(false);
+    graph.data.times.resize(kPoints / 2);
+    graph.Build(true);
+    graph.data.times = times;
+    EXPECT_EQ(graph.Build(true), fresh);
 }
 
 } // namespace
