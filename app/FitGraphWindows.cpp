@@ -207,7 +207,7 @@ bool FitGraphWindows::FormatFormula(int graph, int formula)
     if (!view)
         return false;
     const std::optional<graph::CurveFormatOutcome> outcome =
-        view->FormatCurve(view->curves().StrokeOf({CurveKind::Formula, formula}));
+        view->formats().Format(view->curves().StrokeOf({CurveKind::Formula, formula}));
     return outcome && outcome->nameChanged;
 }
 

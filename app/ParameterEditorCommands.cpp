@@ -113,7 +113,7 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
         const std::vector<int32_t> ft = FunctionNumbers(renamed.ft, ids.ftRecord, ids.ftIndex, store.ftTotal());
         const std::vector<int32_t> fx = FunctionNumbers(renamed.fx, ids.fxRecord, ids.fxIndex, store.fxTotal());
         for (CGraphView* graph : GraphViewsOf(frame.graphs()))
-            graph->FunctionsRenamed(graph->isTimeGraph() ? ft : fx, renamed.fx);
+            graph->formats().FunctionsRenamed(graph->isTimeGraph() ? ft : fx, renamed.fx);
     };
     hooks.recompilePrograms = [this] { WithCurveUpdates([](CurveUpdates& updates) { updates.CompileAllPrograms(); }); };
     hooks.updateCurvesUsingModelData = [this] {

@@ -54,7 +54,7 @@ double ProgramAnalysisServices::IntegrateFormula(GraphViewState& graph, int form
 void ProgramAnalysisServices::FitXLimitsToData(GraphViewState& graph)
 {
     if (CGraphView* view = viewOf(graph))
-        view->RescaleX();
+        view->axes().RescaleX();
 }
 
 void ProgramAnalysisServices::CurveAdded(GraphViewState& graph)

@@ -282,7 +282,7 @@ TEST_F(AnalysisCommandsTest, SmoothingTakesTheOldValueOutOfThePointDialog)
     const double smoothed = GraphState(*view).m_curves.freeCurve(0).values[4];
     ASSERT_NE(smoothed, 4.0);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view->pointMarker(), std::nullopt);
+    EXPECT_EQ(view->cross().centre(), std::nullopt);
     EXPECT_NEAR(chooseFifthPoint(), smoothed, 1e-9 * std::abs(smoothed));
 }
 

@@ -133,7 +133,7 @@ TEST_F(CoordinateGraphTest, XAxisFollowsANewLayerThicknessAtOnceAndAfterTheRun)
 
     Run();
     EXPECT_EQ(XLimits(), (AxisLimits{0, 2}));
-    graph->RescaleBoth();
+    graph->axes().RescaleBoth();
     EXPECT_EQ(XLimits(), (AxisLimits{0, 2}));
 
     ApplyThickness(0.5);

@@ -606,7 +606,7 @@ const ChangePath kChangePaths[] = {
     {"FreeCurveRenamedInItsFormat", CurveKind::FreeCurve,
      [](CreationPathsTest& t, int32_t stroke) {
          RenameInNextCurveFormatDialog("renamed");
-         t.view->FormatCurve(stroke);
+         t.view->formats().Format(stroke);
      },
      [](const CurveSet& curves) { return curves.freeCurve(1).name == "renamed"; }},
     {"FreeCurveHiddenInTheFreeCurvesDialog", CurveKind::FreeCurve,
@@ -631,7 +631,7 @@ const ChangePath kChangePaths[] = {
     {"FormulaRenamedInItsFormat", CurveKind::Formula,
      [](CreationPathsTest& t, int32_t stroke) {
          RenameInNextCurveFormatDialog("renamed");
-         t.view->FormatCurve(stroke);
+         t.view->formats().Format(stroke);
      },
      [](const CurveSet& curves) { return curves.formula(0).eqData.name == "renamed"; }},
     {"FormulaPointsChangedInTheTools", CurveKind::Formula,
@@ -767,7 +767,7 @@ const LeavingPath kLeavingPaths[] = {
                  dialog->okButton().click();
              }
          });
-         t.shared->FormatCurve(t.shared->curves().StrokeOf({CurveKind::Formula, 0}));
+         t.shared->formats().Format(t.shared->curves().StrokeOf({CurveKind::Formula, 0}));
      }},
     {"AxisRangeInTheEditor", [](SharedXDatasetTest& t) { t.ApplyInTheTools(CFormulaToolsDlg::AxisRadio); }},
     {"IndependentSetInTheEditor", [](SharedXDatasetTest& t) { t.ApplyInTheTools(CFormulaToolsDlg::IndependentRadio); }},

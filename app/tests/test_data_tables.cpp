@@ -438,7 +438,7 @@ TEST_F(DataTableTest, AMinimisedGraphsTableShowsNoPlottedPointsAfterARescaleOrAR
     graph->parentWidget()->showMinimized();
     Settle();
     // A rescale measures the data through strokes built for it.
-    graph->RescaleY();
+    graph->axes().RescaleY();
     Settle();
     ASSERT_NE(table->grid(), nullptr);
     EXPECT_EQ(table->grid()->GetCopyText(3, 1), "");
@@ -483,7 +483,7 @@ TEST_F(DataTableTest, ACurveRenamedInItsFormatDialogHeadsItsColumn)
     const auto header = [&] { return table->grid()->GetItemText(2, valueColumn); };
     ASSERT_EQ(header(), "v");
     const auto shown = RenameInNextCurveFormatDialog("current");
-    ASSERT_TRUE(graph->FormatCurve(graph->curves().StrokeOf({CurveKind::FreeCurve, 0})).has_value());
+    ASSERT_TRUE(graph->formats().Format(graph->curves().StrokeOf({CurveKind::FreeCurve, 0})).has_value());
     ASSERT_TRUE(*shown);
     table->grab();
     Settle();

@@ -91,8 +91,8 @@ TEST_F(FieldsLeftTest, AMenuKeyLeavingARefusedTimeOfTheTimeBarTellsItOnceAndGoes
 {
     auto* view = dynamic_cast<CGraphView*>(frame->GraphView(0));
     ASSERT_NE(view, nullptr);
-    const frame::GraphTimeState state = view->timeState();
-    view->SetSliderRange(state.window.sliderMinimum, state.window.sliderMaximum, state.timeMultiplier, true);
+    const frame::GraphTimeState state = view->axes().timeState();
+    view->axes().SetSliderRange(state.window.sliderMinimum, state.window.sliderMaximum, state.timeMultiplier, true);
     frame::CScaleBar& bar = frame->scaleBar();
     bar.SyncTimeSlider();
     const struct {

@@ -79,7 +79,7 @@ protected:
         if (!other)
             return nullptr;
         for (CGraphView* graph : {view, other}) {
-            graph->SetTimeSyncFlag(true);
+            graph->axes().SetTimeSyncFlag(true);
             frame->graphs().SetTimeSync(graph->windowNumber(), true);
         }
         return other;
@@ -160,7 +160,7 @@ TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAnd
     EXPECT_EQ(record.annotations.front(), (GraphAnnotationRef{GraphAnnotationRef::Legend, 0}));
     // Made again from that block, the legend comes back where it was.
     const QRect shown = legend.geometry();
-    view->CreateLegendFromRecord(record.legend);
+    view->legend().Restore(record.legend);
     ASSERT_NE(view->legend().window(), nullptr);
     EXPECT_EQ(view->legend().window()->geometry(), shown);
     EXPECT_EQ(view->legend().window()->position().xAnchor, (AnchorAxis{anchor::kWindowEnd, -200, 0}));
@@ -358,7 +358,7 @@ TEST_F(GraphInteractionTest, TheTimeSyncedGraphsFollowTheRescaledXAxis)
         (active ? view : other)->UpdateFrameTitle();
         addFreeCurve({0, 25, last}, {1, 2, 3});
         ASSERT_NE(view->xLimits().max, last);
-        view->RescaleX();
+        view->axes().RescaleX();
         ASSERT_EQ(view->xLimits().max, last);
         EXPECT_EQ(other->xLimits().min, view->xLimits().min) << active;
         EXPECT_EQ(other->xLimits().max, last) << active;
@@ -425,8 +425,8 @@ TEST_F(GraphInteractionTest, ACurveChosenPastAHiddenOneLendsItsOwnLook)
     paint();
 
     view->legend().PickLegendCurve(curves.StrokeOf({CurveKind::FreeCurve, 2}));
-    ASSERT_TRUE(view->pointMarker());
-    EXPECT_EQ(view->pointMarkerColor(), CrossColorIndex(red));
+    ASSERT_TRUE(view->cross().centre());
+    EXPECT_EQ(view->cross().colorIndex(), CrossColorIndex(red));
 
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ConvertToFreeLine));
     ASSERT_EQ(s.m_freeLineRecords.size(), 1u);
@@ -487,7 +487,7 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
                                Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
         QCoreApplication::sendEvent(view, &shiftClick);
         mouse(*view, QEvent::MouseButtonRelease, {250, 250}, Qt::LeftButton);
-        ASSERT_TRUE(view->objectGroup().exists());
+        ASSERT_TRUE(view->selection().group().exists());
     };
     const struct {
         const char* gesture;
@@ -518,7 +518,7 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
         EXPECT_EQ(view->tools().editedLine(), -1) << g.gesture;
         selectLine();
         g.run();
-        EXPECT_FALSE(view->objectGroup().exists()) << g.gesture;
+        EXPECT_FALSE(view->selection().group().exists()) << g.gesture;
     }
 
     auto* dialog = frame->findChild<CPointDialog*>();

@@ -123,7 +123,7 @@ TEST_F(GraphOptionsTest, FontsCurveIdsAndTheXMultiplierReachTheGraphsTheyTarget)
 TEST_F(GraphOptionsTest, TheLegendAndTheTextLabelsShowAndSaveTheFontsTheyTake)
 {
     CGraphView& view = graph(0);
-    view.OnAddLegend();
+    view.legend().AddTopRight();
     ASSERT_NE(view.legend().window(), nullptr);
     ASSERT_FALSE(view.labels().textBoxes().empty()); // the axis title "t"
     const LABELRECORD title = view.labels().labelRecord(0);

@@ -694,7 +694,7 @@ TEST_F(GraphWindowsTest, XSynchronisedCoordinateGraphsShareTheirXLimits)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     ASSERT_EQ(frame->graphs().xSyncMembers(), (std::vector<int32_t>{1, 2}));
-    graph(1)->SetTimeWindow(2.0, 4.0);
+    graph(1)->axes().SetTimeWindow(2.0, 4.0);
     frame->SyncGraphsX(false, 1);
     EXPECT_EQ(GraphState(*graph(2)).m_xMin, 2.0);
     EXPECT_EQ(GraphState(*graph(2)).m_xMax, 4.0);
@@ -704,7 +704,7 @@ TEST_F(GraphWindowsTest, XSynchronisedCoordinateGraphsShareTheirXLimits)
     frame->SetXSyncAll(false);
     EXPECT_TRUE(frame->graphs().xSyncMembers().empty());
     EXPECT_EQ(GraphState(*graph(1)).m_xSync, 0);
-    graph(2)->SetTimeWindow(5.0, 6.0);
+    graph(2)->axes().SetTimeWindow(5.0, 6.0);
     frame->graphs().Activate(1, GraphState(*graph(1)).m_title);
     frame->SetActiveXSync(true);
     frame->graphs().Activate(2, GraphState(*graph(2)).m_title);

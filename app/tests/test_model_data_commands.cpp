@@ -150,7 +150,7 @@ TEST_F(ModelDataCommandsTest, AFailedImportTakesTheEmptiedCurvesPointOutOfThePoi
         graph->grab();
         graph->legend().PickLegendCurve(0);
         ASSERT_TRUE(dialog->isVisible()) << kind;
-        ASSERT_TRUE(graph->pointMarker().has_value()) << kind;
+        ASSERT_TRUE(graph->cross().centre().has_value()) << kind;
 
         ScriptedMessageBoxes boxes(platform::answer::No);
         RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData,
@@ -165,7 +165,7 @@ TEST_F(ModelDataCommandsTest, AFailedImportTakesTheEmptiedCurvesPointOutOfThePoi
         else
             EXPECT_GT(app->host().model().services.nTimes, 0) << kind;
         EXPECT_FALSE(dialog->isVisible()) << kind;
-        EXPECT_EQ(graph->pointMarker(), std::nullopt) << kind;
+        EXPECT_EQ(graph->cross().centre(), std::nullopt) << kind;
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(OwnGridFormulasTest, ZoomRescaleAndTheTimeBarComputeTheFormulaOverTheNewR
     CGraphView& view = graph(0);
     ASSERT_NO_FATAL_FAILURE(AddFormulaOnOwnGrid(view));
 
-    view.SetTimeWindow(0, 10); // the time bar's edits
+    view.axes().SetTimeWindow(0, 10); // the time bar's edits
     ExpectOnTheXLimits(view);
     EXPECT_EQ(view.curves().formula(0).x.back(), 10);
 
@@ -87,17 +87,17 @@ TEST_F(OwnGridFormulasTest, ZoomRescaleAndTheTimeBarComputeTheFormulaOverTheNewR
     GraphState(view).m_curves.AppendFreeCurve(
         {"measured", {1, 2, 3}, 0, GraphState(view).m_defaultFormulaFormat, {}, {}, -1, 0}, true);
     GraphState(view).CountStrokes();
-    view.RescaleX();
+    view.axes().RescaleX();
     ASSERT_GE(GraphState(view).m_xMax, 40);
     ExpectOnTheXLimits(view);
 
     // Y alone, the same window again, a new current time: X stays.
     MarkValues(view);
-    view.RescaleY();
-    view.SetTimeWindow(GraphState(view).m_xMin, GraphState(view).m_xMax);
-    frame::GraphTimeState time = view.timeState();
+    view.axes().RescaleY();
+    view.axes().SetTimeWindow(GraphState(view).m_xMin, GraphState(view).m_xMax);
+    frame::GraphTimeState time = view.axes().timeState();
     time.currentTime = GraphState(view).m_xMin;
-    view.ApplyTimeState(time, false);
+    view.axes().ApplyTimeState(time, false);
     EXPECT_TRUE(ValuesMarked(view));
 }
 
@@ -109,7 +109,7 @@ TEST_F(OwnGridFormulasTest, AnXSynchronisedGraphComputesItsFormulaOverTheWindowI
     CGraphView& follower = graph(2);
     ASSERT_NO_FATAL_FAILURE(AddFormulaOnOwnGrid(follower));
 
-    graph(1).SetTimeWindow(2, 4);
+    graph(1).axes().SetTimeWindow(2, 4);
     frame->SyncGraphsX(false, 1);
     EXPECT_EQ(follower.curves().formula(0).x, (std::vector<double>{2, 3, 4}));
     EXPECT_EQ(follower.curves().formula(0).y, (std::vector<double>{4, 6, 8}));
@@ -123,9 +123,9 @@ TEST_F(OwnGridFormulasTest, AnXSynchronisedGraphComputesItsFormulaOverTheWindowI
     // The same window once more, or a new current time, computes nothing.
     MarkValues(follower);
     frame->SyncGraphsX(false, 1);
-    frame::GraphTimeState time = follower.timeState();
+    frame::GraphTimeState time = follower.axes().timeState();
     time.currentTime = 1.5;
-    follower.ApplyTimeState(time, false);
+    follower.axes().ApplyTimeState(time, false);
     EXPECT_TRUE(ValuesMarked(follower));
 }
 
@@ -141,10 +141,10 @@ TEST_F(OwnGridFormulasTest, AGraphMovedWhileItsFormulaRunsComputesItOverTheNewWi
     int opened = 0;
     formula::BreakDialogHandler previous = formula::setBreakDialogHandler([&](formula::BreakCalcProgress&) {
         if (++opened == 1)
-            view.SetTimeWindow(0, 20);
+            view.axes().SetTimeWindow(0, 20);
         return false;
     });
-    view.SetTimeWindow(0, 10);
+    view.axes().SetTimeWindow(0, 10);
     ASSERT_GE(opened, 1);
     EXPECT_EQ(view.curves().formula(0).x, (std::vector<double>{0, 5, 10}));
     EXPECT_EQ(view.curves().formula(0).y, (std::vector<double>{0, 10, 20}));

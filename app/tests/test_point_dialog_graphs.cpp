@@ -119,21 +119,21 @@ TEST_F(PointDialogGraphsTest, TheShownPointCarriesTheProgramsOneCross)
         ASSERT_TRUE(dialog->isVisible()) << shown;
         const std::optional<PixelPoint> point = dialog->logic().MarkerPoint();
         ASSERT_TRUE(point.has_value());
-        EXPECT_EQ(view.pointMarker(), point) << "graph " << shown;
-        EXPECT_EQ(graphs[1 - shown]->pointMarker(), std::nullopt) << "graph " << shown;
+        EXPECT_EQ(view.cross().centre(), point) << "graph " << shown;
+        EXPECT_EQ(graphs[1 - shown]->cross().centre(), std::nullopt) << "graph " << shown;
     }
 
     // The cross follows the stepping keys and goes with the dialog.
-    const PixelPoint before = *graphs[1]->pointMarker();
+    const PixelPoint before = *graphs[1]->cross().centre();
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QCoreApplication::sendEvent(dialog, &right);
-    EXPECT_EQ(graphs[1]->pointMarker(), dialog->logic().MarkerPoint());
-    EXPECT_NE(graphs[1]->pointMarker(), before);
+    EXPECT_EQ(graphs[1]->cross().centre(), dialog->logic().MarkerPoint());
+    EXPECT_NE(graphs[1]->cross().centre(), before);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(dialog, &escape);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(graphs[0]->pointMarker(), std::nullopt);
-    EXPECT_EQ(graphs[1]->pointMarker(), std::nullopt);
+    EXPECT_EQ(graphs[0]->cross().centre(), std::nullopt);
+    EXPECT_EQ(graphs[1]->cross().centre(), std::nullopt);
 }
 
 // Whatever moves a graph's axes takes the point dialog and its cross away:
@@ -159,9 +159,9 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
         send(view, QEvent::MouseButtonRelease, at);
         ASSERT_TRUE(dialog->isVisible());
         ASSERT_EQ(dialog->findChild<QLineEdit*>("1128")->text(), "2");
-        ASSERT_TRUE(view.pointMarker().has_value());
-        EXPECT_NEAR(view.pointMarker()->x, at.x, 1);
-        EXPECT_NEAR(view.pointMarker()->y, at.y, 1);
+        ASSERT_TRUE(view.cross().centre().has_value());
+        EXPECT_NEAR(view.cross().centre()->x, at.x, 1);
+        EXPECT_NEAR(view.cross().centre()->y, at.y, 1);
     };
     const auto typeTime = [&](QLineEdit& edit, const char* text) {
         edit.setText(text);
@@ -198,7 +198,7 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
         ASSERT_NO_FATAL_FAILURE(choosePoint()) << c.change;
         c.apply();
         EXPECT_FALSE(dialog->isVisible()) << c.change;
-        EXPECT_EQ(view.pointMarker(), std::nullopt) << c.change;
+        EXPECT_EQ(view.cross().centre(), std::nullopt) << c.change;
     }
     ASSERT_NO_FATAL_FAILURE(choosePoint());
 
@@ -206,7 +206,7 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
     // or nudged in the dialog is shown on the axes it leaves.
     bar.SetCurrentTime(0, true, (s.m_xMin + s.m_xMax) / 2);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(view.pointMarker(), dialog->logic().MarkerPoint());
+    EXPECT_EQ(view.cross().centre(), dialog->logic().MarkerPoint());
     QLineEdit& y = *dialog->findChild<QLineEdit*>("1021");
     y.setText("30");
     y.setModified(true);
@@ -215,8 +215,8 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
     QCoreApplication::sendEvent(dialog, &nudge);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_GT(view.curves().freeCurve(0).values[1], 30.0);
-    ASSERT_TRUE(view.pointMarker().has_value());
-    EXPECT_EQ(view.pointMarker(), dialog->logic().MarkerPoint());
+    ASSERT_TRUE(view.cross().centre().has_value());
+    EXPECT_EQ(view.cross().centre(), dialog->logic().MarkerPoint());
 }
 
 // A coordinate typed into the dialog and left as the main window takes the
@@ -264,7 +264,7 @@ TEST_F(PointDialogGraphsTest, ANewMultiplierTakesTheDialogOffItsPoint)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::AxisAndSliderLimits));
     ASSERT_EQ(GraphState(view).m_yAxis.multiplier, 1000);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view.pointMarker(), std::nullopt);
+    EXPECT_EQ(view.cross().centre(), std::nullopt);
 }
 
 // The shown point of a model function is shown again with the name the
@@ -335,7 +335,7 @@ TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhe
     const QString pressedX = edit("1020")->text();
     send(view, QEvent::MouseMove, {281, 201});
     EXPECT_EQ(dialog->logic().MarkerPoint(), (PixelPoint{280, 200}));
-    EXPECT_EQ(view.pointMarker(), (PixelPoint{280, 200}));
+    EXPECT_EQ(view.cross().centre(), (PixelPoint{280, 200}));
     EXPECT_NE(edit("1020")->text(), pressedX);
     send(view, QEvent::MouseButtonRelease, {281, 201});
     std::vector<PixelPoint> expected = drawn;
@@ -355,12 +355,12 @@ TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhe
     EXPECT_NEAR(moved[1].y, s.m_plotFrame.bottom - (s.m_yMax - s.m_yMin) / 2 * s.m_pixelsPerUnit[1], 1.0);
     for (size_t v : {0u, 2u, 3u})
         EXPECT_EQ(moved[v], drawn[v]) << v;
-    EXPECT_EQ(view.pointMarker(), moved[1]);
+    EXPECT_EQ(view.cross().centre(), moved[1]);
 
     // The editing ends: the dialog and its cross go.
-    view.EndShapeEditing();
+    view.tools().EndShapeEditing();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view.pointMarker(), std::nullopt);
+    EXPECT_EQ(view.cross().centre(), std::nullopt);
 }
 
 // Ctrl held in the dialog drags the vertex whose handle is highlighted: the
@@ -372,7 +372,7 @@ TEST_F(PointDialogGraphsTest, WithCtrlHeldTheArrowsDragAVertexThatDropsOnRelease
     ASSERT_NO_FATAL_FAILURE(EditLineAtItsMiddleVertex(view));
     const std::vector<PixelPoint>& drawn = kThreeVertexLine;
     ASSERT_EQ(dialog->findChild<QLineEdit*>("1128")->text(), "2");
-    view.HidePointMarker();
+    view.cross().Hide();
     const auto vertices = [&view] { return lines::FreeLineVertices(GraphState(view).m_freeLineRecords[0]); };
     const auto key = [this](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers) {
         QKeyEvent event(type, key, modifiers);
@@ -380,23 +380,23 @@ TEST_F(PointDialogGraphsTest, WithCtrlHeldTheArrowsDragAVertexThatDropsOnRelease
     };
 
     key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-    EXPECT_EQ(view.pointMarker(), (PixelPoint{250, 150})) << "the cross marks the vertex at once";
+    EXPECT_EQ(view.cross().centre(), (PixelPoint{250, 150})) << "the cross marks the vertex at once";
     key(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
     key(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
     const std::optional<PixelPoint> dragged = dialog->logic().MarkerPoint();
     ASSERT_TRUE(dragged.has_value());
     EXPECT_GT(dragged->x, 250);
     EXPECT_EQ(dragged->y, 150);
-    EXPECT_EQ(view.pointMarker(), dragged);
+    EXPECT_EQ(view.cross().centre(), dragged);
     EXPECT_EQ(vertices(), drawn) << "the line takes the vertex only at the release";
-    view.EndShapeEditing();
+    view.tools().EndShapeEditing();
     EXPECT_EQ(view.tools().editedLine(), 0) << "the drag holds the editing";
 
     key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     std::vector<PixelPoint> expected = drawn;
     expected[1] = *dragged;
     EXPECT_EQ(vertices(), expected);
-    EXPECT_EQ(view.pointMarker(), std::nullopt);
+    EXPECT_EQ(view.cross().centre(), std::nullopt);
     EXPECT_EQ(view.tools().editedLine(), 0);
     EXPECT_FALSE(view.tools().shapeEditing()->vertexDragged());
 
@@ -449,11 +449,11 @@ TEST_F(PointDialogGraphsTest, AnotherGraphBecomingActivePutsTheDialogAway)
     ASSERT_TRUE(dialog->isVisible());
     first.OnActivateView(true);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_NE(first.pointMarker(), std::nullopt);
+    EXPECT_NE(first.cross().centre(), std::nullopt);
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(first.pointMarker(), std::nullopt);
+    EXPECT_EQ(first.cross().centre(), std::nullopt);
 }
 
 // A curve renamed in "Curve format and name" while the dialog shows one of
@@ -470,7 +470,7 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsItsCurveRenamed)
         view.legend().PickLegendCurve(stroke);
         ASSERT_TRUE(dialog->isVisible()) << name;
         const std::shared_ptr<bool> answered = RenameInNextCurveFormatDialog(QString::fromLatin1(name));
-        ASSERT_TRUE(view.FormatCurve(stroke).has_value()) << name;
+        ASSERT_TRUE(view.formats().Format(stroke).has_value()) << name;
         ASSERT_TRUE(*answered);
         EXPECT_EQ(dialog->windowTitle().toStdString(), name);
     }
@@ -485,7 +485,7 @@ TEST_F(PointDialogGraphsTest, AGraphMinimisedPutsTheDialogAway)
     ASSERT_TRUE(dialog->isVisible());
     view.parentWidget()->showMinimized();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view.pointMarker(), std::nullopt);
+    EXPECT_EQ(view.cross().centre(), std::nullopt);
 }
 
 // A new formula renumbers the free curves after it: the dialog showing a
@@ -519,7 +519,7 @@ TEST_F(PointDialogGraphsTest, TheCloseBoxPutsTheDialogAwayEvenWhenTheGraphStays)
     ASSERT_NO_FATAL_FAILURE(CloseWithAPointShown(platform::answer::No));
     ASSERT_EQ(frame->graphs().views().size(), 1u) << "the graph stays";
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view.pointMarker(), std::nullopt);
+    EXPECT_EQ(view.cross().centre(), std::nullopt);
 }
 
 TEST_F(PointDialogGraphsTest, APressAfterARefusedTypedValueOnlyEndsTheTyping)
@@ -570,7 +570,7 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsTheEndOfALineBeingDrawn)
     EXPECT_TRUE(dialog->logic().vertexMode());
     EXPECT_EQ(edit("1128")->text(), "2");
     EXPECT_EQ(dialog->logic().MarkerPoint(), (PixelPoint{250, 150}));
-    EXPECT_EQ(view.pointMarker(), (PixelPoint{250, 150}));
+    EXPECT_EQ(view.cross().centre(), (PixelPoint{250, 150}));
 
     send(view, QEvent::MouseButtonPress, {250, 150});
     send(view, QEvent::MouseButtonRelease, {250, 150});
@@ -581,7 +581,7 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsTheEndOfALineBeingDrawn)
     QCoreApplication::sendEvent(&view, &finish);
     ASSERT_EQ(GraphState(view).m_freeLineRecords.size(), 1u);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view.pointMarker(), std::nullopt);
+    EXPECT_EQ(view.cross().centre(), std::nullopt);
 }
 
 TEST_F(PointDialogGraphsTest, LeavingTheDialogEndsALineBeingDrawnInItsGraph)
@@ -612,7 +612,7 @@ TEST_F(PointDialogGraphsTest, ATypedStoredTimeReachesTheFormulasOfCoordinateGrap
     CGraphView& profiles = graph(1);
     // The current time stays at 0.4: the graph follows neither the newest
     // time nor the time graph.
-    profiles.SetAutoFollow(false);
+    profiles.axes().SetAutoFollow(false);
     frame->scaleBar().timeSyncBox().click();
     ASSERT_EQ(GraphState(profiles).m_tSync, 0);
     const int32_t time = profiles.AppendFormula(TestModelFormula(profiles, "time", "T", 3), true);

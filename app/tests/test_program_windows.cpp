@@ -282,7 +282,7 @@ TEST_F(ProgramWindowsTest, AFormulaRenamedInItsFormatDialogKeepsTheNameInItsOpen
     ASSERT_NE(document, nullptr);
     ASSERT_EQ(document->GetTitle(), "F1");
     const auto shown = RenameInNextCurveFormatDialog("drift");
-    ASSERT_TRUE(graph->FormatCurve(graph->curves().StrokeOf({CurveKind::Formula, 0})).has_value());
+    ASSERT_TRUE(graph->formats().Format(graph->curves().StrokeOf({CurveKind::Formula, 0})).has_value());
     ASSERT_TRUE(*shown);
     EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.name, "drift");
     EXPECT_EQ(document->GetTitle(), "drift");
@@ -322,7 +322,7 @@ TEST_F(ProgramWindowsTest, AFormulaUnlinkedWhileItsEditorIsOpenKeepsItsOwnSetAnd
         dialog->unlinkThisBox().click();
         dialog->okButton().click();
     });
-    ASSERT_TRUE(graph->FormatCurve(stroke).has_value());
+    ASSERT_TRUE(graph->formats().Format(stroke).has_value());
     ASSERT_EQ(graph->curves().xDatasetCount(), 2);
     ASSERT_EQ(graph->curves().formula(1).xLink, ~1);
 

@@ -1158,7 +1158,7 @@ TEST_F(ProjectCommandsTest, LabelsWithEveryAnchorStayInPlaceThroughSavesAndOpeni
     const QString yMiddle = QString::number((state.m_yMin + state.m_yMax) / 2 * state.m_yAxis.multiplier);
     for (const auto& c : cases) {
         TypeLabel(*view(), c.at, QString("label %1").arg(view()->labels().textBoxes().size()));
-        view()->setOptionsDialogRunner([&](COptionsDialog& dialog) {
+        view()->annotationOptions().setDialogRunner([&](COptionsDialog& dialog) {
             ClickRow(*(dialog.*c.x.list)(), c.x.row);
             ClickRow(*(dialog.*c.y.list)(), c.y.row);
             dialog.xEdit()->setText(xMiddle);
@@ -1166,7 +1166,7 @@ TEST_F(ProjectCommandsTest, LabelsWithEveryAnchorStayInPlaceThroughSavesAndOpeni
             dialog.accept();
             return dialog.result() == QDialog::Accepted;
         });
-        view()->OnLabelOptions(static_cast<int32_t>(view()->labels().textBoxes().size()) - 1);
+        view()->annotationOptions().OnLabelOptions(static_cast<int32_t>(view()->labels().textBoxes().size()) - 1);
     }
     QCoreApplication::processEvents();
     const auto places = [&view] {
@@ -1249,7 +1249,7 @@ TEST_F(ProjectCommandsTest, TheTimeBarIsSavedLiveAndStartsAfreshAfterNew)
     const frame::SliderState& slider = frame().graphs().sliderState();
     frame().ExecuteCommand(cmd::NewTimeGraph);
     for (frame::CView* view : frame().graphs().views()) // "Auto" would follow the newest stored time
-        dynamic_cast<CGraphView*>(view)->SetAutoFollow(false);
+        dynamic_cast<CGraphView*>(view)->axes().SetAutoFollow(false);
     // The new graph's slider range, which the time bar publishes.
     auto* fresh = dynamic_cast<CGraphView*>(frame().graphs().views().back());
     GraphState(*fresh).m_sliderMin = 0;
@@ -1298,9 +1298,9 @@ TEST_F(ProjectCommandsTest, ATimeGraphReopensWithItsTimesWhetherItFollowsOrNot)
     }
     for (const bool follow : {true, false}) {
         auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
-        view->SetAutoFollow(follow);
-        view->SetSliderRange(newest / 4, newest * 2, 1, false);
-        view->SetTimeWindow(newest / 2, newest * 1.5);
+        view->axes().SetAutoFollow(follow);
+        view->axes().SetSliderRange(newest / 4, newest * 2, 1, false);
+        view->axes().SetTimeWindow(newest / 2, newest * 1.5);
         bar.SetCurrentTime(0, true, newest * 0.75);
         const GraphViewState saved = GraphState(*view);
         ASSERT_EQ(saved.m_currentTime, newest * 0.75);

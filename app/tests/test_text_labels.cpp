@@ -132,14 +132,14 @@ TEST_F(TextLabelTest, ACopiedLabelPastesIntoAnotherGraphAtThePastePoint)
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     CGraphView& second = graph(1);
-    second.m_pastePoint = {300, 150};
+    second.pastes().MenuOpensAt({300, 150}, true);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteTextLabel));
     ASSERT_EQ(second.state().m_labelTexts.size(), 1u);
     EXPECT_EQ(second.labels().labelText(0), "second");
     const LABELRECORD& pasted = second.labels().labelRecord(0);
     EXPECT_EQ(pasted.x, 300 - block->width / 2);
     EXPECT_EQ(pasted.y, 150 - block->height / 2);
-    EXPECT_EQ(second.m_pastePoint.x, -1); // the paste point serves one paste
+    EXPECT_FALSE(second.pastes().pastePoint()); // the paste point serves one paste
 
     // Cut from the second graph: gone there, on the clipboard.
     QGuiApplication::clipboard()->clear();
@@ -175,7 +175,7 @@ TEST_F(TextLabelTest, AGroupPastesLabelsAndLinesKeepingTheirDistances)
     QGuiApplication::clipboard()->setMimeData(data);
 
     CGraphView& view = graph(0);
-    view.m_pastePoint = {400, 300};
+    view.pastes().MenuOpensAt({400, 300}, true);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteObjectGroup));
     ASSERT_EQ(view.state().m_labelRecords.size(), 1u);
     ASSERT_EQ(view.state().m_freeLineRecords.size(), 1u);
@@ -291,7 +291,7 @@ TEST_F(TextLabelTest, LabelOptionsTurnTheLabelAndAnchorItToItsCentre)
     view.resize(600, 400);
     TypeLabel(view, {100, 100}, "turned");
     const LABELRECORD before = view.labels().labelRecord(0);
-    view.setOptionsDialogRunner([](COptionsDialog& dialog) {
+    view.annotationOptions().setDialogRunner([](COptionsDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Text label options");
         dialog.directionBox()->setCurrentIndex(label::kBottomToTop);
         // "X = label center X coordinate": the centre's value, not editable.
@@ -305,7 +305,7 @@ TEST_F(TextLabelTest, LabelOptionsTurnTheLabelAndAnchorItToItsCentre)
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     });
-    view.OnLabelOptions(0);
+    view.annotationOptions().OnLabelOptions(0);
     const LABELRECORD& after = view.labels().labelRecord(0);
     EXPECT_EQ(after.direction, label::kBottomToTop);
     EXPECT_EQ(FixedTextView(after.faceName), FixedTextView(before.faceName));
@@ -323,7 +323,7 @@ TEST_F(TextLabelTest, ARefusedValueKeepsTheDialogOpenAndTheLabelAsItWas)
     const LABELRECORD before = view.labels().labelRecord(0);
     ScriptedMessageBoxes boxes;
     bool stayedOpen = false;
-    view.setOptionsDialogRunner([&stayedOpen](COptionsDialog& dialog) {
+    view.annotationOptions().setDialogRunner([&stayedOpen](COptionsDialog& dialog) {
         ClickRow(*dialog.xValues(), 3); // "X = ..."
         EXPECT_TRUE(dialog.xEdit()->isEnabled());
         dialog.xEdit()->setText("abc");
@@ -331,7 +331,7 @@ TEST_F(TextLabelTest, ARefusedValueKeepsTheDialogOpenAndTheLabelAsItWas)
         stayedOpen = dialog.result() != QDialog::Accepted;
         return !stayedOpen;
     });
-    view.OnLabelOptions(0);
+    view.annotationOptions().OnLabelOptions(0);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "X: Incorrect number format.");
@@ -401,7 +401,7 @@ TEST_F(TextLabelTest, ARectangleSelectsLabelsThatTheGroupDragMovesAndTheKeysCopy
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
 
     drag(view, {290, 190}, {500, 300});
-    EXPECT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
 
     // Dragging inside the group moves both labels and anchors them there.
     drag(view, {302, 201}, {322, 231});
@@ -434,18 +434,18 @@ TEST_F(TextLabelTest, AShiftClickTakesASelectedObjectOutOfTheSelectionAndAddsAny
     QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 350));
     ASSERT_EQ(view.state().m_freeLineRecords.size(), 1u);
     drag(view, {290, 190}, {500, 300});
-    ASSERT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
 
     QTest::mouseClick(view.labels().textBoxes()[0], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
-    EXPECT_EQ(view.objectGroup().labels(), std::vector<int32_t>{1});
+    EXPECT_EQ(view.selection().group().labels(), std::vector<int32_t>{1});
     EXPECT_EQ(view.labels().textBoxes()[0]->pos(), QPoint(300, 200));
     EXPECT_EQ(view.labels().labelRecord(0).x, 300);
     QTest::mouseClick(view.labels().textBoxes()[2], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
-    EXPECT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(view.selection().group().labels(), (std::vector<int32_t>{1, 2}));
     QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 325));
-    EXPECT_EQ(view.objectGroup().lines(), std::vector<int32_t>{0});
+    EXPECT_EQ(view.selection().group().lines(), std::vector<int32_t>{0});
     QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 325));
-    EXPECT_TRUE(view.objectGroup().lines().empty());
+    EXPECT_TRUE(view.selection().group().lines().empty());
     EXPECT_EQ(lines::FreeLineVertices(view.state().m_freeLineRecords[0]).front(), (PixelPoint{100, 300}));
 }
 
@@ -453,14 +453,14 @@ TEST_F(TextLabelTest, OpeningTheGraphPopupEndsTheSelectionOfObjects)
 {
     CGraphView& view = threeLabels("three");
     drag(view, {290, 190}, {500, 300});
-    ASSERT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
     QMenu* graphPopup = nullptr;
     for (QAction* entry : frame->menuBar()->actions())
         if (entry->menu() && entry->text() == "&Graph")
             graphPopup = entry->menu();
     ASSERT_NE(graphPopup, nullptr);
     emit graphPopup->aboutToShow();
-    EXPECT_TRUE(view.objectGroup().labels().empty());
+    EXPECT_TRUE(view.selection().group().labels().empty());
 }
 
 TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheWindow)
@@ -482,13 +482,13 @@ TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheW
     EXPECT_EQ(view.labels().labelText(2), "one");
     EXPECT_EQ(view.labels().labelRecord(2).x, 400 - copied.width / 2);
     EXPECT_EQ(view.labels().labelRecord(2).y, 300 - copied.height / 2);
-    EXPECT_EQ(view.objectGroup().labels(), std::vector<int32_t>{2}) << "the pasted label is selected";
-    EXPECT_EQ(view.m_pastePoint.x, -1);
+    EXPECT_EQ(view.selection().group().labels(), std::vector<int32_t>{2}) << "the pasted label is selected";
+    EXPECT_FALSE(view.pastes().pastePoint());
 
     // A group keeps its members' distances around the cursor.
     drag(view, {90, 90}, {300, 200});
-    ASSERT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
-    const PixelRect group = view.objectGroup().rect();
+    ASSERT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
+    const PixelRect group = view.selection().group().rect();
     chord(view, Qt::Key_C);
     QCursor::setPos(view.mapToGlobal(QPoint(500, 350)));
     chord(view, Qt::Key_V);
@@ -496,7 +496,7 @@ TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheW
     const PixelPoint reference{(group.left + group.right) / 2, (group.top + group.bottom) / 2};
     EXPECT_EQ(view.labels().labelRecord(3).x, 500 + 100 - reference.x);
     EXPECT_EQ(view.labels().labelRecord(4).y, 350 + 140 - reference.y);
-    EXPECT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(view.selection().group().labels(), (std::vector<int32_t>{3, 4}));
 }
 
 TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)
@@ -507,7 +507,7 @@ TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)
     TypeLabel(view, {110, 105}, "upperlabel");
     const auto svgOrder = [&view]() {
         QGuiApplication::clipboard()->clear();
-        view.OnCopyImage();
+        view.selection().CopyImage();
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), view.size());
         const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
@@ -528,12 +528,12 @@ TEST_F(TextLabelTest, TheMenuCommandsReachTheSelectionAndTheImage)
     view.resize(800, 500);
     TypeLabel(view, {300, 200}, "one");
     TypeLabel(view, {360, 240}, "two");
-    EXPECT_FALSE(frame->ExecuteCommand(graphCmd::ObjectGroupPosition) && view.objectGroup().exists());
+    EXPECT_FALSE(frame->ExecuteCommand(graphCmd::ObjectGroupPosition) && view.selection().group().exists());
 
     drag(view, {290, 190}, {500, 300});
     // "Object group position...": the group's centre as "X = ...", each label
     // keeping a constant distance to it.
-    view.setOptionsDialogRunner([](COptionsDialog& dialog) {
+    view.annotationOptions().setDialogRunner([](COptionsDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Object group position");
         ClickRow(*dialog.xValues(), 1);
         dialog.accept();
@@ -542,7 +542,7 @@ TEST_F(TextLabelTest, TheMenuCommandsReachTheSelectionAndTheImage)
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ObjectGroupPosition));
     for (int32_t index : {0, 1})
         EXPECT_EQ(view.labels().labelRecord(index).xReferenceType, anchor::kValueLine) << index;
-    EXPECT_FALSE(view.objectGroup().exists());
+    EXPECT_FALSE(view.selection().group().exists());
 
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(frame->ExecuteCommand(32785));
@@ -581,16 +581,16 @@ TEST_F(TextLabelTest, ARightClickOnALabelOfTheSelectedGroupOpensTheGroupsMenu)
 {
     CGraphView& view = threeLabels("three");
     drag(view, {290, 190}, {500, 300});
-    ASSERT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
 
     const std::vector<std::string> group = labelMenuAt(*view.labels().textBoxes()[0], {5, 5});
     EXPECT_TRUE(Contains(group, "Object group position...")) << group.size();
     EXPECT_FALSE(Contains(group, "Edit text"));
-    EXPECT_EQ(view.objectGroup().labels(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
 
     const std::vector<std::string> own = labelMenuAt(*view.labels().textBoxes()[2], {5, 5});
     EXPECT_TRUE(Contains(own, "Edit text"));
-    EXPECT_FALSE(view.objectGroup().exists());
+    EXPECT_FALSE(view.selection().group().exists());
 }
 
 // A press on a label after the break dialog of a long calculation only

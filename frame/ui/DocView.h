@@ -18,6 +18,7 @@ namespace frame {
 
 class CDocTemplate;
 class CView;
+class TimeBarGraph;
 
 // A document: the state of one child window (or of several that show it).
 // It lives while it has views; the last view that goes closes it.
@@ -71,6 +72,8 @@ public:
     // A graph view: whether it has X datasets of its own (paste menus offer
     // linking to one).
     virtual bool HasXDatasets() const { return false; }
+    // A graph view: its side of the time bar; none for other views.
+    virtual TimeBarGraph* timeBarGraph() { return nullptr; }
 
 private:
     friend class CDocument;

@@ -244,7 +244,7 @@ void CMainFrame::CreateTimeBarArea()
     m_timeBarArea->setMinimumHeight(kTimeBarHeight);
     addToolBar(Qt::BottomToolBarArea, m_timeBarArea);
     CScaleBar::Hooks bar;
-    bar.activeGraph = [this] { return dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.activeGraph())); };
+    bar.activeGraph = [this] { return TimeBarGraphOf(m_graphs.activeGraph()); };
     bar.syncGraphsTime = [this] { SyncGraphsTime(false, -1); };
     bar.setTimeSync = [this](bool synced) { SetActiveTimeSync(synced); };
     bar.setXSync = [this](bool synced) { SetActiveXSync(synced); };
@@ -273,7 +273,7 @@ void CMainFrame::SyncGraphsTime(bool full, int32_t source)
     const auto pass = [this, full, source] {
         const SliderState& published = m_graphs.sliderState();
         for (int32_t member : std::vector<int32_t>(m_graphs.timeSyncMembers())) {
-            auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+            auto* graph = TimeBarGraphOf(member);
             if (member == source || !graph)
                 continue;
             bool windowChanged = false;
@@ -290,12 +290,10 @@ void CMainFrame::SyncGraphsTime(bool full, int32_t source)
 
 void CMainFrame::SetActiveTimeSync(bool synced)
 {
-    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.activeGraph()));
+    auto* active = TimeBarGraphOf(m_graphs.activeGraph());
     if (!active)
         return;
-    auto* first = m_graphs.timeSyncMembers().empty()
-        ? nullptr
-        : dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.timeSyncMembers().front()));
+    auto* first = m_graphs.timeSyncMembers().empty() ? nullptr : TimeBarGraphOf(m_graphs.timeSyncMembers().front());
     if (synced && first && first != active) {
         // The newcomer takes the group's time state and its Auto and shift settings.
         const GraphTimeState group = first->timeState();
@@ -305,7 +303,7 @@ void CMainFrame::SetActiveTimeSync(bool synced)
         state.window.sliderMaximum = group.window.sliderMaximum;
         bool windowChanged = false;
         for (int32_t member : m_graphs.timeSyncMembers()) {
-            auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+            auto* graph = TimeBarGraphOf(member);
             if (!graph || !state.timeGraph || !graph->timeState().timeGraph)
                 continue;
             const TimeWindow window = graph->timeState().window;
@@ -326,14 +324,14 @@ void CMainFrame::SetActiveTimeSync(bool synced)
 void CMainFrame::SyncGraphsX(bool withTime, int32_t source)
 {
     source = source < 0 ? m_graphs.activeGraph() : source;
-    auto* from = dynamic_cast<TimeBarGraph*>(GraphView(source));
+    auto* from = TimeBarGraphOf(source);
     if (!from)
         return;
     const TimeWindow window = from->timeState().window;
     if (withTime && m_graphs.timeSyncMembers().size() > 1)
         SyncGraphsTime(false, -2);
     for (int32_t member : std::vector<int32_t>(m_graphs.xSyncMembers())) {
-        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+        auto* graph = TimeBarGraphOf(member);
         if (member == source || !graph)
             continue;
         const TimeWindow own = graph->timeState().window;
@@ -344,12 +342,10 @@ void CMainFrame::SyncGraphsX(bool withTime, int32_t source)
 
 void CMainFrame::SetActiveXSync(bool synced)
 {
-    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.activeGraph()));
+    auto* active = TimeBarGraphOf(m_graphs.activeGraph());
     if (!active || m_graphs.IsTimeGraph(m_graphs.activeGraph()))
         return;
-    auto* first = m_graphs.xSyncMembers().empty()
-        ? nullptr
-        : dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.xSyncMembers().front()));
+    auto* first = m_graphs.xSyncMembers().empty() ? nullptr : TimeBarGraphOf(m_graphs.xSyncMembers().front());
     active->SetXSyncFlag(synced);
     m_graphs.SetXSync(m_graphs.activeGraph(), synced);
     if (!synced || !first || first == active)
@@ -362,10 +358,10 @@ void CMainFrame::SetActiveXSync(bool synced)
 
 void CMainFrame::SetTimeSyncAll(bool synced)
 {
-    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.activeGraph()));
+    auto* active = TimeBarGraphOf(m_graphs.activeGraph());
     m_graphs.SetAllTimeSync(synced);
     for (int32_t number = 0; number < m_graphs.graphCount(); ++number) {
-        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(number));
+        auto* graph = TimeBarGraphOf(number);
         if (!graph)
             continue;
         graph->SetTimeSyncFlag(synced);
@@ -383,7 +379,7 @@ void CMainFrame::SetXSyncAll(bool synced)
 {
     m_graphs.SetAllXSync(synced);
     for (int32_t number = 0; number < m_graphs.graphCount(); ++number) {
-        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(number));
+        auto* graph = TimeBarGraphOf(number);
         if (graph && !m_graphs.IsTimeGraph(number))
             graph->SetXSyncFlag(synced);
     }
@@ -391,16 +387,22 @@ void CMainFrame::SetXSyncAll(bool synced)
         SyncGraphsX(false, -1);
 }
 
+TimeBarGraph* CMainFrame::TimeBarGraphOf(int32_t number) const
+{
+    CView* view = GraphView(number);
+    return view ? view->timeBarGraph() : nullptr;
+}
+
 std::vector<TimeBarGraph*> CMainFrame::ActiveTimeSyncGroup()
 {
-    auto* active = dynamic_cast<TimeBarGraph*>(GraphView(m_graphs.activeGraph()));
+    auto* active = TimeBarGraphOf(m_graphs.activeGraph());
     if (!active)
         return {};
     std::vector<TimeBarGraph*> group{active};
     if (!active->timeState().timeSynced)
         return group;
     for (int32_t member : m_graphs.timeSyncMembers()) {
-        auto* graph = dynamic_cast<TimeBarGraph*>(GraphView(member));
+        auto* graph = TimeBarGraphOf(member);
         if (graph && graph != active)
             group.push_back(graph);
     }

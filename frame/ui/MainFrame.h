@@ -289,6 +289,8 @@ private:
     void UpdateGraphs(ModelDataTakeOver update);
     // The active graph, then the other t-sync members when it is one of them.
     std::vector<TimeBarGraph*> ActiveTimeSyncGroup();
+    // The time bar's side of graph `number`; none when it has no window.
+    TimeBarGraph* TimeBarGraphOf(int32_t number) const;
     class ProgressHost;
 
     CDocManager& m_documents;

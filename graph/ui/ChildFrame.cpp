@@ -65,7 +65,7 @@ void CChildFrame::OnSelectFunctions()
         return;
     const bool timeGraph = graph->m_state.m_isTimeGraph != 0;
     auto format = [graph, timeGraph](int32_t f) -> std::optional<std::string> {
-        const std::optional<graph::CurveFormatOutcome> outcome = graph->RunCurveFormat(~f);
+        const std::optional<graph::CurveFormatOutcome> outcome = graph->formats().Run(~f);
         if (!outcome || !outcome->nameChanged)
             return std::nullopt;
         return ModelFunctionEntries(graph->modelData(), timeGraph)[static_cast<size_t>(f)];
@@ -134,7 +134,7 @@ void CChildFrame::EndShapeEditing(bool takeFocus)
     CGraphView* graph = OwnGraph();
     if (!graph)
         return;
-    graph->EndShapeEditing();
+    graph->tools().EndShapeEditing();
     if (takeFocus)
         graph->setFocus();
 }

@@ -211,7 +211,7 @@ void CFreeCurvesDlg::OnFormat()
     const int row = m_anchor;
     const int32_t stroke = view->curves().StrokeOf({CurveKind::FreeCurve, row});
     view->SelectStroke(stroke);
-    if (view->FormatCurve(stroke))
+    if (view->formats().Format(stroke))
         m_curveList->item(row)->setText(
             QString::fromStdString(freecurves::ListEntry(row, view->curves().freeCurve(row).name)));
     SelectOnly(row);

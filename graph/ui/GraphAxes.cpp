@@ -330,6 +330,12 @@ void GraphAxes::RescaleX()
     SyncRescaledX();
 }
 
+void GraphAxes::RescaleBoth()
+{
+    RescaleX();
+    RescaleY();
+}
+
 void GraphAxes::RescaleY()
 {
     m_window.forgetShownPoint();
@@ -495,6 +501,31 @@ void GraphAxes::SetTimeWindow(double minimum, double maximum)
     m_window.showNewTimeState();
     FollowXLimits(before);
     FollowTimeChange(before, m_state.m_currentTime, m_state.m_currentTimeIndex);
+}
+
+bool GraphAxes::autoFollow() const
+{
+    return m_state.m_autoTimeWindow != 0;
+}
+
+void GraphAxes::SetShiftWindow(bool shift)
+{
+    m_state.m_shiftTimeWindow = shift ? 1 : 0;
+}
+
+void GraphAxes::SetTimeSyncFlag(bool synced)
+{
+    m_state.m_tSync = synced ? 1 : 0;
+}
+
+void GraphAxes::SetXSyncFlag(bool synced)
+{
+    m_state.m_xSync = synced ? 1 : 0;
+}
+
+bool GraphAxes::showsTimeEdit() const
+{
+    return m_state.m_showTimeEdit != 0;
 }
 
 void GraphAxes::SetAutoFollow(bool follow)

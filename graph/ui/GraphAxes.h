@@ -30,7 +30,7 @@ namespace frame {
 class CMainFrame;
 } // namespace frame
 
-class GraphAxes {
+class GraphAxes : public frame::TimeBarGraph {
 public:
     // What the axes take of their graph window.
     struct Window {
@@ -59,6 +59,8 @@ public:
         // limits dialog's multipliers reach them.
         std::function<std::vector<GraphAxes*>()> otherAxes;
         std::function<std::vector<std::unique_ptr<frame::OptionsGraph>>()> otherOptionsGraphs;
+        // The point display and the shape editing of a free-form line end.
+        std::function<void()> endEditing;
     };
 
     explicit GraphAxes(Window window);
@@ -92,6 +94,8 @@ public:
     // axis to the drawn extents.
     void RescaleX();
     void RescaleY();
+    // X, then Y.
+    void RescaleBoth();
     // The axes take the limits of the zoom band from `anchor` to `end`.
     void ZoomToBand(PixelPoint anchor, PixelPoint end);
 
@@ -112,17 +116,24 @@ public:
     // there, the visible ranges follow and the t-synchronised graphs too.
     void MoveTimeMarkerTime(double t);
 
-    // ---- The time bar's side (frame::TimeBarGraph).
     // The frame keeps this graph's X window, current time and slider limits:
     // what new graphs start from and what time-synchronised graphs take.
     void PublishTimeState();
-    frame::GraphTimeState timeState() const;
-    void ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved);
-    void SetTimeWindow(double minimum, double maximum);
-    void SetAutoFollow(bool follow);
-    std::string numberFormat() const;
-    void OptimalSliderRange(double& low, double& high);
-    void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit);
+
+    // ---- The time bar's side (frame::TimeBarGraph).
+    frame::GraphTimeState timeState() const override;
+    void ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved) override;
+    void SetTimeWindow(double minimum, double maximum) override;
+    bool autoFollow() const override;
+    void SetAutoFollow(bool follow) override;
+    void SetShiftWindow(bool shift) override;
+    void SetTimeSyncFlag(bool synced) override;
+    void SetXSyncFlag(bool synced) override;
+    bool showsTimeEdit() const override;
+    std::string numberFormat() const override;
+    void OptimalSliderRange(double& low, double& high) override;
+    void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit) override;
+    void EndEditing() override { m_window.endEditing(); }
 
 private:
     // Joins the t-sync group, handing it this graph's time state, or leaves it.

@@ -98,7 +98,7 @@ int GraphCurveTargets::currentGraph() const
 void GraphCurveTargets::timeToSliderPos(int graph, double time)
 {
     if (CGraphView* v = view(graph))
-        v->MoveCurrentTime(time);
+        v->axes().MoveCurrentTime(time);
 }
 
 void GraphCurveTargets::publishTimeSettings(int graph)

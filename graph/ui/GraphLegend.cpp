@@ -1,6 +1,7 @@
 #include "graph/ui/GraphLegend.h"
 
 #include "core/GraphRecord.h"
+#include "frame/CmdTarget.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphViewState.h"
 #include "graph/ui/GraphTools.h"
@@ -33,6 +34,14 @@ void GraphLegend::ShowAtPlace()
     m_legend->raise();
     m_legend->SetCreationStamp(m_window.state.m_zOrderCounter++);
     m_legend->update();
+}
+
+void GraphLegend::RegisterCommands(frame::CCmdTarget& commands, const PixelPoint& placePoint)
+{
+    commands.OnCommand(graphCmd::RebuildLegend, [this] { Rebuild(); });
+    commands.OnCommand(graphCmd::AddLegendHere, [this, &placePoint] { AddAt(placePoint); });
+    commands.OnCommand(graphCmd::AddLegend, [this] { AddTopRight(); });
+    commands.OnCommand(graphCmd::DeleteLegend, [this] { Delete(); });
 }
 
 void GraphLegend::Rebuild()

@@ -50,6 +50,9 @@ public:
     // The legend's window; null while the graph has none.
     CLegend* window() const { return m_legend; }
 
+    // Commands 1078 (rebuild), 1034 (add at `placePoint`, where the context
+    // menu opened), 1062 (add at the top-right corner) and 1036 (delete).
+    void RegisterCommands(frame::CCmdTarget& commands, const PixelPoint& placePoint);
     // A new legend from the present curves that keeps the old one's place and
     // font; nothing before the graph is first drawn.
     void Rebuild();

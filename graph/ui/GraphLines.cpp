@@ -3,12 +3,15 @@
 #include "core/UniqueCurveName.h"
 #include "frame/CmdTarget.h"
 #include "frame/CommandIds.h"
+#include "frame/GraphRegistry.h"
 #include "frame/MessageBoxes.h"
+#include "graph/AnnotationClipboardBlocks.h"
 #include "graph/AnnotationGroup.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/FreeCurveCreation.h"
 #include "graph/FreeLineConversion.h"
 #include "graph/GraphCommands.h"
+#include "graph/GraphStrings.h"
 #include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
 #include "graph/LineStrings.h"
@@ -34,6 +37,26 @@ GraphLines::GraphLines(Window window)
 {
 }
 
+void GraphLines::OnShowTimeMarker()
+{
+    GraphViewState& state = m_window.state;
+    if (state.m_isTimeGraph == 0) {
+        frame::ShowMessageBox(platform::languageStrings().get(), m_window.view.window(),
+                              platform::loadString(graphString::TimeMarkerOnlyInTimeGraphs), state.m_title.c_str(),
+                              platform::mb::Ok | platform::mb::IconStop);
+        return;
+    }
+    const frame::TimeMarkerFormat format = m_window.timeMarkerFormat();
+    AddTimeMarker(state, format.color, format.width, format.style);
+    m_window.view.update();
+}
+
+void GraphLines::OnHideTimeMarker()
+{
+    RemoveTimeMarker(m_window.state);
+    m_window.view.update();
+}
+
 void GraphLines::RegisterCommands(frame::CCmdTarget& commands)
 {
     RegisterLineStrings();
@@ -52,6 +75,22 @@ void GraphLines::RegisterCommands(frame::CCmdTarget& commands)
     commands.OnCommand(graphCmd::AddHorizontalLine,
                        [this] { PlaceStraightLine(lines::kHorizontal, m_window.placePoint); });
     commands.OnCommand(graphCmd::DrawLine, [this] { m_window.tools.BeginFreeLine(m_window.placePoint); });
+    commands.OnCommand(
+        cmd::ShowTimeMarker,
+        [this] {
+            // The menu offers hiding in the same place once a marker is shown.
+            if (FindTimeMarker(m_window.state) >= 0)
+                OnHideTimeMarker();
+            else
+                OnShowTimeMarker();
+        },
+        [this](frame::CCmdUI& ui) {
+            const bool shown = FindTimeMarker(m_window.state) >= 0;
+            ui.SetText(platform::loadString(shown ? graphString::HideTimeMarker : graphString::ShowTimeMarker));
+        });
+    commands.OnCommand(
+        cmd::HideTimeMarker, [this] { OnHideTimeMarker(); },
+        [this](frame::CCmdUI& ui) { ui.Enable(FindTimeMarker(m_window.state) >= 0); });
 
     const GraphViewState& s = m_window.state;
     const auto selectedLine = [&s](int32_t kind) {

@@ -1,7 +1,7 @@
 #pragma once
 // The lines of one graph window: the drawing tools' commands (the text
 // label's too) and the context-menu commands that add vertical, horizontal
-// and free-form lines, the free-form line's menu (delete, copy, cut, change
+// and free-form lines, the current-time marker shown and hidden, the free-form line's menu (delete, copy, cut, change
 // shape, turn into a free curve), a curve turned into a free-form line, the
 // format dialogs of a line, the point dialog on a line's vertices, and the
 // painting of the lines with their vertex handles and the cross marker.
@@ -29,6 +29,7 @@ struct StraightLineRecord;
 namespace frame {
 class CCmdTarget;
 struct FormatTables;
+struct TimeMarkerFormat;
 } // namespace frame
 
 class GraphLines {
@@ -64,6 +65,8 @@ public:
         std::function<std::string()> axisTitle;
         // After free curves were added: formulas compiled and computed anew.
         std::function<void()> recompileFormulas;
+        // The look a new current-time marker takes.
+        std::function<frame::TimeMarkerFormat()> timeMarkerFormat;
     };
 
     explicit GraphLines(Window window);
@@ -72,6 +75,9 @@ public:
 
     // The drawing tools and the lines' commands into `commands`.
     void RegisterCommands(frame::CCmdTarget& commands);
+    // Commands 1039 and 1040: the current-time marker of a time graph.
+    void OnShowTimeMarker();
+    void OnHideTimeMarker();
 
     // The free-form line whose vertices the point dialog shows.
     GraphLineVertices& vertices() { return m_vertices; }

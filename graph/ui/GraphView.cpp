@@ -70,12 +70,21 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     : frame::CView(document)
     , m_parts(std::move(parts))
     , m_modelData(m_parts.host)
-    , m_lines({*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tools,
-               m_objectGroup, m_cross, m_tableLink, m_placePoint,
+    , m_selection({*this, m_state, m_labels, m_lines, m_legend, m_tools, [this] { HidePointDialog(); }})
+    , m_pastes({*this, m_state, m_labels, m_selection.group(), [this] { return AnnotationGeometry(); }})
+    , m_lines({*this,
+               m_state,
+               [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
+               m_tools,
+               m_selection.group(),
+               m_cross,
+               m_tableLink,
+               m_pastes.placePoint(),
                [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
-               [this]() -> PointDialogGraph& { return *m_pointSubject; }, [this] { HidePointDialog(); },
-               [this](int32_t index) { return EditFreeLineOptions(index); },
-               [this](int32_t index) { return EditStraightLineOptions(index); },
+               [this]() -> PointDialogGraph& { return *m_pointSubject; },
+               [this] { HidePointDialog(); },
+               [this](int32_t index) { return m_annotationOptions.EditFreeLineOptions(index); },
+               [this](int32_t index) { return m_annotationOptions.EditStraightLineOptions(index); },
                [this](double t) { m_axes.MoveTimeMarkerTime(t); },
                [this] {
                    std::vector<GraphLines*> others;
@@ -84,14 +93,16 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                    return others;
                },
                [this]() -> const StrokeList& { return DeviceStrokes(); },
-               [this] { return curveClipboard().CurveNamesInUse(); }, [this] { return axisTitle(); },
-               [this] { RecompileFormulas(); }})
+               [this] { return curveClipboard().CurveNamesInUse(); },
+               [this] { return axisTitle(); },
+               [this] { RecompileFormulas(); },
+               [this] { return m_parts.frame.graphs().timeMarkerFormat(); }})
     , m_tools(MakeToolParts())
     , m_legend({*this, m_state, m_modelData,
                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
-                [this] { return AnnotationGeometry(); }, m_tools, [this] { return ConsumeBreakMark(); },
-                [this] { ShowCurrentPoint(); }, [this] { HidePointDialog(); }, [this] { ClearObjectSelection(); },
-                [this] { return ViewCommandRoute(); }, [this](int key, bool down) { LegendKey(key, down); },
+                [this] { return AnnotationGeometry(); }, m_tools, [this] { return m_input.ConsumeBreakMark(); },
+                [this] { ShowCurrentPoint(); }, [this] { HidePointDialog(); }, [this] { m_selection.Clear(); },
+                [this] { return ViewCommandRoute(); }, [this](int key, bool down) { m_input.LegendKey(key, down); },
                 [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
                     m_lines.PaintAbove(painter, annotation, origin);
                 }})
@@ -110,11 +121,12 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   for (CGraphView* graph : OtherGraphs())
                       targets.push_back(std::make_unique<CGraphOptionsTarget>(graph->MakeOptionsTargetWindow()));
                   return targets;
-              }})
+              },
+              [this] { EndEditing(); }})
     , m_labels({*this, m_state, m_parts.settings,
-                [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_objectGroup, m_tools,
-                [this] { return AnnotationGeometry(); }, [this] { HidePointDialog(); },
-                [this] { ClearObjectSelection(); }, [this](int32_t index) { OnLabelOptions(index); },
+                [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_selection.group(),
+                m_tools, [this] { return AnnotationGeometry(); }, [this] { HidePointDialog(); },
+                [this] { m_selection.Clear(); }, [this](int32_t index) { m_annotationOptions.OnLabelOptions(index); },
                 [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
                     m_lines.PaintAbove(painter, annotation, origin);
                 }})
@@ -127,14 +139,24 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                  [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
                  m_currentCurve, m_lines, [this] { return m_legend.window() != nullptr; },
                  [this] { return axisTitle(); }, [this] { ShowPointAgain(); }, [this] { RecompileFormulas(); },
-                 [this] { FormulaRecordsChanged(); }, [this] { UpdateAfterDataChange(true); }, [this] { RescaleY(); },
-                 [this] { RecalcPlotRect(); },
+                 [this] { FormulaRecordsChanged(); }, [this] { UpdateAfterDataChange(true); },
+                 [this] { m_axes.RescaleY(); }, [this] { RecalcPlotRect(); },
                  [this] {
                      std::vector<GraphCurveFormats*> formats;
                      for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
                          formats.push_back(&graph->m_formats);
                      return formats;
                  }})
+    , m_annotationOptions(
+          {*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_labels,
+           m_legend, m_selection.group(), [this] { return AnnotationGeometry(); },
+           [this] { return m_axes.numberFormat(); },
+           [this](const frame::TimeMarkerFormat& format) { m_parts.frame.graphs().SetTimeMarkerFormat(format); }})
+    , m_input({*this, m_state, m_parts.frame, m_parts.windows, m_tools, m_selection, m_legend, m_axes, m_pastes,
+               [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; }, [this] { HidePointDialog(); },
+               [this] { curveClipboard().PasteFromClipboard(false, false); },
+               [this](PixelPoint at) { return HitTest(at.x, at.y); }, [this] { return Pipeline().HasVisibleCurves(); },
+               [this] { return ViewCommandRoute(); }})
 {
     if (m_parts.formulaRunner)
         m_runner.emplace(*m_parts.formulaRunner);
@@ -159,8 +181,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     // A graph window made ends the closing of the project before it.
     m_parts.project.setProjectClosing(false);
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
-    OnCommand(cmd::AxisAndSliderLimits, [this] { OnAxisAndSliderLimits(); });
-    RegisterTimeMarkerCommands();
+    OnCommand(cmd::AxisAndSliderLimits, [this] { m_axes.OnAxisAndSliderLimits(); });
     OnCommand(cmd::RenameGraph, [this] { OnChangeGraphTitle(); });
     m_formats.RegisterCommands(*this);
     OnCommand(graphCmd::CurrentTimeValue, [this] { m_axes.OnCurrentTimeValue(); });
@@ -168,9 +189,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(graphCmd::XAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::XAxis); });
     OnCommand(graphCmd::YAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::YAxis); });
     m_lines.RegisterCommands(*this);
-    OnCommand(graphCmd::RescaleX, [this] { RescaleX(); });
-    OnCommand(graphCmd::RescaleY, [this] { RescaleY(); });
-    OnCommand(graphCmd::RescaleBoth, [this] { RescaleBoth(); });
+    OnCommand(graphCmd::RescaleX, [this] { m_axes.RescaleX(); });
+    OnCommand(graphCmd::RescaleY, [this] { m_axes.RescaleY(); });
+    OnCommand(graphCmd::RescaleBoth, [this] { m_axes.RescaleBoth(); });
     OnCommand(graphCmd::OpenTableWindow, [this] { OnOpenTableWindow(); });
     if (m_parts.openFormula) {
         OnCommand(graphCmd::Formula, [this] { m_parts.openFormula(*this); });
@@ -185,8 +206,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                 ui.SetCheck(m_tableLink.table() && m_tableLink.ListsAllData() == allData);
             });
     }
-    RegisterLegendCommands();
-    RegisterLabelCommands();
+    m_legend.RegisterCommands(*this, m_pastes.placePoint());
+    m_selection.RegisterCommands(*this);
+    m_annotationOptions.RegisterCommands(*this);
+    m_pastes.RegisterCommands(*this);
     RegisterContextMenuStrings();
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(MakeCurveTransferWindow());
     m_labels.MakeTextBoxes();
@@ -484,11 +507,11 @@ void CGraphView::RefreshAfterChange(bool curveSetChanged, bool rescaleX)
         m_state.m_legendOutdated = 1;
     const bool y = m_state.m_yAxis.rescaleOnCurveChange != 0;
     if (rescaleX && y)
-        RescaleBoth();
+        m_axes.RescaleBoth();
     else if (rescaleX)
-        RescaleX();
+        m_axes.RescaleX();
     else if (y)
-        RescaleY();
+        m_axes.RescaleY();
     m_state.m_rebuildStrokes = 1;
     update();
     m_tableLink.Refill();
@@ -643,8 +666,8 @@ void CGraphView::OnActivateView(bool active)
     if (!active) {
         // A graph left for another window keeps no editing or selection
         // that the keys and commands of the active window would not reach.
-        EndShapeEditing();
-        ClearObjectSelection();
+        m_tools.EndShapeEditing();
+        m_selection.Clear();
         m_legend.ClearSelection();
         return;
     }
@@ -687,7 +710,7 @@ void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
     FillGraphRecord(m_state, FamilyCount(), record);
     m_keptModelCurves.PutInto(record, m_parts.host);
     if (m_legend.Write(record))
-        WriteAnnotationOrder(record);
+        m_selection.WriteAnnotationOrder(record);
     else if (m_state.m_hasLegend == 0)
         std::erase_if(record.annotations,
                       [](const GraphAnnotationRef& a) { return a.kind == GraphAnnotationRef::Legend; });
@@ -792,9 +815,9 @@ void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
 void CGraphView::RescaleAfterChoice(ChoiceScaling scaling)
 {
     switch (scaling) {
-    case ChoiceScaling::RescaleX: RescaleX(); break;
-    case ChoiceScaling::RescaleY: RescaleY(); break;
-    case ChoiceScaling::RescaleBoth: RescaleBoth(); break;
+    case ChoiceScaling::RescaleX: m_axes.RescaleX(); break;
+    case ChoiceScaling::RescaleY: m_axes.RescaleY(); break;
+    case ChoiceScaling::RescaleBoth: m_axes.RescaleBoth(); break;
     case ChoiceScaling::RecalcPlotRect: RecalcPlotRect(); break;
     }
 }
@@ -867,10 +890,10 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
     // The popup's commands act on the graph as a whole: the cursor display,
     // the shape editing and the selected objects end, and a paste goes to
     // the usual place, not where a context menu last opened.
-    EndShapeEditing();
+    m_tools.EndShapeEditing();
     HidePointDialog();
-    m_objectGroup.Clear();
-    m_pastePoint = {-1, -1};
+    m_selection.group().Clear();
+    m_pastes.MenuDone();
     update();
     const bool legendShown = m_legend.window() && !m_legend.window()->isHidden();
     popup.clear();
@@ -913,9 +936,9 @@ void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool 
     }
     switch (redraw) {
     case GraphRedraw::None: break;
-    case GraphRedraw::RescaleX: RescaleX(); break;
-    case GraphRedraw::RescaleY: RescaleY(); break;
-    case GraphRedraw::RescaleBoth: RescaleBoth(); break;
+    case GraphRedraw::RescaleX: m_axes.RescaleX(); break;
+    case GraphRedraw::RescaleY: m_axes.RescaleY(); break;
+    case GraphRedraw::RescaleBoth: m_axes.RescaleBoth(); break;
     case GraphRedraw::MoveTimeMarker:
     case GraphRedraw::Redraw:
         m_state.m_rebuildStrokes = 1;
@@ -952,7 +975,7 @@ void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     OnDraw(painter, event->rect());
-    DrawSelection(painter);
+    m_selection.Draw(painter);
 }
 
 void CGraphView::OnDraw(QPainter& painter, const QRect& clip)

@@ -4,9 +4,6 @@
 #include "frame/LiveGraph.h"
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
-#include "graph/AnnotationClipboardBlocks.h"
-#include "graph/AnnotationGroup.h"
-#include "graph/AnnotationOptionsDialogLogic.h"
 #include "graph/CountedFormulaRunner.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
@@ -17,17 +14,20 @@
 #include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
-#include "graph/KeyChord.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/PointDialogPort.h"
 #include "graph/XDatasetDialogLogic.h"
 #include "graph/XDatasetLink.h"
+#include "graph/ui/GraphAnnotationOptions.h"
+#include "graph/ui/GraphAnnotationPastes.h"
 #include "graph/ui/GraphAxes.h"
 #include "graph/ui/GraphCrossMarker.h"
 #include "graph/ui/GraphCurveFormats.h"
+#include "graph/ui/GraphInput.h"
 #include "graph/ui/GraphLabels.h"
 #include "graph/ui/GraphLegend.h"
 #include "graph/ui/GraphLines.h"
+#include "graph/ui/GraphSelection.h"
 #include "graph/ui/GraphTools.h"
 #include "graph/ui/GraphWindowParts.h"
 #include "graph/ui/StrokePainter.h"
@@ -42,7 +42,6 @@
 #include <utility>
 
 class CGraphDoc;
-class COptionsDialog;
 class CurveTransferWindow;
 class OptionsTargetWindow;
 class GraphCurveClipboard;
@@ -59,10 +58,7 @@ class GraphRegistry;
 // strokes of its document. Other windows read the state and change it
 // through the operations below; only the graph's own helpers in graph/ui
 // write it.
-class CGraphView : public frame::CView,
-                   public frame::LiveGraphWindow,
-                   public frame::TimeBarGraph,
-                   private FormulaComputedListener {
+class CGraphView : public frame::CView, public frame::LiveGraphWindow, private FormulaComputedListener {
 public:
     // Builds the graph from the source's record, or without one as a new
     // graph of its kind from the project's settings. The record must make a
@@ -159,14 +155,6 @@ public:
     bool formulaShown(int32_t j) const;
     void SetFormulaShown(int32_t j, bool shown);
     GraphModelData& modelData() { return m_modelData; }
-    // Fit the X axis to the data, the Y axis to the drawn extents, or both.
-    void RescaleX() { m_axes.RescaleX(); }
-    void RescaleY() { m_axes.RescaleY(); }
-    void RescaleBoth()
-    {
-        RescaleX();
-        RescaleY();
-    }
     // Shows the model functions `chosen` and brings the graph up to date.
     void ChooseModelFunctions(const std::vector<int32_t>& chosen);
     // Command 1165 "Select f(x=const,t) functions..." (GraphViewFixedX.cpp):
@@ -219,25 +207,9 @@ public:
     // (CurvePipeline::ComputePostponedFormulas).
     void ComputePostponedFormulas();
 
-    // The time bar (frame::TimeBarGraph).
-    frame::GraphTimeState timeState() const override { return m_axes.timeState(); }
-    void ApplyTimeState(const frame::GraphTimeState& state, bool windowMoved) override
-    {
-        m_axes.ApplyTimeState(state, windowMoved);
-    }
-    void SetTimeWindow(double minimum, double maximum) override { m_axes.SetTimeWindow(minimum, maximum); }
-    bool autoFollow() const override { return m_state.m_autoTimeWindow != 0; }
-    void SetAutoFollow(bool follow) override { m_axes.SetAutoFollow(follow); }
-    void SetShiftWindow(bool shift) override { m_state.m_shiftTimeWindow = shift ? 1 : 0; }
-    void SetTimeSyncFlag(bool synced) override { m_state.m_tSync = synced ? 1 : 0; }
-    void SetXSyncFlag(bool synced) override { m_state.m_xSync = synced ? 1 : 0; }
-    bool showsTimeEdit() const override { return m_state.m_showTimeEdit != 0; }
-    std::string numberFormat() const override { return m_axes.numberFormat(); }
-    void OptimalSliderRange(double& low, double& high) override { m_axes.OptimalSliderRange(low, high); }
-    void SetSliderRange(double minimum, double maximum, double timeMultiplier, bool showTimeEdit) override
-    {
-        m_axes.SetSliderRange(minimum, maximum, timeMultiplier, showTimeEdit);
-    }
+    // The axes, their limits and the graph's side of the time bar.
+    GraphAxes& axes() { return m_axes; }
+    frame::TimeBarGraph* timeBarGraph() override { return &m_axes; }
     // Compiles formula j's text into its record and code for this graph.
     void CompileFormula(int32_t j);
     // After formulas or free curves were added or removed: every formula is
@@ -276,35 +248,9 @@ public:
     // axis rescales (as its options ask after a curve change), so that the
     // X windows of the t-synchronised graphs stay as they are.
     void UpdateAfterValueChange();
-    // Moves the current time to `t` (the caller holds the data lock).
-    void MoveCurrentTime(double t) { m_axes.MoveCurrentTime(t); }
 
-    // Command 1124 "Axis and slider limits..." and command 1041, the
-    // current time typed as a value (graph/ui/GraphAxes).
-    void OnAxisAndSliderLimits() { m_axes.OnAxisAndSliderLimits(); }
-    void OnCurrentTimeValue() { m_axes.OnCurrentTimeValue(); }
-    // The axes, their limits and the time bar's side of the graph.
-    GraphAxes& axes() { return m_axes; }
-
-    // ---- Curve formats (graph/ui/GraphCurveFormats).
-    // "Curve format and name" on stroke `index`, or on model function ~index
-    // of the graph's family: after OK the graph takes the values and brings
-    // itself up to date. The outcome, or none after Cancel.
-    std::optional<graph::CurveFormatOutcome> RunCurveFormat(int32_t index) { return m_formats.Run(index); }
-    // The same on stroke `stroke`, and the graph redrawn, rescaled or
-    // computed anew as the change asks.
-    std::optional<graph::CurveFormatOutcome> FormatCurve(int32_t stroke) { return m_formats.Format(stroke); }
-    // The parameter editor renamed model functions: `functions` of the
-    // graph's kind (numbers in its family), and the f(x,t) functions
-    // `coordinateFunctions` (record, index within the record), whose model
-    // curves at fixed coordinates take new names. A legend that lists one of
-    // them is built anew, the data table heads their columns anew and the
-    // point dialog names its curve anew.
-    void FunctionsRenamed(const std::vector<int32_t>& functions,
-                          const std::vector<std::pair<int, int>>& coordinateFunctions)
-    {
-        m_formats.FunctionsRenamed(functions, coordinateFunctions);
-    }
+    // "Curve format and name" and what follows it, and renamed model functions.
+    GraphCurveFormats& formats() { return m_formats; }
     // The point dialog shows the point it shows of this graph again, with
     // the names and number formats as they are now.
     void ShowPointAgain();
@@ -332,113 +278,41 @@ public:
     // caption follow.
     void Rename(const std::string& title);
 
-    // Commands 1039 and 1040: the current-time marker of a time graph.
-    void OnShowTimeMarker();
-    void OnHideTimeMarker();
-
     // What lies under the client point (x, y): a selection number, or one of
     // the axis results of HitTestGraph; the stroke point hit, -1 for none.
     GraphHit HitTest(int x, int y);
     // The current curve and the current points of the graph's curves.
     CurrentCurve& currentCurve() { return m_currentCurve; }
 
-    // ---- Lines (graph/ui/GraphLines) and the cross marker.
-    // The cross marker centred on client point (x, y); `keep` moves a shown
-    // cross without choosing its form again. The cross of any other graph
-    // goes.
-    void ShowPointMarker(int x, int y, bool keep) { m_cross.Show({x, y}, keep); }
-    void HidePointMarker() { m_cross.Hide(); }
-    // The centre of the shown cross marker; none while it is hidden.
-    std::optional<PixelPoint> pointMarker() const { return m_cross.centre(); }
-    // The palette colour of the shown cross marker.
-    std::optional<int32_t> pointMarkerColor() const { return m_cross.colorIndex(); }
-    // Ends the editing of a free-form line's shape; nothing when none is edited.
-    void EndShapeEditing() { m_tools.EndShapeEditing(); }
+    // The lines and the cross marker over the point dialog's point.
+    GraphLines& lines() { return m_lines; }
+    GraphCrossMarker& cross() { return m_cross; }
+    const GraphCrossMarker& cross() const { return m_cross; }
     // Ends all editing before a command on the whole project or the time
     // bar: the shape editing, and the point dialog leaves the graph.
-    void EndEditing() override;
+    void EndEditing();
     // The interaction tools: the drawing tool waiting, the line being drawn,
     // the editing of a line's shape, the gestures of the mouse.
     GraphTools& tools() { return m_tools; }
     const GraphTools& tools() const { return m_tools; }
-    // Commands 1084, 32833 and 32837 of a free-form line's menu: delete, copy
-    // or cut the selected free-form line.
-    void OnDeleteLine() { m_lines.OnDelete(); }
-    void OnCopyLine() { m_lines.OnCopy(); }
-    void OnCutLine() { m_lines.OnCut(); }
 
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
 
-    // The legend (GraphViewLegend.cpp) and its window, null while the graph
-    // has none.
+    // The legend and its window, null while the graph has none.
     GraphLegend& legend() { return m_legend; }
     const GraphLegend& legend() const { return m_legend; }
-    // Command 1078: a new legend from the present curves that keeps the old
-    // one's place, anchors and font.
-    void RebuildLegend() { m_legend.Rebuild(); }
-    // Command 1034: a new legend at the point where the context menu opened.
-    void OnAddLegendHere() { m_legend.AddAt(m_placePoint); }
-    // Command 1062: a new legend at the window's top-right corner.
-    void OnAddLegend() { m_legend.AddTopRight(); }
-    // Command 1036: the legend goes, and stays away until one is added.
-    void OnDeleteLegend() { m_legend.Delete(); }
-    // The legend of a restored graph, from its record's block.
-    void CreateLegendFromRecord(const LegendRecord& record) { m_legend.Restore(record); }
-    // The legend shows curve `selection` (the graph's curve number) as the
-    // selected one; none when it does not list the curve.
-    void SelectLegendCurve(int32_t selection) { m_legend.SelectCurve(selection); }
-    // The annotations that have windows, from the top of the stacking order.
-    std::vector<GraphAnnotationRef> ListAnnotationsInZOrder() const;
 
-    // Keys of the clipboard chords that the legend passes on.
-    void OnKeyDownFromChild(int key);
-    void LegendKey(int key, bool down);
-    // The client point of the last context menu, where commands place things.
-    PixelPoint m_placePoint;
-    // Where a paste from the context menu puts the pasted objects; x < 0: none.
-    PixelPoint m_pastePoint{-1, -1};
-
-    // ---- Text labels (graph/ui/GraphLabels) and pastes of labels and lines
-    // (GraphViewLabels.cpp).
+    // ---- Text labels, and where commands and pastes put annotations.
     GraphLabels& labels() { return m_labels; }
     const GraphLabels& labels() const { return m_labels; }
-    // Commands 32832, 32834 and 32841: a label, a free-form line or a group
-    // of both from the clipboard, at the paste point when there is one.
-    void OnPasteTextLabel();
-    void OnPasteLine();
-    void OnPasteObjectGroup();
-    // Ctrl+V without plot data or a formula on the clipboard: a group, label
-    // or line pasted at the mouse cursor, while it lies in the window.
-    void PasteAtCursor();
-    // ---- The annotation options dialog (GraphViewAnnotationOptions.cpp):
-    // "Text label options...", "Legend options..." (1076), "Object group
-    // position..." (32842), and the two line forms on line `index` of the
-    // state, whose record takes the results after OK (true). The line's
-    // window follows when its caller redraws it.
-    void OnLabelOptions(int32_t index);
-    void OnLegendOptions();
-    void OnObjectGroupPosition();
-    bool EditFreeLineOptions(int32_t index);
-    bool EditStraightLineOptions(int32_t index);
-    // Runs the dialog; true after OK. Tests answer in the dialog's place.
-    using OptionsDialogRunner = std::function<bool(COptionsDialog& dialog)>;
-    void setOptionsDialogRunner(OptionsDialogRunner runner) { m_runOptionsDialog = std::move(runner); }
+    GraphAnnotationPastes& pastes() { return m_pastes; }
+    // The options dialog on the labels, the legend, the group and the lines.
+    GraphAnnotationOptions& annotationOptions() { return m_annotationOptions; }
 
-    // ---- Selected labels and free-form lines, and the graph's image
-    // (GraphViewSelection.cpp).
-    // Command 32785 and Ctrl+C with nothing selected: the graph with its
-    // annotations as image/png and image/svg+xml.
-    void OnCopyImage();
-    // The graph as the image copy draws it: the view and its annotation
-    // windows in their stacking order.
-    QImage GraphImage();
-    // Ctrl+C, Ctrl+X and Delete with objects selected, and commands 32838,
-    // 32839, 32840: a label or a line alone as its own block, else the group.
-    void CopySelectedObjects();
-    void CutSelectedObjects();
-    void DeleteSelectedObjects();
-    const AnnotationGroup& objectGroup() const { return m_objectGroup; }
+    // The selected labels and free-form lines, and the graph's image.
+    GraphSelection& selection() { return m_selection; }
+    const GraphSelection& selection() const { return m_selection; }
 
     // The parts of the application the graph works with.
     const GraphWindowParts& parts() const { return m_parts; }
@@ -504,23 +378,13 @@ private:
     // Rescales as the axes ask after a curve change (X only with
     // `rescaleX`) and redraws from current data.
     void RefreshAfterChange(bool curveSetChanged, bool rescaleX);
-    // The context menu of what lies at `at` (`global` on the screen).
-    void ShowContextMenu(PixelPoint at, QPoint global);
     // What the interaction tools work with.
     GraphToolParts MakeToolParts();
-    // Posts a key to the active graph when that is another one.
-    bool PassKeyToActiveGraph(QKeyEvent* event);
-    // Carries out a clipboard chord's action.
-    void RunKeyAction(KeyChord::Action action);
     // This view, its document and the main frame, in that order.
     frame::CCommandRoute ViewCommandRoute();
     // The formula whose editor is in use is the selected curve and its
     // legend row the selected row.
     void FollowFormulaEditor();
-    void RegisterLegendCommands();
-    // The stacking order of the annotations into `record`: those with windows
-    // as they lie, then those whose windows are not made yet as stored.
-    void WriteAnnotationOrder(GRAPHRECORD& record) const;
     // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
     void RescaleAfterChoice(ChoiceScaling scaling);
     void BuildRestoredGraph(GRAPHRECORD&& record);
@@ -542,28 +406,8 @@ private:
     GraphHitAreas HitAreas();
     // The document's strokes with device points for the present client size.
     const StrokeList& DeviceStrokes();
-    void RegisterTimeMarkerCommands();
-    void RegisterLabelCommands();
-    // Places a pasted free-form line at the paste point (relative to
-    // `groupReference` for a group member) and measures its anchors there.
-    void PasteFreeLine(GraphFreeLineRecord line, std::optional<PixelPoint> groupReference);
     // The geometry the anchors of the labels, lines and legend measure against.
     AnchorGeometry AnnotationGeometry() const;
-    // A press that only ends the wait for a long calculation: clears the
-    // application's mark and returns true.
-    bool ConsumeBreakMark();
-    // The options dialog of `kind` over the annotation at `box`; the values
-    // after OK, none after Cancel.
-    std::optional<graph::AnnotationOptions>
-    RunOptionsDialog(graph::OptionsKind kind, const graph::AnnotationOptions& values, const PixelRect& box);
-    void RegisterSelectionCommands();
-    // A Shift-click: a selected label or free-form line leaves the
-    // selection, any other joins it.
-    void ToggleSelected(GraphAnnotationRef object);
-    // No label or free-form line stays selected; the group's frame goes.
-    void ClearObjectSelection();
-    // The dotted selection rectangle or group frame.
-    void DrawSelection(QPainter& painter);
     // What outside the graph refers to its curves by number.
     CurveSetReferences CurveReferences() const;
     // Which graphs show functions of time, by window number.
@@ -589,14 +433,15 @@ private:
     KeptGraphModelCurves m_keptModelCurves;
     StrokePainter m_strokePainter;
     CurrentCurve m_currentCurve;
-    KeyChord m_keys;
-    // The text labels and free-form lines selected together.
-    AnnotationGroup m_objectGroup;
+    // The text labels and free-form lines selected together; the lines,
+    // labels and tools made after it select into its group.
+    GraphSelection m_selection;
+    // The context menu's point, which the lines take, and the pastes.
+    GraphAnnotationPastes m_pastes;
     bool m_activeInFrame = false; // the frame's active window, told by OnActivateView
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
     // The graph as its curve commands see it (GraphViewCurveTransfer.cpp).
     std::unique_ptr<CurveTransferWindow> MakeCurveTransferWindow();
-    OptionsDialogRunner m_runOptionsDialog;
     // The graph as the point dialog sees it (GraphViewPointSubject.cpp).
     std::unique_ptr<PointDialogGraph> m_pointSubject;
     std::unique_ptr<PointDialogGraph> MakePointSubject();
@@ -612,6 +457,8 @@ private:
     GraphLabels m_labels;
     GraphCrossMarker m_cross;
     GraphCurveFormats m_formats;
+    GraphAnnotationOptions m_annotationOptions;
+    GraphInput m_input;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();

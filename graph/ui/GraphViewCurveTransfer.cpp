@@ -21,11 +21,11 @@ public:
     std::vector<std::string> CurveNamesInUse() const override;
     void EndEditing() override
     {
-        m_view.EndShapeEditing();
-        m_view.m_objectGroup.Clear();
+        m_view.m_tools.EndShapeEditing();
+        m_view.m_selection.group().Clear();
         m_view.update();
     }
-    void PasteAtCursor() override { m_view.PasteAtCursor(); }
+    void PasteAtCursor() override { m_view.m_pastes.PasteAtCursor(); }
     void DeleteCurve(int32_t stroke) override { m_view.DeleteCurve(stroke); }
     void FormulaRecordsChanged() override { m_view.FormulaRecordsChanged(); }
     void UpdateAfterCurveSetChange(bool formulasOrFreeCurves) override

@@ -23,13 +23,13 @@ void CGraphView::OnSelectFixedXFunctions()
     }
     graph::FixedXDialogLogic logic(m_state, m_modelData);
     CSelectXTimeDialog::Services services;
-    services.numberFormat = numberFormat();
+    services.numberFormat = m_axes.numberFormat();
     services.newXBounds = graph::NewXBounds(m_modelData, m_parts.frame.graphs().sliderState().xLimits);
     services.functionEntries = ModelFunctionEntries(m_modelData, false);
     services.functionChoiceLayout = &m_parts.windows.dialogLayout(DialogLayoutSlot::ModelFunctions);
     services.formatCurve = [this](int32_t stroke) -> std::optional<std::string> {
         m_state.m_selectedStroke = stroke;
-        const std::optional<graph::CurveFormatOutcome> outcome = FormatCurve(stroke);
+        const std::optional<graph::CurveFormatOutcome> outcome = m_formats.Format(stroke);
         m_state.m_selectedStroke = GraphViewState::kNothingSelected;
         const std::optional<CurveRef> curve = m_state.m_curves.CurveOfStroke(stroke);
         if (!outcome || !outcome->nameChanged || !curve || curve->kind != CurveKind::FixedX)

@@ -12,8 +12,8 @@ public:
     GraphViewState& state() override { return m_view.m_state; }
     void EndEditing() override
     {
-        m_view.EndShapeEditing();
-        m_view.ClearObjectSelection();
+        m_view.m_tools.EndShapeEditing();
+        m_view.m_selection.Clear();
     }
     CLegend* legendWindow() override { return m_view.legend().window(); }
     void RefitLabel(int32_t index, const LABELRECORD& old) override { m_view.labels().RefitLabel(index, old); }

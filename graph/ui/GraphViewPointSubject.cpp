@@ -57,12 +57,12 @@ GraphModelData& GraphPointSubject::modelData()
 
 void GraphPointSubject::ShowPointMarker(PixelPoint at, bool keep)
 {
-    m_view.ShowPointMarker(at.x, at.y, keep);
+    m_view.m_cross.Show(at, keep);
 }
 
 void GraphPointSubject::HidePointMarker()
 {
-    m_view.HidePointMarker();
+    m_view.m_cross.Hide();
 }
 
 void GraphPointSubject::ClearLegendSelection()
@@ -91,7 +91,7 @@ void GraphPointSubject::CopyCurrentCurve(bool cut)
 void GraphPointSubject::CopyCurrentLine(bool cut)
 {
     if (cut)
-        m_view.OnCutLine();
+        m_view.m_lines.OnCut();
     else
-        m_view.OnCopyLine();
+        m_view.m_lines.OnCopy();
 }

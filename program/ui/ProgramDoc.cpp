@@ -545,7 +545,7 @@ void CProgramDoc::OnViewActivated(bool active)
     const int32_t stroke =
         shown ? graph.curves().StrokeOf({CurveKind::Formula, m_formulaIndex}) : GraphViewState::kNothingSelected;
     graph.SelectStroke(stroke);
-    graph.SelectLegendCurve(stroke);
+    graph.legend().SelectCurve(stroke);
 }
 
 void CProgramDoc::InsertDllReference(int function)
@@ -763,7 +763,7 @@ void CProgramDoc::OnCurveFormat()
     const formula::EQDATA before = stored;
     stored.takeArgumentSource(m_eqData);
     const auto outcome =
-        m_pGraphView->FormatCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
+        m_pGraphView->formats().Format(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
     if (!outcome) {
         stored.takeArgumentSource(before);
         return;

@@ -227,7 +227,7 @@ TEST_F(WalkOracleTest, ReadsANameThatIsNotUtf8AsTheDialogShowsIt)
 {
     GraphViewState& state = GraphState(*timeGraph);
     state.m_curves.formula(0).eqData.name = "F\xe9\xff1";
-    timeGraph->RebuildLegend();
+    timeGraph->legend().Rebuild();
     CPointDialog* dialog = ShowFormulaInPointDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
