@@ -9,11 +9,11 @@
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -118,10 +118,10 @@ TEST(DesktopOpener, TellsAnOpenerThatCannotStartOrEndsWithAFailure)
     for (const auto& c : cases) {
         DesktopOpener desktop(c.opener);
         bool failed = false;
-        bool ended = false;
+        QElapsedTimer waited;
+        waited.start();
         desktop.Open("/tmp/m.pdf", [&] { failed = true; });
-        QTimer::singleShot(2000, [&] { ended = true; });
-        while (!failed && !ended && !desktop.findChildren<QProcess*>().isEmpty())
+        while (!failed && waited.elapsed() < 2000 && !desktop.findChildren<QProcess*>().isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QCoreApplication::processEvents();
         EXPECT_EQ(failed, c.fails) << c.opener;
