@@ -125,7 +125,7 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
     hooks.releaseInterruptedFormulas = [target] {
         OnFrameThread(target, [target] {
             for (CGraphView* graph : GraphViewsOf(target->graphs()))
-                graph->ReleaseInterruptedFormulas();
+                graph->formulas().ReleaseInterruptedFormulas();
         });
     };
     // A library took the model's place: the graphs show its (emptied) store,

@@ -268,9 +268,9 @@ TEST_F(CoordinateGraphTest, TheTimeBarShowsTheStoredTimeOfACoordinateGraph)
 // bar puts it.
 TEST_F(CoordinateGraphTest, FormulasReadTimeFunctionsAndTheTimeNumberAtTheCurrentTime)
 {
-    const int32_t scaled = graph->AppendFormula(TestModelFormula(*graph, "current", "FT2 * 1e3", 5), true);
-    const int32_t number = graph->AppendFormula(TestModelFormula(*graph, "number", "iTime", 5), true);
-    graph->RecompileFormulas();
+    const int32_t scaled = graph->formulas().AppendFormula(TestModelFormula(*graph, "current", "FT2 * 1e3", 5), true);
+    const int32_t number = graph->formulas().AppendFormula(TestModelFormula(*graph, "number", "iTime", 5), true);
+    graph->formulas().RecompileFormulas();
     // The README's first run: a layer charging through 1000 Ohm towards 1 V.
     MODELRECORD& model = app->host().model();
     for (auto [name, value] : {std::pair{"U1", 1.0}, std::pair{"R", 1000.0}}) {

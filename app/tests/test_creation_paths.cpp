@@ -705,9 +705,9 @@ public:
             formula.eqData.ownPointCount = -kNewFormulaPoints;
             formula.eqData.xDatasetLink = -static_cast<int32_t>(s.m_curves.xDataset(set).values.size());
             formula.format.maxPoints = set == 0 ? 50 : formula.format.maxPoints;
-            shared->AppendFormula(std::move(formula), true);
+            shared->formulas().AppendFormula(std::move(formula), true);
         }
-        shared->RecompileFormulas();
+        shared->formulas().RecompileFormulas();
         ASSERT_EQ(shared->curves().xDataset(0).members, (std::vector<int32_t>{0, 1}));
         second = OpenFormula(1);
         first = OpenFormula(0);

@@ -64,8 +64,8 @@ protected:
         formula.text = text;
         formula.eqData.ownPointCount = 3;
         formula.eqData.name = "G";
-        formula.format = view.defaultFormulaFormat();
-        view.CompileFormula(view.AppendFormula(std::move(formula), false));
+        formula.format = view.formulas().defaultFormulaFormat();
+        view.formulas().CompileFormula(view.formulas().AppendFormula(std::move(formula), false));
     }
 
     int32_t freeCurveSelection(const CGraphView& view, int32_t e) const

@@ -336,8 +336,8 @@ TEST_F(DataTableTest, ACoordinateGraphsTableOfAllDataShowsItsFormulasAtTheTimeBa
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     auto* coordinates = dynamic_cast<CGraphView*>(frame->graphs().views().back());
     ASSERT_NE(coordinates, nullptr);
-    coordinates->AppendFormula(TestFormula(*coordinates, "number", "iTime"), true);
-    coordinates->RecompileFormulas();
+    coordinates->formulas().AppendFormula(TestFormula(*coordinates, "number", "iTime"), true);
+    coordinates->formulas().RecompileFormulas();
     tables::CWksView* table = OpenTable(*coordinates);
     ASSERT_NE(table, nullptr);
     table->ShowAllData();
@@ -671,8 +671,8 @@ TEST_P(XEditTest, ReachesTheFormulasThatReadTheCurve)
     ASSERT_NE(table, nullptr);
     FormulaCurve reader = TestFormula(*graph, "reader", "y = XC[1,1,3]");
     reader.eqData.ownPointCount = 0;
-    graph->SetOwnXDataset(graph->AppendFormula(std::move(reader), true), {1, 2}, kNoRelinkSource);
-    graph->RecompileFormulas();
+    graph->formulas().SetOwnXDataset(graph->formulas().AppendFormula(std::move(reader), true), {1, 2}, kNoRelinkSource);
+    graph->formulas().RecompileFormulas();
     Settle();
     ASSERT_EQ(graph->curves().formula(0).y, std::vector<double>(2, 20));
     int row = -1;
@@ -1052,7 +1052,7 @@ TEST_F(DataTableTest, AFormulaThatTakesProvisionalPointsMovesToItsOwnColumnsInAT
     Settle();
     ASSERT_EQ(table->columns().ownXColumn(0), 0);
 
-    graph->InitFormulaCurvePoints();
+    graph->formulas().InitFormulaCurvePoints();
     Settle();
     const int32_t x = table->columns().ownXColumn(0);
     ASSERT_GT(x, 0);
@@ -1279,8 +1279,8 @@ TEST_F(DataTableTest, TheTableScrollsToNewFunctionsAndNewCurves)
             formula.text = "y = 2*t";
             formula.eqData.ownPointCount = 3;
             formula.format = GraphState(*graph).m_defaultFormulaFormat;
-            const int32_t j = graph->AppendFormula(std::move(formula), true);
-            graph->CompileFormula(j);
+            const int32_t j = graph->formulas().AppendFormula(std::move(formula), true);
+            graph->formulas().CompileFormula(j);
             GraphState(*graph).m_selectedStroke = GraphState(*graph).m_curves.StrokeOf({CurveKind::Formula, j});
             graph->curveClipboard().OnCopyFormula();
             graph->curveClipboard().OnPasteFormula();

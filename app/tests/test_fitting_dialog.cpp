@@ -174,8 +174,8 @@ TEST_F(FittingDialogTest, AFormulaReadingTheFittedFormulaFollowsTheFit)
     FormulaCurve reader;
     reader.text = "y = 10*FA[1,1,1]";
     reader.format = GraphState(*other).m_defaultFormulaFormat;
-    other->SetOwnXDataset(other->AppendFormula(std::move(reader), true), {1, 2}, kNoRelinkSource);
-    other->RecompileFormulas();
+    other->formulas().SetOwnXDataset(other->formulas().AppendFormula(std::move(reader), true), {1, 2}, kNoRelinkSource);
+    other->formulas().RecompileFormulas();
     ASSERT_EQ(other->curves().formula(0).y, std::vector<double>(2, 10));
 
     RunDialog([&](CNLSFDialog& dialog) {

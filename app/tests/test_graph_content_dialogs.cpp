@@ -70,8 +70,8 @@ protected:
         FormulaCurve formula = TestFormula(*view, "double", "y = 2*t");
         formula.xLink = ~k;
         formula.eqData.ownPointCount = -100;
-        const int32_t j = view->AppendFormula(std::move(formula), true);
-        view->RecompileFormulas();
+        const int32_t j = view->formulas().AppendFormula(std::move(formula), true);
+        view->formulas().RecompileFormulas();
         ASSERT_EQ(curves().formula(j).eqData.errorFlag, 0) << curves().formula(j).eqData.message;
         ASSERT_EQ(curves().formula(j).y, (std::vector<double>{0, 2, 4}));
     }
@@ -81,8 +81,8 @@ protected:
         const GraphViewState& s = GraphState(*view);
         FormulaCurve formula = TestFormula(*view, "own", "y = 2*t");
         formula.eqData.ownPointCount = 3;
-        view->AppendFormula(std::move(formula), true);
-        view->RecompileFormulas();
+        view->formulas().AppendFormula(std::move(formula), true);
+        view->formulas().RecompileFormulas();
         ASSERT_EQ(curves().formula(0).eqData.errorFlag, 0) << curves().formula(0).eqData.message;
         ASSERT_EQ(curves().formula(0).x, (std::vector<double>{s.m_xMin, (s.m_xMin + s.m_xMax) / 2, s.m_xMax}));
     }

@@ -321,14 +321,14 @@ TEST_F(GraphInteractionTest, AZoomForgetsTheBrokenOffCalculationsOfTheFormulas)
     testcurves::AddFormulas(GraphState(*view).m_curves, 3);
     const int32_t before[] = {-1, 3, 2};
     for (int32_t j = 0; j < 3; ++j)
-        view->formulaCode(j).abortState = before[j];
+        view->formulas().formulaCode(j).abortState = before[j];
     paint();
     const PixelRect plot = GraphState(*view).m_plotRect;
     mouse(*view, QEvent::MouseButtonPress, {plot.left + 10, plot.top + 10}, Qt::MiddleButton);
     mouse(*view, QEvent::MouseButtonRelease, {plot.right - 10, plot.bottom - 10}, Qt::MiddleButton);
     const int32_t after[] = {-1, 0, 0};
     for (int32_t j = 0; j < 3; ++j)
-        EXPECT_EQ(view->formulaCode(j).abortState, after[j]) << j;
+        EXPECT_EQ(view->formulas().formulaCode(j).abortState, after[j]) << j;
 }
 
 // A curve added to a graph whose X axis rescales for new curves takes the

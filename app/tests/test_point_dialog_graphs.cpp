@@ -615,9 +615,9 @@ TEST_F(PointDialogGraphsTest, ATypedStoredTimeReachesTheFormulasOfCoordinateGrap
     profiles.SetAutoFollow(false);
     frame->scaleBar().timeSyncBox().click();
     ASSERT_EQ(GraphState(profiles).m_tSync, 0);
-    const int32_t time = profiles.AppendFormula(TestModelFormula(profiles, "time", "T", 3), true);
-    const int32_t f = profiles.AppendFormula(TestModelFormula(profiles, "f", "FT1", 3), true);
-    profiles.RecompileFormulas();
+    const int32_t time = profiles.formulas().AppendFormula(TestModelFormula(profiles, "time", "T", 3), true);
+    const int32_t f = profiles.formulas().AppendFormula(TestModelFormula(profiles, "f", "FT1", 3), true);
+    profiles.formulas().RecompileFormulas();
     profiles.grab();
     const CurveSet& curves = profiles.curves();
     ASSERT_EQ(curves.formula(time).y, std::vector<double>(3, 0.4));

@@ -307,9 +307,9 @@ TEST_F(ProgramWindowsTest, AFormulaUnlinkedWhileItsEditorIsOpenKeepsItsOwnSetAnd
         formula.eqData.modelLink = ~0;
         formula.xLink = ~0;
         formula.format = GraphState(*graph).m_defaultFormulaFormat;
-        graph->AppendFormula(std::move(formula), true);
+        graph->formulas().AppendFormula(std::move(formula), true);
     }
-    graph->RecompileFormulas();
+    graph->formulas().RecompileFormulas();
     const int32_t stroke = graph->curves().StrokeOf({CurveKind::Formula, 1});
     GraphState(*graph).m_selectedStroke = stroke;
     CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, graph);
@@ -1233,7 +1233,7 @@ TEST_F(ProgramWindowsTest, TheLegendMarksTheFormulaWhoseEditorIsInUse)
     EXPECT_GE(graph->legend().window()->selectedRow(), 0);
 
     // A formula that is not drawn is selected, but has no row to select.
-    graph->SetFormulaShown(0, false);
+    graph->formulas().SetFormulaShown(0, false);
     graph->grab();
     EXPECT_EQ(GraphState(*graph).m_selectedStroke, stroke);
     EXPECT_EQ(graph->legend().window()->selectedRow(), -1);

@@ -90,7 +90,7 @@ void CChildFrame::CaptureRecord(ProjectImage& image, int32_t order)
 void CChildFrame::FinishRestore()
 {
     if (CGraphView* graph = OwnGraph())
-        graph->FinishRestore();
+        graph->formulas().FinishRestore();
 }
 
 CGraphView* CChildFrame::ActiveGraph() const
@@ -150,7 +150,7 @@ void CChildFrame::closeEvent(QCloseEvent* event)
     CGraphView* graph = OwnGraph();
     // The job computing one of its formulas writes into its curves and
     // answers events while it waits: the window stays until the job ends.
-    if (graph && graph->computingFormula()) {
+    if (graph && graph->formulas().computingFormula()) {
         event->ignore();
         return;
     }

@@ -70,6 +70,22 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     : frame::CView(document)
     , m_parts(std::move(parts))
     , m_modelData(m_parts.host)
+    , m_formulas({*this, m_state, m_modelData, m_parts.settings, m_parts.windows, m_tableLink, m_parts.formulas,
+                  m_parts.formulaRunner, [this] { return CurveReferences(); }, [this] { return axisTitle(); },
+                  [this] { HidePointDialog(); },
+                  [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); }, m_parts.graphsChanged,
+                  [this](int32_t formula, bool newState) {
+                      if (m_parts.formulaComputed)
+                          m_parts.formulaComputed(m_state.m_windowNumber, formula, newState);
+                  },
+                  [this] {
+                      if (m_parts.formulaRecordsChanged)
+                          m_parts.formulaRecordsChanged(*this);
+                  },
+                  [this] {
+                      if (m_parts.openFormula)
+                          m_parts.openFormula(*this);
+                  }})
     , m_lines({*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tools,
                m_objectGroup, m_cross, m_tableLink, m_placePoint,
                [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
@@ -85,7 +101,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                },
                [this]() -> const StrokeList& { return DeviceStrokes(); },
                [this] { return curveClipboard().CurveNamesInUse(); }, [this] { return axisTitle(); },
-               [this] { RecompileFormulas(); }})
+               [this] { m_formulas.RecompileFormulas(); }})
     , m_tools(MakeToolParts())
     , m_legend({*this, m_state, m_modelData,
                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
@@ -98,7 +114,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_axes({*this, m_state, m_modelData, m_parts.frame, m_parts.settings, m_tableLink, [this] { return Pipeline(); },
               [this](bool measuring) { BuildStrokes(measuring); }, [this] { update(); }, [this] { RecalcPlotRect(); },
               [this] { ShowNewTimeState(); }, [this] { ForgetShownPoint(); },
-              [this](int32_t j) { EvaluateFormulaCurve(j); }, [this] { UpdateFrameTitle(); },
+              [this](int32_t j) { m_formulas.EvaluateFormulaCurve(j); }, [this] { UpdateFrameTitle(); },
               [this] {
                   std::vector<GraphAxes*> axes;
                   for (CGraphView* graph : OtherGraphs())
@@ -126,9 +142,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_formats({*this, m_state, m_modelData,
                  [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
                  m_currentCurve, m_lines, [this] { return m_legend.window() != nullptr; },
-                 [this] { return axisTitle(); }, [this] { ShowPointAgain(); }, [this] { RecompileFormulas(); },
-                 [this] { FormulaRecordsChanged(); }, [this] { UpdateAfterDataChange(true); }, [this] { RescaleY(); },
-                 [this] { RecalcPlotRect(); },
+                 [this] { return axisTitle(); }, [this] { ShowPointAgain(); },
+                 [this] { m_formulas.RecompileFormulas(); }, [this] { m_formulas.FormulaRecordsChanged(); },
+                 [this] { UpdateAfterDataChange(true); }, [this] { RescaleY(); }, [this] { RecalcPlotRect(); },
                  [this] {
                      std::vector<GraphCurveFormats*> formats;
                      for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
@@ -136,8 +152,6 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                      return formats;
                  }})
 {
-    if (m_parts.formulaRunner)
-        m_runner.emplace(*m_parts.formulaRunner);
     RegisterGraphStrings();
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -149,9 +163,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     } else {
         BuildNewGraph(source.timeGraph);
     }
-    m_formulaGraph = {m_state.m_isTimeGraph != 0, m_state.m_curves.freeCurveCount()};
-    CompileFormulas();
-    m_state.CountFormulas();
+    m_formulas.CompileBuiltGraph();
     m_state.m_selectedStroke = GraphViewState::kNothingSelected;
     m_state.m_creatingLegend = 0;
     m_state.m_rebuildStrokes = 1;
@@ -174,7 +186,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(graphCmd::OpenTableWindow, [this] { OnOpenTableWindow(); });
     if (m_parts.openFormula) {
         OnCommand(graphCmd::Formula, [this] { m_parts.openFormula(*this); });
-        OnCommand(graphCmd::CreateFormula, [this] { OnCreateFormula(); });
+        OnCommand(graphCmd::CreateFormula, [this] { m_formulas.OnCreateFormula(); });
     }
     // The show-mode buttons act on the graph's table while it has one.
     for (const bool allData : {true, false}) {
@@ -241,62 +253,12 @@ void CGraphView::BuildNewGraph(bool timeGraph)
                                                      m_state.m_tSync != 0, m_state.m_xSync != 0);
 }
 
-void CGraphView::CompileFormulas()
-{
-    if (!m_parts.formulas)
-        return;
-    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j)
-        CompileFormula(j);
-}
-
-void CGraphView::CompileFormula(int32_t j)
-{
-    Pipeline().CompileFormula(j);
-}
-
-void CGraphView::RecompileFormulas()
-{
-    m_formulaGraph.freeCurveCount = m_state.m_curves.freeCurveCount();
-    CompileFormulas();
-    m_state.CountFormulas();
-    m_state.CountStrokes();
-    // The formulas that read the per-graph arrays are computed (or left
-    // waiting) with the other graphs' after the arrays have followed.
-    if (m_parts.graphsChanged)
-        m_parts.graphsChanged();
-    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j)
-        if (!m_parts.graphsChanged || !ReadsPerGraphArrays(m_state.m_curves.formula(j).code))
-            EvaluateFormulaCurve(j);
-    m_state.m_rebuildStrokes = 1;
-    update();
-}
-
-bool CGraphView::ReadsPerGraphArrays(const formula::OPDATA& code) const
-{
-    const int userArrays = m_parts.formulas ? m_parts.formulas->userArrayCount() : 0;
-    for (int which :
-         {formula::ArrXC, formula::ArrFC, formula::ArrNFC, formula::ArrXF, formula::ArrFA, formula::ArrNF}) {
-        const size_t a = static_cast<size_t>(userArrays + which);
-        if (a < code.arrayRead.size() && code.arrayRead[a] != 0)
-            return true;
-    }
-    return false;
-}
-
-int32_t CGraphView::AppendFormula(FormulaCurve formula, bool shown)
-{
-    const int32_t j = m_state.AppendFormula(std::move(formula), shown);
-    HidePointDialog();
-    m_tableLink.ShowNewCurves(CurveKind::Formula, j, j);
-    return j;
-}
-
 void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
 {
     // The curves were renumbered: the dialog's point may be another curve's.
     HidePointDialog();
     if (formulasOrFreeCurves)
-        RecompileFormulas();
+        m_formulas.RecompileFormulas();
     UpdateAfterDataChange(true);
     // A break dialog the recalculation showed is over: the next press acts.
     if (int32_t* mark = m_parts.windows.breakShown())
@@ -329,24 +291,6 @@ void CGraphView::LeaveFitting(int32_t number)
             }
     }
     RemoveFitGraph(m_parts.fitting->state(), number, successor, TimeGraphs());
-}
-
-void CGraphView::UseOwnGrid(int32_t j)
-{
-    m_state.m_curves.UseOwnGrid(j, CurveReferences());
-}
-
-void CGraphView::SetOwnXDataset(int32_t j, std::vector<double> values, int32_t source)
-{
-    const bool formula = j >= 0 && j < m_state.m_curves.formulaCount();
-    if (formula && m_state.m_curves.OwnXDataset(j) < 0)
-        RelinkCurve(m_state, m_modelData, {j, source, true}, axisTitle());
-    m_state.m_curves.SetOwnXDataset(j, std::move(values), CurveReferences());
-}
-
-void CGraphView::LinkFormula(int32_t j, int32_t link)
-{
-    m_state.m_curves.LinkFormula(j, link, CurveReferences());
 }
 
 void CGraphView::DeleteCurve(int32_t stroke)
@@ -389,76 +333,6 @@ void CGraphView::ShowFreeCurves(const std::vector<int32_t>& selected)
         UpdateAfterDataChange(true);
 }
 
-void CGraphView::StoreFormula(int32_t j, std::string text, std::string name)
-{
-    FormulaCurve& formula = m_state.m_curves.formula(j);
-    formula.text = std::move(text);
-    formula.eqData.name = std::move(name);
-    CompileFormula(j);
-}
-
-void CGraphView::FormulaComputed(int formula, bool newState)
-{
-    if (m_parts.formulaComputed)
-        m_parts.formulaComputed(m_state.m_windowNumber, formula, newState);
-}
-
-void CGraphView::EvaluateFormulaCurve(int32_t j)
-{
-    if (j < 0 || j >= m_state.m_curves.formulaCount())
-        return;
-    formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
-    // Marked while curve updates are deferred, the formula waits: with mark
-    // 1 its curve stays as it is, with mark 2 (its argument values changed)
-    // its points go. Computed now, the mark goes.
-    const bool waits = m_parts.windows.deferCurveUpdates() && eq.status != 0;
-    if (waits && eq.status == 1) {
-        if (eq.errorFlag == 0)
-            eq.updateWord = 1;
-        return;
-    }
-    if (!waits && eq.errorFlag == 0)
-        eq.status = 0;
-    Pipeline().EvaluateFormula(j);
-    if (waits && eq.errorFlag == 0)
-        eq.updateWord = 1;
-    m_state.m_rebuildStrokes = 1;
-}
-
-void CGraphView::ComputePostponedFormulas()
-{
-    if (Pipeline().ComputePostponedFormulas())
-        UpdateAfterDataChange();
-}
-
-void CGraphView::FinishRestore()
-{
-    // A coordinate graph's formulas read the data of its current time: the
-    // graph stands on it in the data read before them.
-    if (m_state.m_isTimeGraph == 0) {
-        CheckLiveTimeWindow(m_state, m_modelData);
-        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        FindCurrentStoredTime(m_state, m_modelData);
-    }
-    CurvePipeline pipeline = Pipeline();
-    // The formulas that read the per-graph arrays wait for the pass that
-    // follows the arrays once every graph of the project is there, unless
-    // that pass only marks them waiting.
-    const bool readersLater = m_parts.graphsChanged &&
-        m_parts.settings.Settings(SettingCopy::Project).calcOptions.recalcAfterBuiltInArrays != 0;
-    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j) {
-        CompileFormula(j);
-        if (pipeline.TakeStoredValues(j))
-            continue;
-        m_state.m_curves.formula(j).eqData.status = 0;
-        if (!readersLater || !ReadsPerGraphArrays(m_state.m_curves.formula(j).code))
-            EvaluateFormulaCurve(j);
-    }
-    m_state.m_suspendDrawing = 0;
-    m_state.m_rebuildStrokes = 1;
-    update();
-}
-
 PointDialogGraph& CGraphView::pointSubject()
 {
     return *m_pointSubject;
@@ -498,20 +372,6 @@ void CGraphView::OnOpenTableWindow()
 {
     if (!m_tableLink.Activate() && m_parts.openTable)
         m_parts.openTable(*this);
-}
-
-void CGraphView::OnCreateFormula()
-{
-    if (m_state.m_curves.formulaCount() >= GraphViewState::kMaxCurves) {
-        RegisterCurveTransferStrings();
-        frame::ShowMessageBox(
-            platform::languageStrings().get(), window(),
-            platform::formatText(platform::loadString(curveString::FormulaLimit), {GraphViewState::kMaxCurves}),
-            nullptr, platform::mb::IconStop);
-        return;
-    }
-    m_state.m_selectedStroke = GraphViewState::kNothingSelected;
-    m_parts.openFormula(*this);
 }
 
 CGraphView::~CGraphView()
@@ -799,22 +659,6 @@ void CGraphView::RescaleAfterChoice(ChoiceScaling scaling)
     }
 }
 
-bool CGraphView::formulaShown(int32_t j) const
-{
-    return FormulaShown(m_state, j);
-}
-
-void CGraphView::SetFormulaShown(int32_t j, bool shown)
-{
-    int32_t abscissas = 0;
-    if (shown) {
-        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        abscissas = Pipeline().FormulaAbscissas(j).count;
-    }
-    if (shown ? ShowFormula(m_state, j, abscissas) : HideFormula(m_state, j))
-        UpdateAfterDataChange(true);
-}
-
 void CGraphView::ClearModelCurves()
 {
     if (!m_state.ClearModelCurves(m_parts.fitting ? &m_parts.fitting->state() : nullptr, TimeGraphs()))
@@ -841,7 +685,7 @@ FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
 {
     const FreeCurveResult result = CreateFreeCurves(m_state, std::move(request));
     if (result.formulaSetShared)
-        FormulaRecordsChanged();
+        m_formulas.FormulaRecordsChanged();
     UpdateAfterCurveSetChange(true);
     m_tableLink.ShowNewCurves(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
     return result;
@@ -850,16 +694,6 @@ FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
 bool CGraphView::ImportFreeCurveFiles(const std::vector<std::string>& paths, const FreeCurveLink& link)
 {
     return m_curveClipboard->ImportFreeCurveFiles(paths, link);
-}
-
-void CGraphView::InitFormulaCurvePoints()
-{
-    if (!::InitFormulaCurvePoints(m_state))
-        return;
-    // A table of the plotted points follows the new strokes; one of all
-    // data lists the formulas on their own points now.
-    m_tableLink.RefillIfAllData();
-    update();
 }
 
 void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)

@@ -7,7 +7,6 @@
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/AnnotationGroup.h"
 #include "graph/AnnotationOptionsDialogLogic.h"
-#include "graph/CountedFormulaRunner.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
 #include "graph/CurveRelink.h"
@@ -25,6 +24,7 @@
 #include "graph/ui/GraphAxes.h"
 #include "graph/ui/GraphCrossMarker.h"
 #include "graph/ui/GraphCurveFormats.h"
+#include "graph/ui/GraphFormulas.h"
 #include "graph/ui/GraphLabels.h"
 #include "graph/ui/GraphLegend.h"
 #include "graph/ui/GraphLines.h"
@@ -59,10 +59,7 @@ class GraphRegistry;
 // strokes of its document. Other windows read the state and change it
 // through the operations below; only the graph's own helpers in graph/ui
 // write it.
-class CGraphView : public frame::CView,
-                   public frame::LiveGraphWindow,
-                   public frame::TimeBarGraph,
-                   private FormulaComputedListener {
+class CGraphView : public frame::CView, public frame::LiveGraphWindow, public frame::TimeBarGraph {
 public:
     // Builds the graph from the source's record, or without one as a new
     // graph of its kind from the project's settings. The record must make a
@@ -99,14 +96,6 @@ public:
     // number, emptied, and shows the points plotted now: none. BuildStrokes
     // does it for a graph that is minimised.
     void DropStrokePoints();
-    // The graph's curve pipeline over the model data store.
-    CurvePipeline Pipeline()
-    {
-        return CurvePipeline(m_state, m_modelData, m_runner ? &*m_runner : nullptr, &m_formulaGraph, m_parts.formulas,
-                             this);
-    }
-    // One of the graph's formulas is being computed: the window stays.
-    bool computingFormula() const { return m_runner && m_runner->running(); }
     // The graph's state and its curves, to read.
     const GraphViewState& state() const { return m_state; }
     const CurveSet& curves() const { return m_state.m_curves; }
@@ -125,39 +114,15 @@ public:
     // The values of free curve `curve` and of its X dataset, for the formula language.
     formula::FreeCurveData freeCurveData(int32_t curve) const { return FreeCurveOf(m_state, curve); }
 
-    // ---- Formulas as their program windows edit them.
-    // The look a new formula takes.
-    const CURVEFORMAT& defaultFormulaFormat() const { return m_state.m_defaultFormulaFormat; }
     // The project's title of the graph's X axis (time or coordinate): the
     // name of an X dataset made without a name of its own.
     std::string axisTitle() const;
-    // Appends `formula` (CurveSet::AppendFormula); returns its index. The
-    // data table lists it, and the point dialog leaves a point of a curve
-    // after it, whose number it took.
-    int32_t AppendFormula(FormulaCurve formula, bool shown);
-    // The record and compiled code of formula j.
-    formula::EQDATA& formulaRecord(int32_t j) { return m_state.m_curves.formula(j).eqData; }
-    formula::OPDATA& formulaCode(int32_t j) { return m_state.m_curves.formula(j).code; }
-    // Formula j takes the text and name its window applies and is compiled.
-    void StoreFormula(int32_t j, std::string text, std::string name);
-    // The state of formula j's editor window, kept with the formula.
-    void SetFormulaViewData(int32_t j, const PRGVIEWDATA& record) { m_state.m_curves.formula(j).viewData = record; }
-    // Formula j's argument values (CurveSet's argument operations): its own
-    // grid, its own X dataset, or a link to a set; an X dataset that goes
-    // takes the additional output times it gave with it.
-    int32_t ownXDataset(int32_t j) const { return m_state.m_curves.OwnXDataset(j); }
-    void UseOwnGrid(int32_t j);
-    // A formula that owns no set yet gets one as every curve that leaves a
-    // set does (RelinkCurve): named after `source`, the set its values come
-    // from, or the axis title for kNoRelinkSource or a system set.
-    void SetOwnXDataset(int32_t j, std::vector<double> values, int32_t source);
-    void LinkFormula(int32_t j, int32_t link);
-    // The formula counters after a formula changed its grid or its code.
-    void CountFormulas() { m_state.CountFormulas(); }
-    // Formula j is drawn; hiding it keeps its look, showing it puts it back
-    // in its place (graph/CurveVisibility), and the graph follows.
-    bool formulaShown(int32_t j) const;
-    void SetFormulaShown(int32_t j, bool shown);
+    // ---- Formulas (graph/ui/GraphFormulas), as their program windows,
+    // the data and the commands reach them.
+    GraphFormulas& formulas() { return m_formulas; }
+    const GraphFormulas& formulas() const { return m_formulas; }
+    // The graph's curve pipeline (GraphFormulas::Pipeline).
+    CurvePipeline Pipeline() { return m_formulas.Pipeline(); }
     GraphModelData& modelData() { return m_modelData; }
     // Fit the X axis to the data, the Y axis to the drawn extents, or both.
     void RescaleX() { m_axes.RescaleX(); }
@@ -195,9 +160,6 @@ public:
     // The graph's threshold for hiding new curves (encoded as the settings keep it).
     int32_t hideNewCurvesLimit() const { return m_state.m_hideNewCurvesLimit; }
     void SetHideNewCurvesLimit(int32_t limit) { m_state.m_hideNewCurvesLimit = limit; }
-    // Formulas that take their abscissas from model data that are not there
-    // get provisional points (InitFormulaCurvePoints), and the graph is drawn anew.
-    void InitFormulaCurvePoints();
     // The menu bar's graph options popup holds the entries of this graph's
     // kind and legend.
     void OnInitGraphOptionsMenu(QMenu& popup) override;
@@ -211,13 +173,6 @@ public:
     // `count`: the per-time values move with their times
     // (CurvePipeline::KeepStoredTimeWindow) and no curve stays selected.
     void ModelDataTrimmed(int32_t removedFront, int32_t count);
-    // A run ended: formulas a Break refused during it compute again
-    // (CurvePipeline::ReleaseInterruptedFormulas).
-    void ReleaseInterruptedFormulas() { Pipeline().ReleaseInterruptedFormulas(); }
-    // A job's Break dialog has closed: formulas asked for while it was open
-    // are computed, and the graph is refreshed when any was
-    // (CurvePipeline::ComputePostponedFormulas).
-    void ComputePostponedFormulas();
 
     // The time bar (frame::TimeBarGraph).
     frame::GraphTimeState timeState() const override { return m_axes.timeState(); }
@@ -238,12 +193,6 @@ public:
     {
         m_axes.SetSliderRange(minimum, maximum, timeMultiplier, showTimeEdit);
     }
-    // Compiles formula j's text into its record and code for this graph.
-    void CompileFormula(int32_t j);
-    // After formulas or free curves were added or removed: every formula is
-    // compiled again and its curve computed anew, the per-graph arrays
-    // follow the graph's curves, and the graph is drawn anew.
-    void RecompileFormulas();
     // After curves were added or removed: with `formulasOrFreeCurves` the
     // formulas are compiled and computed anew (RecompileFormulas); the axes
     // rescale as their options ask and the graph is drawn anew.
@@ -258,15 +207,6 @@ public:
     // the graph follows when any changed.
     void HideFreeCurves(const std::vector<int32_t>& selected);
     void ShowFreeCurves(const std::vector<int32_t>& selected);
-    // Computes formula j's curve anew. While curve updates are deferred a
-    // formula that was already waiting keeps waiting, its update word set.
-    void EvaluateFormulaCurve(int32_t j);
-    // A graph read from a project file, once every window stands: each
-    // formula compiled, and either its values kept from the file or
-    // computed anew; then the graph is drawn.
-    // Computes the formulas of a restored graph that keep no values in the
-    // file, once.
-    void FinishRestore();
     // The curves changed: rescales the axes whose options ask for it after a
     // curve change and redraws from current data.
     // Rescales by the axes' settings and redraws after the data changed;
@@ -449,19 +389,6 @@ public:
     PointDialogGraph& pointSubject();
     // Command 23: brings the data table forward, or opens it.
     void OnOpenTableWindow();
-    // Command 32811 "Create a formula" (of the data table's menu): a new
-    // formula's window, whatever the graph has selected, while the graph
-    // may take one more formula.
-    void OnCreateFormula();
-    // The records of formulas changed outside their editors (a name, the X
-    // dataset): their open editors take them.
-    void FormulaRecordsChanged()
-    {
-        if (m_parts.formulaRecordsChanged)
-            m_parts.formulaRecordsChanged(*this);
-    }
-    // The graph as the formula language knows it.
-    formula::FormulaGraph& formulaGraph() { return m_formulaGraph; }
     bool HasXDatasets() const override { return m_state.m_curves.xDatasetCount() > 0; }
     // Copy, cut, delete, export and paste of curves, and the free-curve import.
     GraphCurveClipboard& curveClipboard() { return *m_curveClipboard; }
@@ -485,9 +412,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The formula reads an array with an entry per graph (XC, FC, NFC, XF,
-    // FA, NF), which follows the graphs' curves.
-    bool ReadsPerGraphArrays(const formula::OPDATA& code) const;
     // The graph's own helpers, which change its state for it.
     friend class GraphViewCurveTransfer;
     friend class GraphCurveTargets;
@@ -499,8 +423,6 @@ private:
     // their services hand them.
     friend class ProgramAnalysisServices;
 
-    // FormulaComputedListener: the application hears of it.
-    void FormulaComputed(int formula, bool newState) override;
     // Rescales as the axes ask after a curve change (X only with
     // `rescaleX`) and redraws from current data.
     void RefreshAfterChange(bool curveSetChanged, bool rescaleX);
@@ -527,7 +449,6 @@ private:
     // What a graph built from a record takes of the model and the settings.
     GraphRestoreContext RestoreContext() const;
     void BuildNewGraph(bool timeGraph);
-    void CompileFormulas();
     GraphFrameWindow* Frame() const;
     bool FrameIsNormal() const;
     int32_t FamilyCount() const;
@@ -579,10 +500,8 @@ private:
 
     GraphViewState m_state;
     GraphWindowParts m_parts;
-    // The parts' formula runner, counting this graph's jobs; none without one.
-    std::optional<CountedFormulaRunner> m_runner;
     HostGraphModelData m_modelData;
-    formula::FormulaGraph m_formulaGraph;
+    GraphFormulas m_formulas;
     WINDOWPLACEMENT m_restoredPlacement;
     GraphRecordRepairs m_repairs;
     // The model curves of a graph restored without its model, saved back.

@@ -27,7 +27,7 @@ public:
     }
     void PasteAtCursor() override { m_view.PasteAtCursor(); }
     void DeleteCurve(int32_t stroke) override { m_view.DeleteCurve(stroke); }
-    void FormulaRecordsChanged() override { m_view.FormulaRecordsChanged(); }
+    void FormulaRecordsChanged() override { m_view.m_formulas.FormulaRecordsChanged(); }
     void UpdateAfterCurveSetChange(bool formulasOrFreeCurves) override
     {
         m_view.UpdateAfterCurveSetChange(formulasOrFreeCurves);

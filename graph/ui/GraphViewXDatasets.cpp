@@ -28,9 +28,9 @@ bool CGraphView::RegenerateXDatasets(const std::vector<xdatasets::Regeneration>&
     if (plan.empty())
         return true;
     // A formula alone on its set took the new count; its open editor takes it too.
-    FormulaRecordsChanged();
+    m_formulas.FormulaRecordsChanged();
     // RecompileFormulas lets the curve arrays follow before any formula runs.
-    RecompileFormulas();
+    m_formulas.RecompileFormulas();
     UpdateAfterDataChange();
     return true;
 }
@@ -53,8 +53,8 @@ bool CGraphView::UnlinkFromXDataset(int32_t member, int32_t source)
     const RelinkResult result = RelinkCurve(m_state, m_modelData, {member, source, true}, axisTitle());
     if (result.set < 0)
         return false;
-    FormulaRecordsChanged();
-    RecompileFormulas();
+    m_formulas.FormulaRecordsChanged();
+    m_formulas.RecompileFormulas();
     UpdateAfterDataChange(true);
     return true;
 }
