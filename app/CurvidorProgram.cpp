@@ -122,8 +122,8 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         if (!m_mainFrame)
             return;
         for (CGraphView* graph : GraphViewsOf(m_mainFrame->graphs())) {
-            graph->TakeKeptModelCurves();
-            graph->UpdateAfterCurveSetChange(true);
+            graph->curveSet().TakeKeptModelCurves();
+            graph->curveSet().UpdateAfterCurveSetChange(true);
         }
         m_mainFrame->TakeOverModelData(true);
     };

@@ -117,7 +117,7 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
     hooks.forgetModelCurves = [target] {
         OnFrameThread(target, [target] {
             for (CGraphView* graph : GraphViewsOf(target->graphs()))
-                graph->ForgetModelFunctions();
+                graph->curveSet().ForgetModelFunctions();
         });
     };
     hooks.stopAnimation = [target] { OnFrameThread(target, [target] { target->scaleBar().StopAnimation(); }); };
@@ -135,9 +135,9 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
         OnFrameThread(target, [target, otherModel] {
             for (CGraphView* graph : GraphViewsOf(target->graphs())) {
                 if (otherModel) {
-                    graph->ForgetModelFunctions();
+                    graph->curveSet().ForgetModelFunctions();
                 } else {
-                    graph->KeepModelFunctionsOfNewVersion();
+                    graph->curveSet().KeepModelFunctionsOfNewVersion();
                     graph->UpdateAfterDataChange(true);
                 }
             }

@@ -61,7 +61,7 @@ protected:
         ASSERT_NE(graph, nullptr);
         ASSERT_EQ(GraphState(*graph).m_isTimeGraph, 0);
         Run();
-        graph->ChooseModelFunctions({0});
+        graph->curveSet().ChooseModelFunctions({0});
     }
 
     // A run to the final time, taken over as the progress timer takes over
@@ -233,7 +233,7 @@ TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsThe
     EXPECT_EQ(slotsBeyondModel(), ownSlots) << "the formula compiled against the new functions";
 
     Run();
-    graph->ChooseModelFunctions({0});
+    graph->curveSet().ChooseModelFunctions({0});
     QCoreApplication::processEvents();
     EXPECT_EQ(XLimits(), (AxisLimits{0, 2}));
 }

@@ -182,7 +182,7 @@ TEST_F(GraphContentDialogsTest, ARightPressOnAFreeCurveOffersItsMenuAndBelowTheL
     request.columns.curves = {{1, 2, 3}, {3, 2, 1}};
     request.columns.names = {"rising", "falling"};
     request.columns.points = 3;
-    view->AddFreeCurves(std::move(request));
+    view->curveSet().AddFreeCurves(std::move(request));
     RunModalCommand<CFreeCurvesDlg>(*frame, cmd::FreeCurves, [](CFreeCurvesDlg& dialog) {
         QListWidget& list = dialog.curveList();
         ASSERT_EQ(list.count(), 2);
@@ -279,7 +279,7 @@ TEST_F(GraphContentDialogsTest, XLimitsOfAxisAndSliderLimitsRescaleYWhenYFollows
     request.columns.curves = {{0, 1, 2, 3, 10}};
     request.columns.points = 5;
     request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->AddFreeCurves(std::move(request));
+    view->curveSet().AddFreeCurves(std::move(request));
     GraphViewState& s = GraphState(*view);
     ASSERT_EQ(s.m_yMax, 10);
     const struct {
@@ -312,7 +312,7 @@ TEST_F(GraphContentDialogsTest, Log10AloneInAxisAndSliderLimitsFitsYToTheDataWhe
     request.columns.curves = {{4, -1, 0.1}};
     request.columns.points = 3;
     request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->AddFreeCurves(std::move(request));
+    view->curveSet().AddFreeCurves(std::move(request));
     const auto setLimits = [this](const char* yMin, const char* yMax, bool log) {
         RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [=](CSetLimitsDialog& dialog) {
             TypeLimit(dialog, graph::LimitsEdit::YMin, yMin);

@@ -67,7 +67,7 @@ protected:
         request.columns.x = std::move(x);
         request.columns.curves = {std::move(y)};
         request.format = GraphState(*view).m_defaultFormulaFormat;
-        view->AddFreeCurves(std::move(request));
+        view->curveSet().AddFreeCurves(std::move(request));
     }
 
     // A new graph of time functions (null when none opens); both graphs
@@ -549,9 +549,9 @@ TEST_F(GraphInteractionTest, DeletingACurveKeepsTheCurrentPointsOfTheOthers)
     // A break dialog of the recalculation leaves no mark that would spend
     // the next press.
     *app->windows().breakShown() = 1;
-    view->DeleteCurve(stroke(CurveKind::Formula, 1));
+    view->curveSet().DeleteCurve(stroke(CurveKind::Formula, 1));
     EXPECT_EQ(*app->windows().breakShown(), 0);
-    view->DeleteCurve(stroke(CurveKind::FreeCurve, 0));
+    view->curveSet().DeleteCurve(stroke(CurveKind::FreeCurve, 0));
     EXPECT_EQ(pointOf(CurveKind::Formula, 0), 10);
     EXPECT_EQ(pointOf(CurveKind::Formula, 1), 12);
     EXPECT_EQ(pointOf(CurveKind::FreeCurve, 0), 11);

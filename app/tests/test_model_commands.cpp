@@ -477,7 +477,7 @@ TEST_F(ModelCommandsTest, AnotherModelTakesTheModelCurvesOffTheGraphs)
     ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
     auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_NE(view, nullptr);
-    view->ChooseModelFunctions({0, 5, 20});
+    view->curveSet().ChooseModelFunctions({0, 5, 20});
     view->Pipeline().AddFixedXCurve(0, 0.0, 0, "");
     ASSERT_EQ(view->curves().modelCurveCount(), 1);
 
@@ -499,7 +499,7 @@ TEST_F(ModelCommandsTest, TheSameModelInAnotherVersionKeepsTheGraphsModelFunctio
     ASSERT_TRUE(app->host().modelBound());
     auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_NE(view, nullptr);
-    view->ChooseModelFunctions({0, 2});
+    view->curveSet().ChooseModelFunctions({0, 2});
 
     boxes.answers = {answer::Yes}; // "... corresponds to a different version of this model"
     LoadTestModel();

@@ -716,7 +716,7 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     ASSERT_EQ(graphCount(), 2);
     frame().TakeOverModelData(true);                    // as the progress timer does when a run ends
     for (frame::CView* view : frame().graphs().views()) // each shows two of the model's functions
-        dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
+        dynamic_cast<CGraphView*>(view)->curveSet().ChooseModelFunctions({0, 1});
 
     FormulaWorkspace& workspace = app->workspace();
     workspace.globalParameters().parameters.push_back({"gain", 2.5, ""});
@@ -824,7 +824,7 @@ TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     frame().TakeOverModelData(true);
     for (frame::CView* view : frame().graphs().views())
-        dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
+        dynamic_cast<CGraphView*>(view)->curveSet().ChooseModelFunctions({0, 1});
     SaveAs("first.kpf");
     const int32_t times = app->host().model().services.nTimes;
 
@@ -892,7 +892,7 @@ TEST_F(ProjectCommandsTest, AMovedProjectOfAnotherProgramFolderKeepsItsModelPart
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     frame().TakeOverModelData(true);
     for (frame::CView* view : frame().graphs().views())
-        dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
+        dynamic_cast<CGraphView*>(view)->curveSet().ChooseModelFunctions({0, 1});
     SaveAs("saved.kpf");
     // The file as the other program writes it in the folder it goes to.
     ProjectImage saved;

@@ -54,7 +54,7 @@ CChildFrame::CChildFrame(CGraphView* view, frame::CMainFrame& mainFrame, Project
         });
     OnCommand(cmd::SelectFixedXFunctions, [this] {
         if (CGraphView* graph = OwnGraph())
-            graph->OnSelectFixedXFunctions();
+            graph->curveSet().OnSelectFixedXFunctions();
     });
 }
 
@@ -74,7 +74,7 @@ void CChildFrame::OnSelectFunctions()
                                  graph->m_state.m_curves.shownModelFunctions(), format,
                                  graph->parts().windows.dialogLayout(DialogLayoutSlot::ModelFunctions), this);
     if (dialog.exec() == QDialog::Accepted)
-        graph->ChooseModelFunctions(dialog.chosen());
+        graph->curveSet().ChooseModelFunctions(dialog.chosen());
 }
 
 void CChildFrame::CaptureRecord(ProjectImage& image, int32_t order)

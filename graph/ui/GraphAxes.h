@@ -88,10 +88,15 @@ public:
     // drawn anew in full after new margins, else repainted.
     void SetRecords(const AXISOPTIONS& x, const AXISOPTIONS& y, bool marginsChanged);
 
-    // Fit the X axis to the data (the synchronised graphs follow), or the Y
-    // axis to the drawn extents.
+    // Fit the X axis to the data (the synchronised graphs follow), the Y
+    // axis to the drawn extents, or both.
     void RescaleX();
     void RescaleY();
+    void RescaleBoth()
+    {
+        RescaleX();
+        RescaleY();
+    }
     // The axes take the limits of the zoom band from `anchor` to `end`.
     void ZoomToBand(PixelPoint anchor, PixelPoint end);
 

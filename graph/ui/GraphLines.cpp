@@ -4,6 +4,7 @@
 #include "frame/CmdTarget.h"
 #include "frame/CommandIds.h"
 #include "frame/MessageBoxes.h"
+#include "graph/AnnotationClipboardBlocks.h"
 #include "graph/AnnotationGroup.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/FreeCurveCreation.h"

@@ -71,8 +71,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_parts(std::move(parts))
     , m_modelData(m_parts.host)
     , m_formulas({*this, m_state, m_modelData, m_parts.settings, m_parts.windows, m_tableLink, m_parts.formulas,
-                  m_parts.formulaRunner, [this] { return CurveReferences(); }, [this] { return axisTitle(); },
-                  [this] { HidePointDialog(); },
+                  m_parts.formulaRunner, [this] { return m_curveSet.CurveReferences(); },
+                  [this] { return m_curveSet.axisTitle(); }, [this] { HidePointDialog(); },
                   [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); }, m_parts.graphsChanged,
                   [this](int32_t formula, bool newState) {
                       if (m_parts.formulaComputed)
@@ -100,7 +100,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                    return others;
                },
                [this]() -> const StrokeList& { return DeviceStrokes(); },
-               [this] { return curveClipboard().CurveNamesInUse(); }, [this] { return axisTitle(); },
+               [this] { return curveClipboard().CurveNamesInUse(); }, [this] { return m_curveSet.axisTitle(); },
                [this] { m_formulas.RecompileFormulas(); }})
     , m_tools(MakeToolParts())
     , m_legend({*this, m_state, m_modelData,
@@ -142,7 +142,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_formats({*this, m_state, m_modelData,
                  [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
                  m_currentCurve, m_lines, [this] { return m_legend.window() != nullptr; },
-                 [this] { return axisTitle(); }, [this] { ShowPointAgain(); },
+                 [this] { return m_curveSet.axisTitle(); }, [this] { ShowPointAgain(); },
                  [this] { m_formulas.RecompileFormulas(); }, [this] { m_formulas.FormulaRecordsChanged(); },
                  [this] { UpdateAfterDataChange(true); }, [this] { RescaleY(); }, [this] { RecalcPlotRect(); },
                  [this] {
@@ -151,6 +151,29 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                          formats.push_back(&graph->m_formats);
                      return formats;
                  }})
+    , m_curveSet({*this,
+                  m_state,
+                  m_modelData,
+                  m_parts.host,
+                  m_parts.settings,
+                  m_parts.windows,
+                  m_parts.frame.graphs(),
+                  m_tableLink,
+                  m_currentCurve,
+                  m_repairs,
+                  m_formulas,
+                  m_axes,
+                  m_formats,
+                  m_parts.fitting,
+                  m_parts.resetFitting,
+                  m_parts.additionalTimes,
+                  [this](int32_t formula) {
+                      if (m_parts.formulaDeleting)
+                          m_parts.formulaDeleting(*this, formula);
+                  },
+                  [this] { HidePointDialog(); },
+                  [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); },
+                  [this] { RecalcPlotRect(); }})
 {
     RegisterGraphStrings();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -209,31 +232,12 @@ void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
 {
     m_state.m_suspendDrawing = 1;
     m_restoredPlacement = record.placement;
-    m_keptModelCurves.Keep(record, m_parts.host);
-    RestoreGraphState(std::move(record), RestoreContext(), m_state, m_repairs);
+    m_curveSet.KeepModelCurves(record);
+    RestoreGraphState(std::move(record), m_curveSet.RestoreContext(), m_state, m_repairs);
     m_state.m_windowNumber = m_parts.frame.RegisterGraphView(this, m_state.m_windowNumber, m_state.m_isTimeGraph != 0,
                                                              m_state.m_tSync != 0, m_state.m_xSync != 0);
     m_parts.frame.graphs().SetCurrentTime(m_state.m_currentTime);
     *m_parts.windows.breakShown() = 0;
-}
-
-GraphRestoreContext CGraphView::RestoreContext() const
-{
-    GraphRestoreContext context;
-    context.timeFunctionCount = m_parts.host.store().ftTotal();
-    context.coordFunctionCount = m_parts.host.store().fxTotal();
-    context.builtInXAxis = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
-    context.builtInYAxis = BuiltInAxisSettings(AxisGraphKind::CoordinateFunctions);
-    return context;
-}
-
-void CGraphView::TakeKeptModelCurves()
-{
-    std::optional<GraphModelCurves> curves = m_keptModelCurves.Take(m_parts.host);
-    if (!curves)
-        return;
-    RestoreModelCurves(std::move(*curves), RestoreContext(), m_state, m_repairs);
-    update();
 }
 
 void CGraphView::BuildNewGraph(bool timeGraph)
@@ -251,86 +255,6 @@ void CGraphView::BuildNewGraph(bool timeGraph)
     InitNewGraph(m_state, settings);
     m_state.m_windowNumber = frame.RegisterGraphView(this, frame.graphs().graphCount(), m_state.m_isTimeGraph != 0,
                                                      m_state.m_tSync != 0, m_state.m_xSync != 0);
-}
-
-void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
-{
-    // The curves were renumbered: the dialog's point may be another curve's.
-    HidePointDialog();
-    if (formulasOrFreeCurves)
-        m_formulas.RecompileFormulas();
-    UpdateAfterDataChange(true);
-    // A break dialog the recalculation showed is over: the next press acts.
-    if (int32_t* mark = m_parts.windows.breakShown())
-        *mark = 0;
-}
-
-CurveSetReferences CGraphView::CurveReferences() const
-{
-    return {m_state.m_windowNumber, m_parts.fitting ? &m_parts.fitting->state() : nullptr,
-            m_state.m_isTimeGraph != 0 ? m_parts.additionalTimes : nullptr, TimeGraphs()};
-}
-
-TimeGraphTest CGraphView::TimeGraphs() const
-{
-    return [&graphs = m_parts.frame.graphs()](int graph) { return graphs.IsTimeGraph(graph); };
-}
-
-void CGraphView::LeaveFitting(int32_t number)
-{
-    if (!m_parts.fitting)
-        return;
-    // A graph that shared this graph's time takes its place in the links to
-    // its time axis.
-    int32_t successor = -1;
-    if (m_state.m_isTimeGraph != 0 && m_state.m_tSync != 0) {
-        for (int32_t member : m_parts.frame.graphs().timeSyncMembers())
-            if (member != number && m_parts.frame.graphs().IsTimeGraph(member)) {
-                successor = member;
-                break;
-            }
-    }
-    RemoveFitGraph(m_parts.fitting->state(), number, successor, TimeGraphs());
-}
-
-void CGraphView::DeleteCurve(int32_t stroke)
-{
-    DeleteCurves({stroke});
-}
-
-void CGraphView::DeleteCurves(const std::vector<int32_t>& strokes)
-{
-    bool removed = false;
-    bool formulasOrFreeCurves = false;
-    bool resetFitting = false;
-    for (int32_t stroke : strokes) {
-        if (const std::optional<CurveRef> curve = m_state.m_curves.CurveOfStroke(stroke);
-            curve && curve->kind == CurveKind::Formula && m_parts.formulaDeleting)
-            m_parts.formulaDeleting(*this, curve->index);
-        m_currentCurve.ForgetCurve(m_state, stroke);
-        const CurveRemoval removal = m_state.DeleteCurve(stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr,
-                                                         m_parts.additionalTimes, TimeGraphs());
-        removed = removed || removal.removed;
-        formulasOrFreeCurves = formulasOrFreeCurves || removal.formulaOrFreeCurve;
-        resetFitting = resetFitting || removal.fittingResetNeeded;
-    }
-    if (!removed)
-        return;
-    if (resetFitting && m_parts.resetFitting)
-        m_parts.resetFitting();
-    UpdateAfterCurveSetChange(formulasOrFreeCurves);
-}
-
-void CGraphView::HideFreeCurves(const std::vector<int32_t>& selected)
-{
-    if (freecurves::HideFreeCurves(m_state, selected))
-        UpdateAfterDataChange(true);
-}
-
-void CGraphView::ShowFreeCurves(const std::vector<int32_t>& selected)
-{
-    if (freecurves::ShowFreeCurves(m_state, selected))
-        UpdateAfterDataChange(true);
 }
 
 PointDialogGraph& CGraphView::pointSubject()
@@ -385,7 +309,7 @@ CGraphView::~CGraphView()
     frame::CMainFrame& frame = m_parts.frame;
     const int32_t number = frame.graphs().GraphNumber(this);
     if (number >= 0)
-        LeaveFitting(number);
+        m_curveSet.LeaveFitting(number);
     frame.UnregisterGraphView(this, m_state.m_autoTimeWindow, m_state.m_shiftTimeWindow);
     if (number < 0)
         return;
@@ -415,11 +339,6 @@ bool CGraphView::FrameIsNormal() const
 {
     const QWidget* frame = parentWidget();
     return !frame || !(frame->isMaximized() || frame->isMinimized());
-}
-
-int32_t CGraphView::FamilyCount() const
-{
-    return m_state.m_isTimeGraph != 0 ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
 }
 
 void CGraphView::PutPointDialogAway()
@@ -544,8 +463,8 @@ void CGraphView::Renumber(int32_t number)
 
 void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
-    FillGraphRecord(m_state, FamilyCount(), record);
-    m_keptModelCurves.PutInto(record, m_parts.host);
+    FillGraphRecord(m_state, m_curveSet.familyCount(), record);
+    m_curveSet.PutKeptModelCurves(record);
     if (m_legend.Write(record))
         WriteAnnotationOrder(record);
     else if (m_state.m_hasLegend == 0)
@@ -639,61 +558,6 @@ void CGraphView::DropStrokePoints()
     const GraphDataTable* table = m_tableLink.table();
     GetGraphDoc().m_strokes.Release(table && table->Visible());
     m_tableLink.StrokesRebuilt();
-}
-
-void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
-{
-    const std::vector<int32_t> shownBefore = m_state.m_curves.shownModelFunctions();
-    const ChoiceScaling scaling = ApplyModelFunctionChoice(m_state, chosen, FamilyCount());
-    m_tableLink.FollowModelFunctionChoice(shownBefore);
-    RescaleAfterChoice(scaling);
-}
-
-void CGraphView::RescaleAfterChoice(ChoiceScaling scaling)
-{
-    switch (scaling) {
-    case ChoiceScaling::RescaleX: RescaleX(); break;
-    case ChoiceScaling::RescaleY: RescaleY(); break;
-    case ChoiceScaling::RescaleBoth: RescaleBoth(); break;
-    case ChoiceScaling::RecalcPlotRect: RecalcPlotRect(); break;
-    }
-}
-
-void CGraphView::ClearModelCurves()
-{
-    if (!m_state.ClearModelCurves(m_parts.fitting ? &m_parts.fitting->state() : nullptr, TimeGraphs()))
-        return;
-    m_currentCurve = CurrentCurve();
-    RecalcPlotRect();
-}
-
-void CGraphView::ForgetModelFunctions()
-{
-    // Showing none first leaves the legend to be rebuilt without them.
-    ChooseModelFunctions({});
-    ClearModelCurves();
-}
-
-void CGraphView::KeepModelFunctionsOfNewVersion()
-{
-    std::vector<int32_t> kept = m_state.m_curves.shownModelFunctions();
-    std::erase_if(kept, [count = FamilyCount()](int32_t f) { return f >= count; });
-    ChooseModelFunctions(kept);
-}
-
-FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
-{
-    const FreeCurveResult result = CreateFreeCurves(m_state, std::move(request));
-    if (result.formulaSetShared)
-        m_formulas.FormulaRecordsChanged();
-    UpdateAfterCurveSetChange(true);
-    m_tableLink.ShowNewCurves(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
-    return result;
-}
-
-bool CGraphView::ImportFreeCurveFiles(const std::vector<std::string>& paths, const FreeCurveLink& link)
-{
-    return m_curveClipboard->ImportFreeCurveFiles(paths, link);
 }
 
 void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)

@@ -1,5 +1,4 @@
 #pragma once
-#include "core/project/KeptModelPart.h"
 #include "formula/FormulaContext.h"
 #include "frame/LiveGraph.h"
 #include "frame/TimeBar.h"
@@ -24,6 +23,7 @@
 #include "graph/ui/GraphAxes.h"
 #include "graph/ui/GraphCrossMarker.h"
 #include "graph/ui/GraphCurveFormats.h"
+#include "graph/ui/GraphCurveSet.h"
 #include "graph/ui/GraphFormulas.h"
 #include "graph/ui/GraphLabels.h"
 #include "graph/ui/GraphLegend.h"
@@ -114,52 +114,21 @@ public:
     // The values of free curve `curve` and of its X dataset, for the formula language.
     formula::FreeCurveData freeCurveData(int32_t curve) const { return FreeCurveOf(m_state, curve); }
 
-    // The project's title of the graph's X axis (time or coordinate): the
-    // name of an X dataset made without a name of its own.
-    std::string axisTitle() const;
     // ---- Formulas (graph/ui/GraphFormulas), as their program windows,
     // the data and the commands reach them.
     GraphFormulas& formulas() { return m_formulas; }
     const GraphFormulas& formulas() const { return m_formulas; }
+    // ---- The curve set (graph/ui/GraphCurveSet): model functions and
+    // curves shown, free curves, deleted curves, X datasets.
+    GraphCurveSet& curveSet() { return m_curveSet; }
+    const GraphCurveSet& curveSet() const { return m_curveSet; }
     // The graph's curve pipeline (GraphFormulas::Pipeline).
     CurvePipeline Pipeline() { return m_formulas.Pipeline(); }
     GraphModelData& modelData() { return m_modelData; }
     // Fit the X axis to the data, the Y axis to the drawn extents, or both.
     void RescaleX() { m_axes.RescaleX(); }
     void RescaleY() { m_axes.RescaleY(); }
-    void RescaleBoth()
-    {
-        RescaleX();
-        RescaleY();
-    }
-    // Shows the model functions `chosen` and brings the graph up to date.
-    void ChooseModelFunctions(const std::vector<int32_t>& chosen);
-    // Command 1165 "Select f(x=const,t) functions..." (GraphViewFixedX.cpp):
-    // the dialog on the graph's model curves at fixed coordinates, and the
-    // graph brought up to date after OK; refused in a coordinate graph.
-    void OnSelectFixedXFunctions();
-    // The model's functions changed in number or meaning: the graph's model
-    // curves go (formulas and free curves stay).
-    void ClearModelCurves();
-    // The model's functions are new ones (an import made the model): the
-    // model curves go and none of the new functions is shown.
-    void ForgetModelFunctions();
-    // The model's library was replaced by another version of the same model:
-    // the graph keeps showing the functions that version still has.
-    void KeepModelFunctionsOfNewVersion();
-    // The model the project kept its part for was bound and took the part:
-    // the model curves the graph kept since it was built without the model
-    // are shown again. Formulas are left to the caller.
-    void TakeKeptModelCurves();
-    // Adds the free curves of `request` (CreateFreeCurves) and brings the
-    // graph up to date.
-    FreeCurveResult AddFreeCurves(FreeCurveRequest request);
-    // Free curves from the text files `paths`, joined to `link`, until a file
-    // fails; true when the user then asks to choose other files.
-    bool ImportFreeCurveFiles(const std::vector<std::string>& paths, const FreeCurveLink& link);
-    // The graph's threshold for hiding new curves (encoded as the settings keep it).
-    int32_t hideNewCurvesLimit() const { return m_state.m_hideNewCurvesLimit; }
-    void SetHideNewCurvesLimit(int32_t limit) { m_state.m_hideNewCurvesLimit = limit; }
+    void RescaleBoth() { m_axes.RescaleBoth(); }
     // The menu bar's graph options popup holds the entries of this graph's
     // kind and legend.
     void OnInitGraphOptionsMenu(QMenu& popup) override;
@@ -193,20 +162,6 @@ public:
     {
         m_axes.SetSliderRange(minimum, maximum, timeMultiplier, showTimeEdit);
     }
-    // After curves were added or removed: with `formulasOrFreeCurves` the
-    // formulas are compiled and computed anew (RecompileFormulas); the axes
-    // rescale as their options ask and the graph is drawn anew.
-    void UpdateAfterCurveSetChange(bool formulasOrFreeCurves);
-    // Deletes the curve drawn as stroke `stroke` with every reference to the
-    // curves after it (CurveSet::DeleteCurve), and brings the graph up to date.
-    void DeleteCurve(int32_t stroke);
-    // Deletes the curves of `strokes` in that order (each stroke counted
-    // after the deletions before it), then brings the graph up to date once.
-    void DeleteCurves(const std::vector<int32_t>& strokes);
-    // Free curves `selected` hidden or shown (graph/FreeCurvesDialogLogic);
-    // the graph follows when any changed.
-    void HideFreeCurves(const std::vector<int32_t>& selected);
-    void ShowFreeCurves(const std::vector<int32_t>& selected);
     // The curves changed: rescales the axes whose options ask for it after a
     // curve change and redraws from current data.
     // Rescales by the axes' settings and redraws after the data changed;
@@ -250,20 +205,6 @@ public:
     void ShowPointAgain();
     // The graph as the options sheet sets it (GraphViewOptionsTarget.cpp).
     std::unique_ptr<OptionsTargetWindow> MakeOptionsTargetWindow();
-
-    // ---- X datasets (GraphViewXDatasets.cpp), as the X dataset dialogs
-    // change them.
-    void RenameXDataset(int32_t k, const std::string& name);
-    // The user sets of `plan` take new evenly spaced values, all or none:
-    // false when the memory cannot be had. The curve arrays follow before
-    // the formulas are computed anew; the graph is drawn anew.
-    bool RegenerateXDatasets(const std::vector<xdatasets::Regeneration>& plan);
-    // The common largest number of points of abscissa set `set` (-1: none).
-    void SetCommonMaxPoints(int32_t set, int32_t largest);
-    // Curve `member` (formula j, or free curve ~e) leaves the X dataset it
-    // shares, with a set of its own copied from `source` (RelinkCurve); the
-    // graph is brought up to date. Whether anything changed.
-    bool UnlinkFromXDataset(int32_t member, int32_t source);
 
     // Command 1061: "New graph title", the graph's name into the titles of
     // its document and frame.
@@ -443,15 +384,10 @@ private:
     // The stacking order of the annotations into `record`: those with windows
     // as they lie, then those whose windows are not made yet as stored.
     void WriteAnnotationOrder(GRAPHRECORD& record) const;
-    // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
-    void RescaleAfterChoice(ChoiceScaling scaling);
     void BuildRestoredGraph(GRAPHRECORD&& record);
-    // What a graph built from a record takes of the model and the settings.
-    GraphRestoreContext RestoreContext() const;
     void BuildNewGraph(bool timeGraph);
     GraphFrameWindow* Frame() const;
     bool FrameIsNormal() const;
-    int32_t FamilyCount() const;
     // The strokes of the document that show curves, with their symbols.
     void DrawStrokes(QPainter& painter, const QRect& clip);
     // The look of the curve drawn as stroke `stroke`, numbered in drawing
@@ -485,13 +421,6 @@ private:
     void ClearObjectSelection();
     // The dotted selection rectangle or group frame.
     void DrawSelection(QPainter& painter);
-    // What outside the graph refers to its curves by number.
-    CurveSetReferences CurveReferences() const;
-    // Which graphs show functions of time, by window number.
-    TimeGraphTest TimeGraphs() const;
-    // Graph `number` closes: its fitting functions go and the fitting's
-    // links to later graphs follow their new numbers.
-    void LeaveFitting(int32_t number);
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
     // A graph window becoming the active one: the point dialog and its cross
@@ -504,8 +433,6 @@ private:
     GraphFormulas m_formulas;
     WINDOWPLACEMENT m_restoredPlacement;
     GraphRecordRepairs m_repairs;
-    // The model curves of a graph restored without its model, saved back.
-    KeptGraphModelCurves m_keptModelCurves;
     StrokePainter m_strokePainter;
     CurrentCurve m_currentCurve;
     KeyChord m_keys;
@@ -531,6 +458,7 @@ private:
     GraphLabels m_labels;
     GraphCrossMarker m_cross;
     GraphCurveFormats m_formats;
+    GraphCurveSet m_curveSet;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();

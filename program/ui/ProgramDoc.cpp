@@ -722,7 +722,7 @@ void CProgramDoc::RemoveNeverCompiled()
     if (isFormula()) {
         // The graph tells the editors of the later formulas.
         if (m_pGraphView)
-            m_pGraphView->DeleteCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
+            m_pGraphView->curveSet().DeleteCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
         return;
     }
     if (m_windows.subroutineStore().RemoveUncalled(m_subroutineIndex))
