@@ -110,7 +110,7 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
     hooks.modelDataTrimmed = [target](int32_t removedFront, int32_t count) {
         OnFrameThread(target, [target, removedFront, count] {
             for (CGraphView* graph : GraphViewsOf(target->graphs()))
-                graph->ModelDataTrimmed(removedFront, count);
+                graph->liveData().ModelDataTrimmed(removedFront, count);
         });
     };
     // The bound model went: its functions and curves leave the graphs.

@@ -18,6 +18,7 @@ namespace frame {
 
 class CDocTemplate;
 class CView;
+class LiveGraphWindow;
 
 // A document: the state of one child window (or of several that show it).
 // It lives while it has views; the last view that goes closes it.
@@ -71,6 +72,8 @@ public:
     // A graph view: whether it has X datasets of its own (paste menus offer
     // linking to one).
     virtual bool HasXDatasets() const { return false; }
+    // A graph view: the graph as new model data reach it; null for others.
+    virtual LiveGraphWindow* liveGraph() { return nullptr; }
 
 private:
     friend class CDocument;

@@ -26,7 +26,6 @@
 #include "graph/GraphContextMenu.h"
 #include "graph/GraphLineVertices.h"
 #include "graph/GraphStrings.h"
-#include "graph/LiveFollow.h"
 #include "graph/LiveRanges.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/NewGraph.h"
@@ -174,6 +173,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   [this] { HidePointDialog(); },
                   [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); },
                   [this] { RecalcPlotRect(); }})
+    , m_liveData({*this, m_state, m_modelData, m_parts.frame.graphs(), m_tableLink, m_formulas, m_axes, m_parts.fitting,
+                  [this] { ForgetShownPoint(); }, [this] { UpdateFrameTitle(); }})
 {
     RegisterGraphStrings();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -579,52 +580,6 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
         else
             popup.addAction(m_parts.frame.action(entry.id));
     }
-}
-
-bool CGraphView::WantsXRescale(int32_t mode) const
-{
-    CurvePipeline pipeline = const_cast<CGraphView*>(this)->Pipeline();
-    return ::WantsXRescale(pipeline, mode);
-}
-
-void CGraphView::ModelDataTrimmed(int32_t removedFront, int32_t count)
-{
-    std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-    Pipeline().KeepStoredTimeWindow(removedFront, count);
-    m_state.m_selectedStroke = GraphViewState::kNothingSelected;
-    m_state.m_rebuildStrokes = 1;
-}
-
-void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX)
-{
-    CurvePipeline pipeline = Pipeline();
-    const GraphRedraw redraw = ::TakeOverModelData(pipeline, update, rescaleX);
-    // Only a time graph whose window stays moves no point of its curves.
-    if (redraw != GraphRedraw::None && redraw != GraphRedraw::MoveTimeMarker)
-        ForgetShownPoint();
-    // While a fit deletes the model data before its next run, the graph
-    // takes the emptied store over without drawing or rescaling: the run
-    // fills the store again at once.
-    if (m_parts.fitting && m_parts.fitting->deletingData()) {
-        m_state.m_rebuildStrokes = 1;
-        return;
-    }
-    switch (redraw) {
-    case GraphRedraw::None: break;
-    case GraphRedraw::RescaleX: RescaleX(); break;
-    case GraphRedraw::RescaleY: RescaleY(); break;
-    case GraphRedraw::RescaleBoth: RescaleBoth(); break;
-    case GraphRedraw::MoveTimeMarker:
-    case GraphRedraw::Redraw:
-        m_state.m_rebuildStrokes = 1;
-        this->update();
-        break;
-    }
-    // The time bar shows what the active graph shows now.
-    if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber && m_state.m_autoTimeWindow != 0)
-        UpdateFrameTitle();
-    if (update.tables)
-        m_tableLink.ModelDataTaken(update);
 }
 
 void CGraphView::ShowNewTimeState()

@@ -1,6 +1,5 @@
 #pragma once
 #include "formula/FormulaContext.h"
-#include "frame/LiveGraph.h"
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
 #include "graph/AnnotationClipboardBlocks.h"
@@ -28,6 +27,7 @@
 #include "graph/ui/GraphLabels.h"
 #include "graph/ui/GraphLegend.h"
 #include "graph/ui/GraphLines.h"
+#include "graph/ui/GraphLiveData.h"
 #include "graph/ui/GraphTools.h"
 #include "graph/ui/GraphWindowParts.h"
 #include "graph/ui/StrokePainter.h"
@@ -59,7 +59,7 @@ class GraphRegistry;
 // strokes of its document. Other windows read the state and change it
 // through the operations below; only the graph's own helpers in graph/ui
 // write it.
-class CGraphView : public frame::CView, public frame::LiveGraphWindow, public frame::TimeBarGraph {
+class CGraphView : public frame::CView, public frame::TimeBarGraph {
 public:
     // Builds the graph from the source's record, or without one as a new
     // graph of its kind from the project's settings. The record must make a
@@ -133,15 +133,9 @@ public:
     // kind and legend.
     void OnInitGraphOptionsMenu(QMenu& popup) override;
 
-    // New model data (frame::LiveGraphWindow).
-    bool WantsXRescale(int32_t mode) const override;
-    bool timeSynced() const override { return m_state.m_tSync != 0; }
-    bool xSynced() const override { return m_state.m_xSync != 0; }
-    void TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX) override;
-    // The store dropped `removedFront` times from its front and keeps
-    // `count`: the per-time values move with their times
-    // (CurvePipeline::KeepStoredTimeWindow) and no curve stays selected.
-    void ModelDataTrimmed(int32_t removedFront, int32_t count);
+    // The graph as new model data reach it (graph/ui/GraphLiveData).
+    GraphLiveData& liveData() { return m_liveData; }
+    frame::LiveGraphWindow* liveGraph() override { return &m_liveData; }
 
     // The time bar (frame::TimeBarGraph).
     frame::GraphTimeState timeState() const override { return m_axes.timeState(); }
@@ -459,6 +453,7 @@ private:
     GraphCrossMarker m_cross;
     GraphCurveFormats m_formats;
     GraphCurveSet m_curveSet;
+    GraphLiveData m_liveData;
     // The current curve's point in the point dialog, from its first point
     // inside the plot when it has none yet.
     void ShowCurrentPoint();
