@@ -66,7 +66,7 @@ void CCurveCommands::Connect(frame::CMainFrame& frame)
     // across a change of the graph's curves.
     m_app.formulas().setFreeCurveSource([this](const formula::FormulaGraph* graph, int curve) {
         const CGraphView* view = GraphOf(graph);
-        return view ? view->freeCurveData(curve) : formula::FreeCurveData{};
+        return view ? view->formulas().freeCurveData(curve) : formula::FreeCurveData{};
     });
     // The Break dialog may be waited out on the fitting worker: the slider is
     // stopped on its own thread.

@@ -535,7 +535,7 @@ bool CCurvidorProgram::CreateMainFrame()
     CreatePointDialog();
     m_windowActivation = std::make_unique<CWindowActivation>(*m_mainFrame, m_app.windows(), [this](int graph) {
         const auto* view = m_mainFrame ? dynamic_cast<const CGraphView*>(m_mainFrame->GraphView(graph)) : nullptr;
-        return view ? view->selectedFormula() : -1;
+        return view ? view->formulas().selectedFormula() : -1;
     });
     m_programWindows->SetMainFrame(m_mainFrame.get());
     m_programWindows->SetActivateMdiChild(

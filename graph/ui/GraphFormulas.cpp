@@ -5,9 +5,10 @@
 #include "core/WindowState.h"
 #include "formula/Opcodes.h"
 #include "frame/MessageBoxes.h"
-#include "graph/CurveRelink.h"
+#include "graph/CurrentCurve.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/CurveVisibility.h"
+#include "graph/FormulaArrayRows.h"
 #include "graph/FormulaPoints.h"
 #include "graph/GraphTableLink.h"
 #include "graph/LiveRanges.h"
@@ -31,6 +32,26 @@ CurvePipeline GraphFormulas::Pipeline()
 {
     return CurvePipeline(m_window.state, m_window.modelData, m_runner ? &*m_runner : nullptr, &m_formulaGraph,
                          m_window.compiler, this);
+}
+
+int32_t GraphFormulas::selectedFormula() const
+{
+    return SelectedFormula(m_window.state);
+}
+
+bool GraphFormulas::showsIdsInEditorTitle() const
+{
+    return m_window.state.m_showIdsInEditorTitle != 0;
+}
+
+void GraphFormulas::SetIdsInEditorTitle(bool show)
+{
+    m_window.state.m_showIdsInEditorTitle = show ? 1 : 0;
+}
+
+formula::FreeCurveData GraphFormulas::freeCurveData(int32_t curve) const
+{
+    return FreeCurveOf(m_window.state, curve);
 }
 
 const CURVEFORMAT& GraphFormulas::defaultFormulaFormat() const

@@ -4,9 +4,11 @@
 // values; compiling and computing them (the graph's formula runner and its
 // identity to the formula language, the curve pipeline over both); a
 // restored graph's formulas computed once; command 32811 "Create a formula".
+#include "formula/DatasetViews.h"
 #include "formula/FormulaContext.h"
 #include "graph/CountedFormulaRunner.h"
 #include "graph/CurvePipeline.h"
+#include "graph/CurveRelink.h"
 
 #include <cstdint>
 #include <functional>
@@ -71,6 +73,14 @@ public:
     bool computingFormula() const { return m_runner && m_runner->running(); }
     // The graph as the formula language knows it.
     formula::FormulaGraph& formulaGraph() { return m_formulaGraph; }
+
+    // The formula the current curve is, -1 when it is none.
+    int32_t selectedFormula() const;
+    // "Show graph number and formula ID" in the titles of formula editors.
+    bool showsIdsInEditorTitle() const;
+    void SetIdsInEditorTitle(bool show);
+    // The values of free curve `curve` and of its X dataset, for the formula language.
+    formula::FreeCurveData freeCurveData(int32_t curve) const;
 
     // The look a new formula takes.
     const CURVEFORMAT& defaultFormulaFormat() const;

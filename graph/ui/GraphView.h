@@ -1,5 +1,4 @@
 #pragma once
-#include "formula/FormulaContext.h"
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
 #include "graph/AnnotationClipboardBlocks.h"
@@ -7,17 +6,11 @@
 #include "graph/AnnotationOptionsDialogLogic.h"
 #include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
-#include "graph/CurveRelink.h"
-#include "graph/FormulaArrayRows.h"
-#include "graph/FreeCurveCreation.h"
-#include "graph/GraphRecordTransfer.h"
 #include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
 #include "graph/KeyChord.h"
-#include "graph/ModelFunctionChoice.h"
 #include "graph/PointDialogPort.h"
-#include "graph/XDatasetDialogLogic.h"
 #include "graph/XDatasetLink.h"
 #include "graph/ui/GraphAxes.h"
 #include "graph/ui/GraphCrossMarker.h"
@@ -104,15 +97,9 @@ public:
     const std::string& title() const { return m_state.m_title; }
     AxisLimits xLimits() const { return {m_state.m_xMin, m_state.m_xMax}; }
     // The current curve by its stroke number (GraphViewState::kNothingSelected
-    // for none), and the formula it is, -1 when it is none.
+    // for none).
     int32_t selectedStroke() const { return m_state.m_selectedStroke; }
     void SelectStroke(int32_t stroke) { m_state.m_selectedStroke = stroke; }
-    int32_t selectedFormula() const { return SelectedFormula(m_state); }
-    // "Show graph number and formula ID" in the titles of formula editors.
-    bool showsIdsInEditorTitle() const { return m_state.m_showIdsInEditorTitle != 0; }
-    void SetIdsInEditorTitle(bool show) { m_state.m_showIdsInEditorTitle = show ? 1 : 0; }
-    // The values of free curve `curve` and of its X dataset, for the formula language.
-    formula::FreeCurveData freeCurveData(int32_t curve) const { return FreeCurveOf(m_state, curve); }
 
     // ---- Formulas (graph/ui/GraphFormulas), as their program windows,
     // the data and the commands reach them.

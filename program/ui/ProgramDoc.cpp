@@ -63,7 +63,7 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
         if (m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->curves().formulaCount())
             m_pGraphView->SelectStroke(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
         else if (m_formulaIndex < 0 && !m_restoredFromRecord)
-            m_formulaIndex = m_pGraphView->selectedFormula();
+            m_formulaIndex = m_pGraphView->formulas().selectedFormula();
     }
     m_isNew =
         !m_restoredFromRecord && (m_subroutineIndex < -1 || (m_subroutineIndex == -1 && m_formulaIndex < 0)) ? 1 : 0;
@@ -97,12 +97,12 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
         [this] {
             if (!m_pGraphView)
                 return;
-            m_pGraphView->SetIdsInEditorTitle(!m_pGraphView->showsIdsInEditorTitle());
+            m_pGraphView->formulas().SetIdsInEditorTitle(!m_pGraphView->formulas().showsIdsInEditorTitle());
             m_windows.RetitleFormulaWindows(m_pGraphView);
         },
         [this](frame::CCmdUI& ui) {
             ui.Enable(m_pGraphView != nullptr);
-            ui.SetCheck(m_pGraphView && m_pGraphView->showsIdsInEditorTitle());
+            ui.SetCheck(m_pGraphView && m_pGraphView->formulas().showsIdsInEditorTitle());
         });
 }
 
@@ -438,7 +438,7 @@ void CProgramDoc::UpdateTitle()
 {
     std::string title;
     if (isFormula()) {
-        const bool showIds = m_pGraphView && m_pGraphView->showsIdsInEditorTitle();
+        const bool showIds = m_pGraphView && m_pGraphView->formulas().showsIdsInEditorTitle();
         title = program::FormulaTitle(m_windows.graphIndex(m_pGraphView), m_formulaIndex, m_eqData.name, showIds,
                                       m_modified != 0);
     } else {
