@@ -66,7 +66,7 @@ void CCurveCommands::Connect(frame::CMainFrame& frame)
     // across a change of the graph's curves.
     m_app.formulas().setFreeCurveSource([this](const formula::FormulaGraph* graph, int curve) {
         const CGraphView* view = GraphOf(graph);
-        return view ? view->freeCurveData(curve) : formula::FreeCurveData{};
+        return view ? view->formulas().freeCurveData(curve) : formula::FreeCurveData{};
     });
     // The Break dialog may be waited out on the fitting worker: the slider is
     // stopped on its own thread.
@@ -84,7 +84,7 @@ void CCurveCommands::Connect(frame::CMainFrame& frame)
             [this] {
                 if (m_frame)
                     for (CGraphView* graph : GraphViewsOf(m_frame->graphs()))
-                        graph->ComputePostponedFormulas();
+                        graph->formulas().ComputePostponedFormulas();
             },
             Qt::QueuedConnection);
     });
@@ -188,7 +188,8 @@ CGraphView* CCurveCommands::GraphOf(const formula::FormulaGraph* graph) const
     if (!m_frame || !graph)
         return nullptr;
     for (int g = 0; g < WindowNumberCount(); ++g)
-        if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g)); view && &view->formulaGraph() == graph)
+        if (auto* view = dynamic_cast<CGraphView*>(m_frame->GraphView(g));
+            view && &view->formulas().formulaGraph() == graph)
             return view;
     return nullptr;
 }

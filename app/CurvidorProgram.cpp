@@ -122,8 +122,8 @@ CCurvidorProgram::CCurvidorProgram(CGraphApp& app)
         if (!m_mainFrame)
             return;
         for (CGraphView* graph : GraphViewsOf(m_mainFrame->graphs())) {
-            graph->TakeKeptModelCurves();
-            graph->UpdateAfterCurveSetChange(true);
+            graph->curveSet().TakeKeptModelCurves();
+            graph->curveSet().UpdateAfterCurveSetChange(true);
         }
         m_mainFrame->TakeOverModelData(true);
     };
@@ -537,7 +537,7 @@ bool CCurvidorProgram::CreateMainFrame()
     CreatePointDialog();
     m_windowActivation = std::make_unique<CWindowActivation>(*m_mainFrame, m_app.windows(), [this](int graph) {
         const auto* view = m_mainFrame ? dynamic_cast<const CGraphView*>(m_mainFrame->GraphView(graph)) : nullptr;
-        return view ? view->selectedFormula() : -1;
+        return view ? view->formulas().selectedFormula() : -1;
     });
     m_programWindows->SetMainFrame(m_mainFrame.get());
     m_programWindows->SetActivateMdiChild(

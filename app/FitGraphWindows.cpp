@@ -56,9 +56,9 @@ analysis::FitFormula FitGraphWindows::formula(int graph, int index)
     if (!view || index < 0 || index >= view->curves().formulaCount())
         return {};
     const std::vector<double>& y = view->curves().formula(index).y;
-    formula::EQDATA& record = view->formulaRecord(index);
-    return {&view->formulaCode(index),  &record,    &view->formulaGraph(), y.data(),
-            static_cast<int>(y.size()), record.name};
+    formula::EQDATA& record = view->formulas().formulaRecord(index);
+    return {&view->formulas().formulaCode(index), &record,    &view->formulas().formulaGraph(), y.data(),
+            static_cast<int>(y.size()),           record.name};
 }
 
 void FitGraphWindows::refreshGraph(int graph)
@@ -148,7 +148,7 @@ void FitGraphWindows::updateGraph(int graph)
         return;
     for (int j = 0; j < view->curves().formulaCount(); ++j)
         if (view->curves().formula(j).eqData.errorFlag == 0)
-            view->EvaluateFormulaCurve(j);
+            view->formulas().EvaluateFormulaCurve(j);
     view->UpdateAfterDataChange(false);
 }
 
@@ -214,13 +214,13 @@ bool FitGraphWindows::FormatFormula(int graph, int formula)
 bool FitGraphWindows::formulaShown(int graph, int formula) const
 {
     const CGraphView* view = View(graph);
-    return view && view->formulaShown(formula);
+    return view && view->formulas().formulaShown(formula);
 }
 
 void FitGraphWindows::SetFormulaShown(int graph, int formula, bool shown)
 {
     if (CGraphView* view = View(graph))
-        view->SetFormulaShown(formula, shown);
+        view->formulas().SetFormulaShown(formula, shown);
 }
 
 void FitGraphWindows::DeleteFormula(int graph, int formula)

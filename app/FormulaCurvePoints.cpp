@@ -8,7 +8,7 @@
 void InitFormulaCurvePoints(frame::CMainFrame& frame, ProgramWindows& programs, int level)
 {
     for (CGraphView* graph : GraphViewsOf(frame.graphs()))
-        graph->InitFormulaCurvePoints();
+        graph->formulas().InitFormulaCurvePoints();
     for (CProgramDoc* document : programs.documents())
         document->LeaveModelLink(level);
     // The model's sets the tools offer follow the model's records.

@@ -113,14 +113,14 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
     hooks.modelDataTrimmed = [target](int32_t removedFront, int32_t count) {
         OnFrameThread(target, [target, removedFront, count] {
             for (CGraphView* graph : GraphViewsOf(target->graphs()))
-                graph->ModelDataTrimmed(removedFront, count);
+                graph->liveData().ModelDataTrimmed(removedFront, count);
         });
     };
     // The bound model went: its functions and curves leave the graphs.
     hooks.forgetModelCurves = [target] {
         OnFrameThread(target, [target] {
             for (CGraphView* graph : GraphViewsOf(target->graphs()))
-                graph->ForgetModelFunctions();
+                graph->curveSet().ForgetModelFunctions();
         });
     };
     hooks.stopAnimation = [target] { OnFrameThread(target, [target] { target->scaleBar().StopAnimation(); }); };
@@ -128,7 +128,7 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
     hooks.releaseInterruptedFormulas = [target] {
         OnFrameThread(target, [target] {
             for (CGraphView* graph : GraphViewsOf(target->graphs()))
-                graph->ReleaseInterruptedFormulas();
+                graph->formulas().ReleaseInterruptedFormulas();
         });
     };
     // A library took the model's place: the graphs show its (emptied) store,
@@ -138,9 +138,9 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
         OnFrameThread(target, [target, otherModel] {
             for (CGraphView* graph : GraphViewsOf(target->graphs())) {
                 if (otherModel) {
-                    graph->ForgetModelFunctions();
+                    graph->curveSet().ForgetModelFunctions();
                 } else {
-                    graph->KeepModelFunctionsOfNewVersion();
+                    graph->curveSet().KeepModelFunctionsOfNewVersion();
                     graph->UpdateAfterDataChange(true);
                 }
             }

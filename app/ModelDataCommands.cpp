@@ -188,7 +188,7 @@ void CModelDataCommands::OnImportModelData()
     };
     hooks.modelFunctionsReplaced = [graphs] {
         for (CGraphView* graph : graphs())
-            graph->ForgetModelFunctions();
+            graph->curveSet().ForgetModelFunctions();
     };
     hooks.projectModified = [this] { m_project.setProjectModified(true); };
     hooks.updateSimulationMenuItem = [&frame] { frame.UpdateSimulationMenuItem(); };

@@ -105,7 +105,7 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
     };
     hooks.clearModelCurves = [&frame] {
         for (CGraphView* graph : GraphViewsOf(frame.graphs()))
-            graph->ClearModelCurves();
+            graph->curveSet().ClearModelCurves();
     };
     hooks.functionsRenamed = [this, &frame](const RenamedFunctions& renamed) {
         const ModelDataStore& store = m_host.store();

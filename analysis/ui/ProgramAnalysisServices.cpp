@@ -61,7 +61,7 @@ void ProgramAnalysisServices::CurveAdded(GraphViewState& graph)
 {
     m_parts.workspace.subroutines().resetRunStates = 1;
     if (CGraphView* view = viewOf(graph)) {
-        view->RecompileFormulas();
+        view->formulas().RecompileFormulas();
         view->UpdateAfterDataChange(true);
     }
 }
@@ -108,7 +108,7 @@ void ProgramAnalysisServices::MarkFormulaReaders()
 void ProgramAnalysisServices::EvaluateFormula(GraphViewState& graph, int formula)
 {
     if (CGraphView* view = viewOf(graph))
-        view->EvaluateFormulaCurve(formula);
+        view->formulas().EvaluateFormulaCurve(formula);
 }
 
 void ProgramAnalysisServices::ReloadFixedXCurve(GraphViewState& graph, int curve)

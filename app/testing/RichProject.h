@@ -54,11 +54,11 @@ inline void BuildRichProject(CGraphApp& app, CCurvidorProgram& program, const QS
 
     ASSERT_NO_FATAL_FAILURE(RunBundledModel(app.host(), 1e-6));
     frame.TakeOverModelData(true);
-    timeGraph->ChooseModelFunctions({0});
+    timeGraph->curveSet().ChooseModelFunctions({0});
     ASSERT_TRUE(frame.ExecuteCommand(cmd::NewCoordinateGraph));
     auto* coordinateGraph = dynamic_cast<CGraphView*>(frame.graphs().views().back());
     ASSERT_NE(coordinateGraph, nullptr);
-    coordinateGraph->ChooseModelFunctions({0});
+    coordinateGraph->curveSet().ChooseModelFunctions({0});
 
     // A free curve and its linear fit, reported in the information window.
     activate(*timeGraph);

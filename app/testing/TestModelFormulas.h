@@ -13,7 +13,7 @@ inline FormulaCurve TestFormula(const CGraphView& view, const std::string& name,
 {
     program::NewFormulaPlace place;
     place.model = model;
-    place.format = view.defaultFormulaFormat();
+    place.format = view.formulas().defaultFormulaFormat();
     place.graph = view.windowNumber();
     FormulaCurve formula = program::NewFormula(name, place);
     formula.text = text;

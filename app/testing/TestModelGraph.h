@@ -40,9 +40,9 @@ protected:
         CurvePipeline pipeline = view->Pipeline();
         pipeline.AddFixedXCurve(0, 0.0, 0, "");
         pipeline.LoadModelCurve(0);
-        view->AppendFormula(TestModelFormula(*view, "twice", "y = 2*t", 0), true);
-        view->AppendFormula(TestModelFormula(*view, "own", "y = 3", ownPoints), true);
-        view->RecompileFormulas();
+        view->formulas().AppendFormula(TestModelFormula(*view, "twice", "y = 2*t", 0), true);
+        view->formulas().AppendFormula(TestModelFormula(*view, "own", "y = 3", ownPoints), true);
+        view->formulas().RecompileFormulas();
         return view;
     }
 };

@@ -62,8 +62,8 @@ protected:
     {
         FormulaCurve formula = TestFormula(*view, "reads the curve", text);
         formula.eqData.ownPointCount = 3;
-        view->AppendFormula(std::move(formula), true);
-        view->RecompileFormulas();
+        view->formulas().AppendFormula(std::move(formula), true);
+        view->formulas().RecompileFormulas();
     }
 
     std::string InfoText() const { return app->windows().infoText(); }

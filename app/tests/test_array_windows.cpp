@@ -138,8 +138,8 @@ protected:
     // A formula of the graph, compiled and computed.
     void AddFormula(const std::string& text)
     {
-        graph->AppendFormula(TestFormula(*graph, "reads the array", text), true);
-        graph->RecompileFormulas();
+        graph->formulas().AppendFormula(TestFormula(*graph, "reads the array", text), true);
+        graph->formulas().RecompileFormulas();
     }
 
     CGraphView* graph = nullptr;

@@ -61,7 +61,7 @@ protected:
         ASSERT_NE(graph, nullptr);
         ASSERT_EQ(GraphState(*graph).m_isTimeGraph, 0);
         Run();
-        graph->ChooseModelFunctions({0});
+        graph->curveSet().ChooseModelFunctions({0});
     }
 
     // A run to the final time, taken over as the progress timer takes over
@@ -233,7 +233,7 @@ TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsThe
     EXPECT_EQ(slotsBeyondModel(), ownSlots) << "the formula compiled against the new functions";
 
     Run();
-    graph->ChooseModelFunctions({0});
+    graph->curveSet().ChooseModelFunctions({0});
     QCoreApplication::processEvents();
     EXPECT_EQ(XLimits(), (AxisLimits{0, 2}));
 }
@@ -268,9 +268,9 @@ TEST_F(CoordinateGraphTest, TheTimeBarShowsTheStoredTimeOfACoordinateGraph)
 // bar puts it.
 TEST_F(CoordinateGraphTest, FormulasReadTimeFunctionsAndTheTimeNumberAtTheCurrentTime)
 {
-    const int32_t scaled = graph->AppendFormula(TestModelFormula(*graph, "current", "FT2 * 1e3", 5), true);
-    const int32_t number = graph->AppendFormula(TestModelFormula(*graph, "number", "iTime", 5), true);
-    graph->RecompileFormulas();
+    const int32_t scaled = graph->formulas().AppendFormula(TestModelFormula(*graph, "current", "FT2 * 1e3", 5), true);
+    const int32_t number = graph->formulas().AppendFormula(TestModelFormula(*graph, "number", "iTime", 5), true);
+    graph->formulas().RecompileFormulas();
     // The README's first run: a layer charging through 1000 Ohm towards 1 V.
     MODELRECORD& model = app->host().model();
     for (auto [name, value] : {std::pair{"U1", 1.0}, std::pair{"R", 1000.0}}) {

@@ -72,7 +72,7 @@ public:
         view = Graph(0);
         ASSERT_NE(view, nullptr);
         view->parentWidget()->resize(640, 480);
-        view->SetHideNewCurvesLimit(10);
+        view->curveSet().SetHideNewCurvesLimit(10);
         Paste("depth\tA1\r\n0\t1\r\n1\t2\r\n2\t3\r\n");
         ASSERT_EQ(view->curves().freeCurveCount(), 1);
         ASSERT_TRUE(view->OnCmdMsg(graphCmd::AddLegend));
@@ -458,7 +458,7 @@ TEST_P(FreeCurvePathTest, MakesItsCurveHiddenWithoutRoom)
     const FreeCurvePath& path = GetParam();
     if (!path.makesNew)
         GTEST_SKIP() << "a copy keeps the look of what it copies";
-    view->SetHideNewCurvesLimit(0);
+    view->curveSet().SetHideNewCurvesLimit(0);
     CGraphView* graph = path.make(*this);
     ASSERT_NE(graph, nullptr);
     const int32_t e = graph->curves().freeCurveCount() - 1;
@@ -705,9 +705,9 @@ public:
             formula.eqData.ownPointCount = -kNewFormulaPoints;
             formula.eqData.xDatasetLink = -static_cast<int32_t>(s.m_curves.xDataset(set).values.size());
             formula.format.maxPoints = set == 0 ? 50 : formula.format.maxPoints;
-            shared->AppendFormula(std::move(formula), true);
+            shared->formulas().AppendFormula(std::move(formula), true);
         }
-        shared->RecompileFormulas();
+        shared->formulas().RecompileFormulas();
         ASSERT_EQ(shared->curves().xDataset(0).members, (std::vector<int32_t>{0, 1}));
         second = OpenFormula(1);
         first = OpenFormula(0);

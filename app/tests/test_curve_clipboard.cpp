@@ -64,8 +64,8 @@ protected:
         formula.text = text;
         formula.eqData.ownPointCount = 3;
         formula.eqData.name = "G";
-        formula.format = view.defaultFormulaFormat();
-        view.CompileFormula(view.AppendFormula(std::move(formula), false));
+        formula.format = view.formulas().defaultFormulaFormat();
+        view.formulas().CompileFormula(view.formulas().AppendFormula(std::move(formula), false));
     }
 
     int32_t freeCurveSelection(const CGraphView& view, int32_t e) const
@@ -345,7 +345,7 @@ TEST_F(CurveClipboardTest, AFileOrPastedTextThatStartsWithAByteOrderMarkIsReadWi
     const std::string marked = writeFile(folder, "marked.txt",
                                          "\xEF\xBB\xBF"
                                          "0 1\r\n1 2\r\n");
-    view.ImportFreeCurveFiles({marked}, FreeCurveLink{});
+    view.curveClipboard().ImportFreeCurveFiles({marked}, FreeCurveLink{});
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
     ASSERT_EQ(GraphState(view).m_curves.freeCurveCount(), 1);
     EXPECT_EQ(GraphState(view).m_curves.freeCurve(0).values, (std::vector<double>{1, 2}));
@@ -376,7 +376,7 @@ TEST_F(CurveClipboardTest, TheLinkDialogsImportReportsAFailedFileWithoutOffering
     for (const int32_t mode : {0, 2}) {
         app->settings().freeCurveImport().linkMode = mode;
         boxes.shown.clear();
-        EXPECT_FALSE(view.ImportFreeCurveFiles({good, missing}, FreeCurveLink{})) << mode;
+        EXPECT_FALSE(view.curveClipboard().ImportFreeCurveFiles({good, missing}, FreeCurveLink{})) << mode;
         ASSERT_EQ(boxes.shown.size(), 1u) << mode;
         EXPECT_EQ(boxes.shown[0].text, "File \"" + missing + "\" could not be opened for reading.");
         EXPECT_EQ(boxes.shown[0].type & platform::mb::IconMask, platform::mb::IconStop);

@@ -34,7 +34,7 @@ TEST_F(DataAmountTest, TheAmountCountsTheFreeCurvesFormulaValuesAndModelCurvesOf
     freeCurve.columns.curves = {std::vector<double>(300, 1.0)};
     freeCurve.columns.points = 300;
     freeCurve.format = GraphState(*view).m_defaultFormulaFormat;
-    view->AddFreeCurves(std::move(freeCurve));
+    view->curveSet().AddFreeCurves(std::move(freeCurve));
     ASSERT_EQ(view->curves().freeCurveCount(), 1);
 
     // Values of both formulas, X values of the one with its own points, a

@@ -94,7 +94,7 @@ protected:
     tables::CWksView* AllDataTableAfterARun(const std::vector<int32_t>& functions)
     {
         Run();
-        graph->ChooseModelFunctions(functions);
+        graph->curveSet().ChooseModelFunctions(functions);
         tables::CWksView* table = OpenTable(*graph);
         if (table) {
             table->ShowAllData();
@@ -178,7 +178,7 @@ using Texts = std::vector<std::string>;
 TEST_F(DataTableTest, ATimeGraphsTableShowsItsFunctionsInBothModes)
 {
     Run();
-    graph->ChooseModelFunctions({0, 1});
+    graph->curveSet().ChooseModelFunctions({0, 1});
     tables::CWksView* table = OpenTable(*graph);
     ASSERT_NE(table, nullptr);
     ASSERT_NE(table->grid(), nullptr);
@@ -210,7 +210,7 @@ TEST_F(DataTableTest, ATimeGraphsTableShowsItsFunctionsInBothModes)
 TEST_F(DataTableTest, ATableOfPlottedPointsFollowsItsGraphMinimisedAndShownAgain)
 {
     Run();
-    graph->ChooseModelFunctions({0, 1});
+    graph->curveSet().ChooseModelFunctions({0, 1});
     tables::CWksView* table = OpenTable(*graph);
     ASSERT_NE(table, nullptr);
     ASSERT_NE(table->grid(), nullptr);
@@ -309,7 +309,7 @@ TEST_F(DataTableTest, ACoordinateGraphsTableOfAllDataFollowsTheTimeBar)
         static_cast<double*>(data.ProfileValues(0, 0))[0] = 7;
     else
         static_cast<float*>(data.ProfileValues(0, 0))[0] = 7;
-    coordinates->ChooseModelFunctions({0});
+    coordinates->curveSet().ChooseModelFunctions({0});
     tables::CWksView* table = OpenTable(*coordinates);
     ASSERT_NE(table, nullptr);
     table->ShowAllData();
@@ -336,8 +336,8 @@ TEST_F(DataTableTest, ACoordinateGraphsTableOfAllDataShowsItsFormulasAtTheTimeBa
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     auto* coordinates = dynamic_cast<CGraphView*>(frame->graphs().views().back());
     ASSERT_NE(coordinates, nullptr);
-    coordinates->AppendFormula(TestFormula(*coordinates, "number", "iTime"), true);
-    coordinates->RecompileFormulas();
+    coordinates->formulas().AppendFormula(TestFormula(*coordinates, "number", "iTime"), true);
+    coordinates->formulas().RecompileFormulas();
     tables::CWksView* table = OpenTable(*coordinates);
     ASSERT_NE(table, nullptr);
     table->ShowAllData();
@@ -432,7 +432,7 @@ TEST_F(DataTableTest, TheTableComesBackWithTheProjectAtItsSizeAndMode)
 TEST_F(DataTableTest, AMinimisedGraphsTableShowsNoPlottedPointsAfterARescaleOrAReopen)
 {
     Run();
-    graph->ChooseModelFunctions({0, 1});
+    graph->curveSet().ChooseModelFunctions({0, 1});
     tables::CWksView* table = OpenTable(*graph);
     ASSERT_NE(table, nullptr);
     graph->parentWidget()->showMinimized();
@@ -496,7 +496,7 @@ TEST_F(DataTableTest, ACurveRenamedInItsFormatDialogHeadsItsColumn)
 TEST_F(DataTableTest, FunctionsRenamedInTheParameterEditorHeadTheirColumns)
 {
     Run();
-    graph->ChooseModelFunctions({0});
+    graph->curveSet().ChooseModelFunctions({0});
     CurvePipeline pipeline = graph->Pipeline();
     pipeline.AddFixedXCurve(0, 0.3, 0, "");
     pipeline.LoadModelCurve(0);
@@ -506,7 +506,7 @@ TEST_F(DataTableTest, FunctionsRenamedInTheParameterEditorHeadTheirColumns)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     auto* coordinates = dynamic_cast<CGraphView*>(frame->graphs().views().back());
     ASSERT_NE(coordinates, nullptr);
-    coordinates->ChooseModelFunctions({0});
+    coordinates->curveSet().ChooseModelFunctions({0});
     tables::CWksView* profileTable = OpenTable(*coordinates);
     ASSERT_NE(profileTable, nullptr);
     Settle();
@@ -548,14 +548,14 @@ TEST_F(DataTableTest, ARenamedXDatasetHeadsItsColumn)
     request.columns.curves = {{5, 6, 7}};
     request.columns.points = 3;
     request.format = GraphState(*graph).m_defaultFormulaFormat;
-    graph->AddFreeCurves(std::move(request));
+    graph->curveSet().AddFreeCurves(std::move(request));
     tables::CWksView* table = OpenTable(*graph);
     ASSERT_NE(table, nullptr);
     table->ShowAllData();
     Settle();
     // The third header row holds the dataset's name.
     const std::string before = Row(*table, 2).front();
-    graph->RenameXDataset(0, "depth");
+    graph->curveSet().RenameXDataset(0, "depth");
     table->grab();
     Settle();
     EXPECT_NE(before, "depth");
@@ -671,8 +671,8 @@ TEST_P(XEditTest, ReachesTheFormulasThatReadTheCurve)
     ASSERT_NE(table, nullptr);
     FormulaCurve reader = TestFormula(*graph, "reader", "y = XC[1,1,3]");
     reader.eqData.ownPointCount = 0;
-    graph->SetOwnXDataset(graph->AppendFormula(std::move(reader), true), {1, 2}, kNoRelinkSource);
-    graph->RecompileFormulas();
+    graph->formulas().SetOwnXDataset(graph->formulas().AppendFormula(std::move(reader), true), {1, 2}, kNoRelinkSource);
+    graph->formulas().RecompileFormulas();
     Settle();
     ASSERT_EQ(graph->curves().formula(0).y, std::vector<double>(2, 20));
     int row = -1;
@@ -1002,7 +1002,7 @@ TEST_F(DataTableTest, TheModeSwitchOffersTheOtherModeInMenuAndToolbar)
 TEST_F(DataTableTest, TheContextMenuOffersThePasteOfTheClipboardFirst)
 {
     Run();
-    graph->ChooseModelFunctions({0});
+    graph->curveSet().ChooseModelFunctions({0});
     tables::CWksView* table = OpenTable(*graph);
     ASSERT_NE(table, nullptr);
     // The menu's entries, and the paste entry taken.
@@ -1052,7 +1052,7 @@ TEST_F(DataTableTest, AFormulaThatTakesProvisionalPointsMovesToItsOwnColumnsInAT
     Settle();
     ASSERT_EQ(table->columns().ownXColumn(0), 0);
 
-    graph->InitFormulaCurvePoints();
+    graph->formulas().InitFormulaCurvePoints();
     Settle();
     const int32_t x = table->columns().ownXColumn(0);
     ASSERT_GT(x, 0);
@@ -1214,7 +1214,7 @@ TEST_F(DataTableTest, TheTableScrollsToTheColumnsOfChangedCurves)
     std::vector<int32_t> functions;
     for (int32_t f = 0; f < 8; ++f)
         functions.push_back(f);
-    graph->ChooseModelFunctions(functions);
+    graph->curveSet().ChooseModelFunctions(functions);
     tables::CWksView* table = OpenTable(*graph);
     ASSERT_NE(table, nullptr);
     table->ShowAllData();
@@ -1237,7 +1237,7 @@ TEST_F(DataTableTest, ATableOfAllDataDropsTheColumnsOfFunctionsTakenAway)
     ASSERT_NE(table, nullptr);
     const Texts names = Row(*table, 1);
     ASSERT_EQ(names.size(), 4u);
-    graph->ChooseModelFunctions({0, 2});
+    graph->curveSet().ChooseModelFunctions({0, 2});
     Settle();
     EXPECT_EQ(Row(*table, 1), (Texts{names[0], names[1], names[3]}));
     EXPECT_EQ(table->columns().valueColumn(tables::kModelFunction, 2), 0) << "no column of a third place";
@@ -1264,7 +1264,7 @@ TEST_F(DataTableTest, TheTableScrollsToNewFunctionsAndNewCurves)
     GraphState(*graph).m_hideNewCurvesLimit = 20;
     EXPECT_TRUE(showsNewColumn(
         [&] {
-            graph->ChooseModelFunctions({0, 1, 2, 3, 4, 5, 6, 7});
+            graph->curveSet().ChooseModelFunctions({0, 1, 2, 3, 4, 5, 6, 7});
         },
         [&] { return table->columns().valueColumn(tables::kModelFunction, 7); }));
     EXPECT_TRUE(showsNewColumn(
@@ -1279,8 +1279,8 @@ TEST_F(DataTableTest, TheTableScrollsToNewFunctionsAndNewCurves)
             formula.text = "y = 2*t";
             formula.eqData.ownPointCount = 3;
             formula.format = GraphState(*graph).m_defaultFormulaFormat;
-            const int32_t j = graph->AppendFormula(std::move(formula), true);
-            graph->CompileFormula(j);
+            const int32_t j = graph->formulas().AppendFormula(std::move(formula), true);
+            graph->formulas().CompileFormula(j);
             GraphState(*graph).m_selectedStroke = GraphState(*graph).m_curves.StrokeOf({CurveKind::Formula, j});
             graph->curveClipboard().OnCopyFormula();
             graph->curveClipboard().OnPasteFormula();
@@ -1289,7 +1289,7 @@ TEST_F(DataTableTest, TheTableScrollsToNewFunctionsAndNewCurves)
     QTemporaryDir folder;
     const std::string path = folder.filePath("imported.txt").toStdString();
     std::ofstream(path, std::ios::binary) << "t\tw\r\n" << kFiveRows;
-    EXPECT_TRUE(showsNewColumn([&] { graph->ImportFreeCurveFiles({path}, FreeCurveLink{}); },
+    EXPECT_TRUE(showsNewColumn([&] { graph->curveClipboard().ImportFreeCurveFiles({path}, FreeCurveLink{}); },
                                [&] { return table->columns().valueColumn(tables::kFreeCurve, 1); }));
 }
 

@@ -174,8 +174,8 @@ TEST_F(FittingDialogTest, AFormulaReadingTheFittedFormulaFollowsTheFit)
     FormulaCurve reader;
     reader.text = "y = 10*FA[1,1,1]";
     reader.format = GraphState(*other).m_defaultFormulaFormat;
-    other->SetOwnXDataset(other->AppendFormula(std::move(reader), true), {1, 2}, kNoRelinkSource);
-    other->RecompileFormulas();
+    other->formulas().SetOwnXDataset(other->formulas().AppendFormula(std::move(reader), true), {1, 2}, kNoRelinkSource);
+    other->formulas().RecompileFormulas();
     ASSERT_EQ(other->curves().formula(0).y, std::vector<double>(2, 10));
 
     RunDialog([&](CNLSFDialog& dialog) {
@@ -201,7 +201,7 @@ TEST_F(FittingDialogTest, DeletingAFittedCurveResetsTheFit)
     ASSERT_GT(state.results.iterations, 0);
     ASSERT_EQ(state.functions[0].datasetsInUse, 1);
 
-    graph->DeleteCurve(GraphState(*graph).m_curves.StrokeOf({CurveKind::FreeCurve, 0}));
+    graph->curveSet().DeleteCurve(GraphState(*graph).m_curves.StrokeOf({CurveKind::FreeCurve, 0}));
     ASSERT_EQ(state.functions.size(), 1u);
     EXPECT_TRUE(state.functions[0].datasets.empty());
     EXPECT_EQ(state.functions[0].datasetsInUse, 0);
@@ -408,7 +408,7 @@ TEST_F(FittingDialogTest, GraphsAreNotRedrawnWhileTheFitDeletesTheModelData)
     host.setEditorCalled(true);
     host.StartStopSimulation(false, true);
     host.WaitForSimulation();
-    graph->ChooseModelFunctions({0});
+    graph->curveSet().ChooseModelFunctions({0});
     ASSERT_GT(host.model().services.nTimes, 1);
     const double xMin = GraphState(*graph).m_xMin, xMax = GraphState(*graph).m_xMax;
     int paints = 0;

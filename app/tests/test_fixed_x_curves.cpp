@@ -59,7 +59,7 @@ TEST_F(FixedXCurvesTest, TheSelectionIsRefusedInACoordinateGraph)
     auto* coordinates = dynamic_cast<CGraphView*>(frame->graphs().views().back());
     ASSERT_NE(coordinates, nullptr);
     ScriptedMessageBoxes boxes;
-    coordinates->OnSelectFixedXFunctions();
+    coordinates->curveSet().OnSelectFixedXFunctions();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "The f(x=const,t) functions can only be shown in time graphs.");
     EXPECT_EQ(boxes.shown[0].caption, coordinates->title());

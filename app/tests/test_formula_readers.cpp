@@ -41,8 +41,9 @@ protected:
         CGraphView& view = graph(number);
         FormulaCurve formula = TestFormula(view, name, text);
         formula.eqData.ownPointCount = 0;
-        view.SetOwnXDataset(view.AppendFormula(std::move(formula), true), std::move(x), kNoRelinkSource);
-        view.RecompileFormulas();
+        view.formulas().SetOwnXDataset(view.formulas().AppendFormula(std::move(formula), true), std::move(x),
+                                       kNoRelinkSource);
+        view.formulas().RecompileFormulas();
         Settle();
     }
     // Graph 0: the source "square" = t*t on its X dataset {1, 2, 3}.
@@ -140,8 +141,8 @@ TEST_F(FormulaReaders, FollowAProfileOfACoordinateGraphWhoseTimeMoved)
 {
     ASSERT_NO_FATAL_FAILURE(LoadAndRun(11));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
-    graph(1).AppendFormula(TestModelFormula(graph(1), "profile", "y = t", 0), true);
-    graph(1).RecompileFormulas();
+    graph(1).formulas().AppendFormula(TestModelFormula(graph(1), "profile", "y = t", 0), true);
+    graph(1).formulas().RecompileFormulas();
     frame->scaleBar().SetCurrentTime(0, true, 0.2);
     graph(1).grab();
     Settle();
@@ -165,8 +166,8 @@ TEST_F(FormulaReaders, FollowASourceOnItsOwnGridOverAMovedXWindow)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     FormulaCurve source = TestFormula(graph(0), "line", "y = t");
     source.eqData.ownPointCount = 3;
-    graph(0).AppendFormula(std::move(source), true);
-    graph(0).RecompileFormulas();
+    graph(0).formulas().AppendFormula(std::move(source), true);
+    graph(0).formulas().RecompileFormulas();
     // The new graph's first rescale moves the source's window too.
     AddOnXDataset(1, "reader", "y = 10*FA[1,1,2]", {1, 2, 3});
     EXPECT_EQ(values(1, 0), std::vector<double>(3, 10 * values(0, 0)[1]));

@@ -70,8 +70,8 @@ protected:
         FormulaCurve formula = TestFormula(*view, "double", "y = 2*t");
         formula.xLink = ~k;
         formula.eqData.ownPointCount = -100;
-        const int32_t j = view->AppendFormula(std::move(formula), true);
-        view->RecompileFormulas();
+        const int32_t j = view->formulas().AppendFormula(std::move(formula), true);
+        view->formulas().RecompileFormulas();
         ASSERT_EQ(curves().formula(j).eqData.errorFlag, 0) << curves().formula(j).eqData.message;
         ASSERT_EQ(curves().formula(j).y, (std::vector<double>{0, 2, 4}));
     }
@@ -81,8 +81,8 @@ protected:
         const GraphViewState& s = GraphState(*view);
         FormulaCurve formula = TestFormula(*view, "own", "y = 2*t");
         formula.eqData.ownPointCount = 3;
-        view->AppendFormula(std::move(formula), true);
-        view->RecompileFormulas();
+        view->formulas().AppendFormula(std::move(formula), true);
+        view->formulas().RecompileFormulas();
         ASSERT_EQ(curves().formula(0).eqData.errorFlag, 0) << curves().formula(0).eqData.message;
         ASSERT_EQ(curves().formula(0).x, (std::vector<double>{s.m_xMin, (s.m_xMin + s.m_xMax) / 2, s.m_xMax}));
     }
@@ -182,7 +182,7 @@ TEST_F(GraphContentDialogsTest, ARightPressOnAFreeCurveOffersItsMenuAndBelowTheL
     request.columns.curves = {{1, 2, 3}, {3, 2, 1}};
     request.columns.names = {"rising", "falling"};
     request.columns.points = 3;
-    view->AddFreeCurves(std::move(request));
+    view->curveSet().AddFreeCurves(std::move(request));
     RunModalCommand<CFreeCurvesDlg>(*frame, cmd::FreeCurves, [](CFreeCurvesDlg& dialog) {
         QListWidget& list = dialog.curveList();
         ASSERT_EQ(list.count(), 2);
@@ -279,7 +279,7 @@ TEST_F(GraphContentDialogsTest, XLimitsOfAxisAndSliderLimitsRescaleYWhenYFollows
     request.columns.curves = {{0, 1, 2, 3, 10}};
     request.columns.points = 5;
     request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->AddFreeCurves(std::move(request));
+    view->curveSet().AddFreeCurves(std::move(request));
     GraphViewState& s = GraphState(*view);
     ASSERT_EQ(s.m_yMax, 10);
     const struct {
@@ -312,7 +312,7 @@ TEST_F(GraphContentDialogsTest, Log10AloneInAxisAndSliderLimitsFitsYToTheDataWhe
     request.columns.curves = {{4, -1, 0.1}};
     request.columns.points = 3;
     request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->AddFreeCurves(std::move(request));
+    view->curveSet().AddFreeCurves(std::move(request));
     const auto setLimits = [this](const char* yMin, const char* yMax, bool log) {
         RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [=](CSetLimitsDialog& dialog) {
             TypeLimit(dialog, graph::LimitsEdit::YMin, yMin);

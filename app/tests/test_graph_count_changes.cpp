@@ -71,8 +71,8 @@ public:
         formula.text = text;
         formula.eqData.ownPointCount = 3;
         formula.format = GraphState(view).m_defaultFormulaFormat;
-        view.AppendFormula(std::move(formula), true);
-        view.RecompileFormulas();
+        view.formulas().AppendFormula(std::move(formula), true);
+        view.formulas().RecompileFormulas();
     }
     const formula::EQDATA& record(int number, int j) { return GraphState(graph(number)).m_curves.formula(j).eqData; }
     const std::vector<double>& values(int number, int j) { return GraphState(graph(number)).m_curves.formula(j).y; }

@@ -67,7 +67,7 @@ protected:
         request.columns.x = std::move(x);
         request.columns.curves = {std::move(y)};
         request.format = GraphState(*view).m_defaultFormulaFormat;
-        view->AddFreeCurves(std::move(request));
+        view->curveSet().AddFreeCurves(std::move(request));
     }
 
     // A new graph of time functions (null when none opens); both graphs
@@ -321,14 +321,14 @@ TEST_F(GraphInteractionTest, AZoomForgetsTheBrokenOffCalculationsOfTheFormulas)
     testcurves::AddFormulas(GraphState(*view).m_curves, 3);
     const int32_t before[] = {-1, 3, 2};
     for (int32_t j = 0; j < 3; ++j)
-        view->formulaCode(j).abortState = before[j];
+        view->formulas().formulaCode(j).abortState = before[j];
     paint();
     const PixelRect plot = GraphState(*view).m_plotRect;
     mouse(*view, QEvent::MouseButtonPress, {plot.left + 10, plot.top + 10}, Qt::MiddleButton);
     mouse(*view, QEvent::MouseButtonRelease, {plot.right - 10, plot.bottom - 10}, Qt::MiddleButton);
     const int32_t after[] = {-1, 0, 0};
     for (int32_t j = 0; j < 3; ++j)
-        EXPECT_EQ(view->formulaCode(j).abortState, after[j]) << j;
+        EXPECT_EQ(view->formulas().formulaCode(j).abortState, after[j]) << j;
 }
 
 // A curve added to a graph whose X axis rescales for new curves takes the
@@ -549,9 +549,9 @@ TEST_F(GraphInteractionTest, DeletingACurveKeepsTheCurrentPointsOfTheOthers)
     // A break dialog of the recalculation leaves no mark that would spend
     // the next press.
     *app->windows().breakShown() = 1;
-    view->DeleteCurve(stroke(CurveKind::Formula, 1));
+    view->curveSet().DeleteCurve(stroke(CurveKind::Formula, 1));
     EXPECT_EQ(*app->windows().breakShown(), 0);
-    view->DeleteCurve(stroke(CurveKind::FreeCurve, 0));
+    view->curveSet().DeleteCurve(stroke(CurveKind::FreeCurve, 0));
     EXPECT_EQ(pointOf(CurveKind::Formula, 0), 10);
     EXPECT_EQ(pointOf(CurveKind::Formula, 1), 12);
     EXPECT_EQ(pointOf(CurveKind::FreeCurve, 0), 11);

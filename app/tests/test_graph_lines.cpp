@@ -503,11 +503,11 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
         {"hidden", {{150, 200}, {350, 250}}, {"Hidden"}, {"A curve whose shape", "The new curve is hidden."}, 1, true},
         {"hidden but in the table", {{150, 200}, {350, 250}}, {"Listed"}, {"A curve whose shape"}, 1, true, true},
     };
-    const int32_t shownLimit = view->hideNewCurvesLimit();
+    const int32_t shownLimit = view->curveSet().hideNewCurvesLimit();
     int curves = 0;
     size_t drawn = 0;
     for (const auto& c : cases) {
-        view->SetHideNewCurvesLimit(c.hideNew ? 0 : shownLimit);
+        view->curveSet().SetHideNewCurvesLimit(c.hideNew ? 0 : shownLimit);
         if (c.tableShowsAllData) {
             ASSERT_TRUE(view->OnCmdMsg(graphCmd::OpenTableWindow));
             auto* table = dynamic_cast<tables::CWksView*>(view->tableLink().table());

@@ -68,8 +68,8 @@ TEST_F(GraphPasses, AWindowTakenFromAnotherGraphShowsItsRunTimeErrorInTheFormula
     }
     FormulaCurve formula = TestFormula(graph(1), "probe", "y = NF[t + 1]");
     formula.eqData.ownPointCount = 3;
-    graph(1).AppendFormula(std::move(formula), true);
-    graph(1).RecompileFormulas();
+    graph(1).formulas().AppendFormula(std::move(formula), true);
+    graph(1).formulas().RecompileFormulas();
     CProgramDoc* document = openEditor(1);
     ASSERT_NE(document, nullptr);
     ASSERT_EQ(status(*document), "");
@@ -92,8 +92,8 @@ TEST_F(GraphPasses, AProfileTimeTakenFromAnotherGraphShowsInTheFormulaWindowOnce
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     ASSERT_EQ(frame->graphs().timeSyncMembers(), (std::vector<int32_t>{0, 1}));
     // iTime beyond the two graphs is out of bounds.
-    graph(1).AppendFormula(TestModelFormula(graph(1), "profile", "y = NF[iTime]", 0), true);
-    graph(1).RecompileFormulas();
+    graph(1).formulas().AppendFormula(TestModelFormula(graph(1), "profile", "y = NF[iTime]", 0), true);
+    graph(1).formulas().RecompileFormulas();
     CProgramDoc* document = openEditor(1);
     ASSERT_NE(document, nullptr);
 
@@ -119,9 +119,9 @@ TEST_F(GraphPasses, NewModelDataComputeTheFormulasThatReadFormulaCurves)
     ModelHost& host = app->host();
     ASSERT_EQ(host.LoadModelLibrary(testLibraryFile("TestModel")), 1);
     CGraphView& view = graph(0);
-    view.AppendFormula(TestModelFormula(view, "twice", "y = 2*t", 0), true);
-    view.AppendFormula(TestModelFormula(view, "reader", "y = FA[1,1,8]", 3), true);
-    view.RecompileFormulas();
+    view.formulas().AppendFormula(TestModelFormula(view, "twice", "y = 2*t", 0), true);
+    view.formulas().AppendFormula(TestModelFormula(view, "reader", "y = FA[1,1,8]", 3), true);
+    view.formulas().RecompileFormulas();
     ASSERT_TRUE(GraphState(view).m_curves.formula(0).y.empty());
 
     host.setEditorCalled(true);

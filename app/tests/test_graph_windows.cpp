@@ -71,8 +71,8 @@ protected:
         formula.text = text;
         formula.eqData.ownPointCount = 3;
         formula.format = GraphState(view).m_defaultFormulaFormat;
-        const int32_t j = view.AppendFormula(std::move(formula), true);
-        view.CompileFormula(j);
+        const int32_t j = view.formulas().AppendFormula(std::move(formula), true);
+        view.formulas().CompileFormula(j);
         const formula::EQDATA& eq = GraphState(view).m_curves.formula(j).eqData;
         EXPECT_EQ(eq.errorFlag, 0) << text << eq.message;
     }
@@ -778,14 +778,14 @@ TEST_F(GraphWindowsTest, AFormulaPutRightAfterACompileErrorIsComputedAgain)
     CGraphView& first = *graph(0);
     addFormula(first, "y = 2");
     GraphState(first).m_curves.formula(0).text = "y = sin(";
-    first.CompileFormula(0);
-    first.EvaluateFormulaCurve(0);
+    first.formulas().CompileFormula(0);
+    first.formulas().EvaluateFormulaCurve(0);
     ASSERT_EQ(GraphState(first).m_curves.formula(0).eqData.errorFlag, 1);
     EXPECT_TRUE(GraphState(first).m_curves.formula(0).y.empty());
 
     GraphState(first).m_curves.formula(0).text = "y = 4";
-    first.CompileFormula(0);
-    first.EvaluateFormulaCurve(0);
+    first.formulas().CompileFormula(0);
+    first.formulas().EvaluateFormulaCurve(0);
     EXPECT_EQ(GraphState(first).m_curves.formula(0).eqData.errorFlag, 0);
     ASSERT_EQ(GraphState(first).m_curves.formula(0).y.size(), 3u);
     EXPECT_EQ(GraphState(first).m_curves.formula(0).y[0], 4);
@@ -797,13 +797,13 @@ TEST_F(GraphWindowsTest, AWaitingFormulaWaitsWhileCurveUpdatesAreDeferred)
     addFormula(first, "y = t + 1");
     GraphState(first).m_curves.formula(0).eqData.status = 1;
     app->windows().setDeferCurveUpdates(true);
-    first.EvaluateFormulaCurve(0);
+    first.formulas().EvaluateFormulaCurve(0);
     EXPECT_EQ(GraphState(first).m_curves.formula(0).eqData.updateWord, 1);
     EXPECT_TRUE(GraphState(first).m_curves.formula(0).y.empty());
 
     app->windows().setDeferCurveUpdates(false);
     GraphState(first).m_curves.formula(0).eqData.status = 0;
-    first.EvaluateFormulaCurve(0);
+    first.formulas().EvaluateFormulaCurve(0);
     EXPECT_EQ(GraphState(first).m_curves.formula(0).eqData.updateWord, 0);
     ASSERT_EQ(GraphState(first).m_curves.formula(0).y.size(), 3u);
     EXPECT_EQ(GraphState(first).m_curves.formula(0).y[0], GraphState(first).m_curves.formula(0).x[0] + 1);
@@ -819,12 +819,12 @@ TEST_F(GraphWindowsTest, PerGraphArraysFollowTheFormulasAndFreeCurvesOfAGraph)
     CGraphView& second = *graph(1);
     addFormula(first, "y = NF[2] + 10*NFC[2]");
     addFormula(first, "y = XC[2,1,2] + FC[2,1,3]");
-    first.RecompileFormulas();
+    first.formulas().RecompileFormulas();
     EXPECT_EQ(GraphState(first).m_curves.formula(0).y, std::vector<double>(3, 0.0));
 
     addMeasuredCurve(second);
     addFormula(second, "y = 1");
-    second.RecompileFormulas();
+    second.formulas().RecompileFormulas();
 
     EXPECT_EQ(GraphState(first).m_curves.formula(0).y, std::vector<double>(3, 11.0));
     EXPECT_EQ(GraphState(first).m_curves.formula(1).y, std::vector<double>(3, 1.0 + 7.0));

@@ -133,7 +133,7 @@ TEST_F(LocalParametersTest, ALocalParameterReachesTheCurveAndTravelsWithTheFormu
     CGraphView& view = *graph(0);
     ASSERT_EQ(view.curves().formula(0).eqData.errorFlag, 0) << view.curves().formula(0).eqData.message;
     ExpectTimes(view, 0, 2.0);
-    formula::OPDATA& code = view.formulaCode(0);
+    formula::OPDATA& code = view.formulas().formulaCode(0);
     EXPECT_EQ(Values(code), (std::vector<double>{2.0}));
     // One array for the program: its window's copy reads the stored one.
     EXPECT_EQ(document->workingCode().localValues.data(), code.localValues.data());
@@ -162,7 +162,7 @@ TEST_F(LocalParametersTest, ALocalParameterReachesTheCurveAndTravelsWithTheFormu
     SaveAs("first.kpf");
     ASSERT_TRUE(program->projectCommands().OpenDocumentFile(m_folder + "first.kpf"));
     CGraphView& read = *graph(0);
-    EXPECT_EQ(Values(read.formulaCode(0)), (std::vector<double>{3.0, 1.0}));
+    EXPECT_EQ(Values(read.formulas().formulaCode(0)), (std::vector<double>{3.0, 1.0}));
     ExpectTimes(read, 0, 3.0);
     SaveAs("second.kpf");
     EXPECT_TRUE(Contents(m_folder + "first.kpf") == Contents(m_folder + "second.kpf"));
@@ -174,12 +174,12 @@ TEST_F(LocalParametersTest, ALocalParameterReachesTheCurveAndTravelsWithTheFormu
     read.curveClipboard().OnCopyFormula();
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteFormula));
     ASSERT_EQ(read.curves().formulaCount(), 2);
-    EXPECT_EQ(Values(read.formulaCode(1)), (std::vector<double>{3.0, 1.0}));
-    EXPECT_NE(read.formulaCode(1).localValues.data(), read.formulaCode(0).localValues.data());
+    EXPECT_EQ(Values(read.formulas().formulaCode(1)), (std::vector<double>{3.0, 1.0}));
+    EXPECT_NE(read.formulas().formulaCode(1).localValues.data(), read.formulas().formulaCode(0).localValues.data());
     Activate(read);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
     CGraphView& copy = *graph(1);
-    EXPECT_EQ(Values(copy.formulaCode(0)), (std::vector<double>{3.0, 1.0}));
+    EXPECT_EQ(Values(copy.formulas().formulaCode(0)), (std::vector<double>{3.0, 1.0}));
     ExpectTimes(copy, 0, 3.0);
 }
 

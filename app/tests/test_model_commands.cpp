@@ -456,9 +456,9 @@ TEST_F(ModelCommandsTest, AnotherModelRecompilesTheFormulasThatNameModelFunction
     for (const char* text : {"y = FT10", "y = FT2"}) {
         FormulaCurve formula = TestFormula(*view, text, text, {true, 1}); // the test model's functions
         formula.eqData.ownPointCount = 3;
-        view->AppendFormula(std::move(formula), true);
+        view->formulas().AppendFormula(std::move(formula), true);
     }
-    view->RecompileFormulas();
+    view->formulas().RecompileFormulas();
     ASSERT_EQ(view->curves().formula(0).eqData.errorFlag, 0) << view->curves().formula(0).eqData.message;
 
     boxes.answers = {answer::Yes}; // "... corresponds to a different model"
@@ -477,7 +477,7 @@ TEST_F(ModelCommandsTest, AnotherModelTakesTheModelCurvesOffTheGraphs)
     ASSERT_NO_FATAL_FAILURE(LoadBundledModel());
     auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_NE(view, nullptr);
-    view->ChooseModelFunctions({0, 5, 20});
+    view->curveSet().ChooseModelFunctions({0, 5, 20});
     view->Pipeline().AddFixedXCurve(0, 0.0, 0, "");
     ASSERT_EQ(view->curves().modelCurveCount(), 1);
 
@@ -499,7 +499,7 @@ TEST_F(ModelCommandsTest, TheSameModelInAnotherVersionKeepsTheGraphsModelFunctio
     ASSERT_TRUE(app->host().modelBound());
     auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_NE(view, nullptr);
-    view->ChooseModelFunctions({0, 2});
+    view->curveSet().ChooseModelFunctions({0, 2});
 
     boxes.answers = {answer::Yes}; // "... corresponds to a different version of this model"
     LoadTestModel();
@@ -559,9 +559,9 @@ TEST_F(ModelCommandsTest, StoppingTheRunComputesAFormulaABreakInterruptedDuringI
     app->host().setEditorCalled(true);
     auto* view = dynamic_cast<CGraphView*>(frame->graphs().views().front());
     ASSERT_NE(view, nullptr);
-    view->AppendFormula(TestModelFormula(*view, "twice", "y = 2*t", 0), true);
-    view->RecompileFormulas();
-    view->formulaCode(0).abortState = 3; // as the calculation worker leaves it after the Break
+    view->formulas().AppendFormula(TestModelFormula(*view, "twice", "y = 2*t", 0), true);
+    view->formulas().RecompileFormulas();
+    view->formulas().formulaCode(0).abortState = 3; // as the calculation worker leaves it after the Break
 
     SetPoints(-1);
     frame->ExecuteCommand(cmd::StartSimulation);
@@ -570,7 +570,7 @@ TEST_F(ModelCommandsTest, StoppingTheRunComputesAFormulaABreakInterruptedDuringI
     ASSERT_FALSE(app->host().simulationRunning());
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(view->formulaCode(0).abortState, 0);
+    EXPECT_EQ(view->formulas().formulaCode(0).abortState, 0);
     const HOSTSERVICES& s = app->host().model().services;
     std::vector<double> twice(s.times.data, s.times.data + s.nTimes);
     for (double& t : twice)

@@ -44,7 +44,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
         frame->TakeOverModelData(true);
         graph = GraphViewsOf(frame->graphs()).front();
-        graph->ChooseModelFunctions({0, 1});
+        graph->curveSet().ChooseModelFunctions({0, 1});
         CModelDataCommands& commands = program->modelDataCommands();
         commands.m_chooseSaveFile = [this](const FileChoice& choice, QWidget*) {
             asked.push_back(choice.title);
@@ -107,7 +107,7 @@ TEST_F(ModelDataCommandsTest, ExportedDataBecomeANewModelWhoseGraphsShowThem)
     EXPECT_EQ(graph->curves().modelFunctionCount(), 0);
     graph->repaint();
     EXPECT_TRUE(!graph->legend().window() || graph->legend().window()->entryCount() == 0);
-    graph->ChooseModelFunctions({0});
+    graph->curveSet().ChooseModelFunctions({0});
     EXPECT_EQ(graph->curves().modelFunctionCount(), 1);
 }
 
@@ -145,7 +145,7 @@ TEST_F(ModelDataCommandsTest, AFailedImportTakesTheEmptiedCurvesPointOutOfThePoi
         if (!app->host().modelBound()) {
             ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
             frame->TakeOverModelData(true);
-            graph->ChooseModelFunctions({0, 1});
+            graph->curveSet().ChooseModelFunctions({0, 1});
         }
         graph->grab();
         graph->legend().PickLegendCurve(0);
@@ -224,7 +224,7 @@ TEST_F(ModelDataCommandsTest, AGraphDrawsNothingOfAFileWhileItIsRead)
     platform::setMessageBoxHandler(std::move(previous));
     EXPECT_EQ(drawnBehindMessages.size(), 1u);
     ASSERT_EQ(app->host().model().services.nTimes, 3);
-    graph->ChooseModelFunctions({0, 1});
+    graph->curveSet().ChooseModelFunctions({0, 1});
     EXPECT_GT(drawnPoints(), 0);
 }
 
@@ -288,7 +288,7 @@ TEST_F(ModelDataCommandsTest, BindingALibraryAfterAnImportedModelLeavesTheGraphs
         dialog.accept();
     });
     ASSERT_FALSE(app->host().modelBound());
-    graph->ChooseModelFunctions({0});
+    graph->curveSet().ChooseModelFunctions({0});
     graph->OnCmdMsg(graphCmd::AddLegend);
     graph->repaint();
     ASSERT_NE(graph->legend().window(), nullptr);

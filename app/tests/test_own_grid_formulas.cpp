@@ -29,8 +29,8 @@ protected:
         GraphViewState& s = GraphState(view);
         FormulaCurve formula = TestFormula(view, "own", (s.m_isTimeGraph != 0 ? "y = 2*t" : "y = 2*x") + extra);
         formula.eqData.ownPointCount = 3;
-        view.AppendFormula(std::move(formula), true);
-        view.RecompileFormulas();
+        view.formulas().AppendFormula(std::move(formula), true);
+        view.formulas().RecompileFormulas();
         ASSERT_EQ(view.curves().formula(0).eqData.errorFlag, 0) << view.curves().formula(0).eqData.message;
     }
 

@@ -62,7 +62,7 @@ protected:
         request.columns.curves = {{0.2, 0.4, 0.6, 0.4, 0.2}};
         request.columns.points = 5;
         request.format = GraphState(view).m_defaultFormulaFormat;
-        view.AddFreeCurves(std::move(request));
+        view.curveSet().AddFreeCurves(std::move(request));
         view.grab();
         return view.curves().StrokeOf({CurveKind::FreeCurve, view.curves().freeCurveCount() - 1});
     }
@@ -275,7 +275,7 @@ TEST_F(PointDialogGraphsTest, TheShownPointTakesANewNameAndNewNumberFormats)
     ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
     frame->TakeOverModelData(true);
     CGraphView& view = graph(0);
-    view.ChooseModelFunctions({1});
+    view.curveSet().ChooseModelFunctions({1});
     view.grab();
     view.legend().PickLegendCurve(0);
     ASSERT_TRUE(dialog->isVisible());
@@ -463,7 +463,7 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsItsCurveRenamed)
     CGraphView& view = graph(0);
     ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
     frame->TakeOverModelData(true);
-    view.ChooseModelFunctions({0});
+    view.curveSet().ChooseModelFunctions({0});
     const int32_t free = AddFreeCurve(view);
     const int32_t model = view.curves().StrokeOf({CurveKind::ModelFunction, 0});
     for (const auto& [stroke, name] : {std::pair{free, "measured"}, std::pair{model, "charge"}}) {
@@ -615,16 +615,16 @@ TEST_F(PointDialogGraphsTest, ATypedStoredTimeReachesTheFormulasOfCoordinateGrap
     profiles.axes().SetAutoFollow(false);
     frame->scaleBar().timeSyncBox().click();
     ASSERT_EQ(GraphState(profiles).m_tSync, 0);
-    const int32_t time = profiles.AppendFormula(TestModelFormula(profiles, "time", "T", 3), true);
-    const int32_t f = profiles.AppendFormula(TestModelFormula(profiles, "f", "FT1", 3), true);
-    profiles.RecompileFormulas();
+    const int32_t time = profiles.formulas().AppendFormula(TestModelFormula(profiles, "time", "T", 3), true);
+    const int32_t f = profiles.formulas().AppendFormula(TestModelFormula(profiles, "f", "FT1", 3), true);
+    profiles.formulas().RecompileFormulas();
     profiles.grab();
     const CurveSet& curves = profiles.curves();
     ASSERT_EQ(curves.formula(time).y, std::vector<double>(3, 0.4));
 
     // The last stored time becomes 0.45 in the time graph's point dialog.
     CGraphView& times = graph(0);
-    times.ChooseModelFunctions({0});
+    times.curveSet().ChooseModelFunctions({0});
     frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(times.parentWidget()));
     times.legend().PickLegendCurve(0);
     ASSERT_TRUE(dialog->isVisible());

@@ -307,9 +307,9 @@ TEST_F(ProgramWindowsTest, AFormulaUnlinkedWhileItsEditorIsOpenKeepsItsOwnSetAnd
         formula.eqData.modelLink = ~0;
         formula.xLink = ~0;
         formula.format = GraphState(*graph).m_defaultFormulaFormat;
-        graph->AppendFormula(std::move(formula), true);
+        graph->formulas().AppendFormula(std::move(formula), true);
     }
-    graph->RecompileFormulas();
+    graph->formulas().RecompileFormulas();
     const int32_t stroke = graph->curves().StrokeOf({CurveKind::Formula, 1});
     GraphState(*graph).m_selectedStroke = stroke;
     CProgramDoc* document = program->programWindows().OpenProgramWindow(-1, graph);
@@ -337,7 +337,7 @@ TEST_F(ProgramWindowsTest, AFormulaUnlinkedWhileItsEditorIsOpenKeepsItsOwnSetAnd
     // A new count for its own set in the X dataset dialog reaches the editor too.
     const int32_t ownCount = graph->curves().formula(1).eqData.xDatasetLink;
     ASSERT_EQ(ownCount, 3);
-    ASSERT_TRUE(graph->RegenerateXDatasets({{1, 1, 0.0, 10.0, 6}}));
+    ASSERT_TRUE(graph->curveSet().RegenerateXDatasets({{1, 1, 0.0, 10.0, 6}}));
     ASSERT_EQ(graph->curves().formula(1).eqData.xDatasetLink, 6);
     type(*document, " + 0");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
@@ -1008,7 +1008,7 @@ TEST_F(ProgramWindowsTest, DeletingAFormulaClosesItsEditorAndTheLaterEditorsFoll
     type(*second, "+1"); // a change the deletion drops without a question
     const size_t boxesBefore = quiet.shown.size();
 
-    graph->DeleteCurve(graph->curves().StrokeOf({CurveKind::Formula, 1}));
+    graph->curveSet().DeleteCurve(graph->curves().StrokeOf({CurveKind::Formula, 1}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_EQ(quiet.shown.size(), boxesBefore) << "the editor of a deleted formula closes without a question";
@@ -1233,7 +1233,7 @@ TEST_F(ProgramWindowsTest, TheLegendMarksTheFormulaWhoseEditorIsInUse)
     EXPECT_GE(graph->legend().window()->selectedRow(), 0);
 
     // A formula that is not drawn is selected, but has no row to select.
-    graph->SetFormulaShown(0, false);
+    graph->formulas().SetFormulaShown(0, false);
     graph->grab();
     EXPECT_EQ(GraphState(*graph).m_selectedStroke, stroke);
     EXPECT_EQ(graph->legend().window()->selectedRow(), -1);

@@ -353,7 +353,7 @@ TEST_F(ProgrammingToolsTest, TheToolsOfferTheSetsOfFreeCurvesMadeAndDeleted)
     EXPECT_EQ(sets->itemText(0).toStdString(), "X1: measured");
     EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled());
 
-    graph->DeleteCurve(graph->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    graph->curveSet().DeleteCurve(graph->curves().StrokeOf({CurveKind::FreeCurve, 0}));
     Settle();
     EXPECT_EQ(sets->count(), 0);
     EXPECT_FALSE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled());

@@ -252,7 +252,7 @@ protected:
         formula.text = text;
         formula.eqData.ownPointCount = 3;
         formula.format = GraphState(view).m_defaultFormulaFormat;
-        return view.AppendFormula(std::move(formula), true);
+        return view.formulas().AppendFormula(std::move(formula), true);
     }
     // The test model at `library` loaded and run: it stores the five times
     // 0, 0.1, ..., 0.4, and its f(x,t) function 1 at x = 0 is the time itself.
@@ -309,8 +309,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LoadAndRunTestModel(library));
         auto* graph = dynamic_cast<CGraphView*>(frame().graphs().views().front());
         ASSERT_TRUE(graph && graph->isTimeGraph());
-        graph->AppendFormula(ProfileOnTheModelTimes(*graph, "profile"), true);
-        graph->RecompileFormulas();
+        graph->formulas().AppendFormula(ProfileOnTheModelTimes(*graph, "profile"), true);
+        graph->formulas().RecompileFormulas();
         ASSERT_NO_FATAL_FAILURE(ExpectProfileOnTheModelTimes());
         FitState& fit = app->fitting().state();
         // The list as the fitting dialog fills it from the model.
@@ -716,7 +716,7 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     ASSERT_EQ(graphCount(), 2);
     frame().TakeOverModelData(true);                    // as the progress timer does when a run ends
     for (frame::CView* view : frame().graphs().views()) // each shows two of the model's functions
-        dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
+        dynamic_cast<CGraphView*>(view)->curveSet().ChooseModelFunctions({0, 1});
 
     FormulaWorkspace& workspace = app->workspace();
     workspace.globalParameters().parameters.push_back({"gain", 2.5, ""});
@@ -824,7 +824,7 @@ TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     frame().TakeOverModelData(true);
     for (frame::CView* view : frame().graphs().views())
-        dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
+        dynamic_cast<CGraphView*>(view)->curveSet().ChooseModelFunctions({0, 1});
     SaveAs("first.kpf");
     const int32_t times = app->host().model().services.nTimes;
 
@@ -892,7 +892,7 @@ TEST_F(ProjectCommandsTest, AMovedProjectOfAnotherProgramFolderKeepsItsModelPart
     frame().ExecuteCommand(cmd::NewCoordinateGraph);
     frame().TakeOverModelData(true);
     for (frame::CView* view : frame().graphs().views())
-        dynamic_cast<CGraphView*>(view)->ChooseModelFunctions({0, 1});
+        dynamic_cast<CGraphView*>(view)->curveSet().ChooseModelFunctions({0, 1});
     SaveAs("saved.kpf");
     // The file as the other program writes it in the folder it goes to.
     ProjectImage saved;
@@ -1345,7 +1345,7 @@ TEST_F(ProjectCommandsTest, KeptFormulaValuesAreReadBackNotComputed)
     auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
     for (const char* text : {"y = 1", "y = 2"})
         AppendOwnFormula(*view, text);
-    view->RecompileFormulas();
+    view->formulas().RecompileFormulas();
     ASSERT_EQ(GraphState(*view).m_curves.formula(1).y, (std::vector<double>{2, 2, 2}));
     GraphState(*view).m_curves.formula(0).eqData.storedValues = 1;
     GraphState(*view).m_curves.formula(0).y = {7, 8, 9}; // values of an earlier state, kept
@@ -1365,7 +1365,7 @@ TEST_F(ProjectCommandsTest, AFileWhoseFormulaPointsCannotBeHadIsRefusedWhileTheP
 {
     auto* view = dynamic_cast<CGraphView*>(frame().graphs().views().at(0));
     AppendOwnFormula(*view, "y = 1");
-    view->RecompileFormulas();
+    view->formulas().RecompileFormulas();
     SaveAs("small.kpf");
     ProjectImage image;
     MemoryModelData data;
@@ -1608,7 +1608,7 @@ TEST_F(ProjectCommandsTest, AProjectWhoseGraphsAreNumberedWithGapsUpdatesItsCurv
     ASSERT_EQ(GraphState(*view).m_curves.formulaCount(), 1);
 
     const int32_t j = AppendOwnFormula(*view, "y = NF[curGraph] + 10*NF[2]");
-    view->RecompileFormulas();
+    view->formulas().RecompileFormulas();
     EXPECT_TRUE(frame().ExecuteCommand(cmd::UpdateAllGraphs));
     EXPECT_TRUE(frame().ExecuteCommand(cmd::UpdateFormulaCurves));
 
@@ -1906,14 +1906,14 @@ TEST_F(ProjectCommandsTest, OpeningAProjectComputesEachFormulaOnceWithTheRightVa
         CurvePipeline pipeline = first->Pipeline();
         pipeline.AddFixedXCurve(0, 0.0, 0, "");
         pipeline.LoadModelCurve(0);
-        first->AppendFormula(TestModelFormula(*first, "own", "y = t", 3), true);
-        first->AppendFormula(TestModelFormula(*first, "times", "y = 2*t", 0), true);
-        first->AppendFormula(ProfileOnTheModelTimes(*first, "model"), true);
-        first->RecompileFormulas();
+        first->formulas().AppendFormula(TestModelFormula(*first, "own", "y = t", 3), true);
+        first->formulas().AppendFormula(TestModelFormula(*first, "times", "y = 2*t", 0), true);
+        first->formulas().AppendFormula(ProfileOnTheModelTimes(*first, "model"), true);
+        first->formulas().RecompileFormulas();
         ASSERT_TRUE(frame().ExecuteCommand(cmd::NewTimeGraph));
         auto* second = dynamic_cast<CGraphView*>(frame().graphs().views().back());
-        second->AppendFormula(TestModelFormula(*second, "reader", "y = 10*FA[1,1,2]", 3), true);
-        second->RecompileFormulas();
+        second->formulas().AppendFormula(TestModelFormula(*second, "reader", "y = 10*FA[1,1,2]", 3), true);
+        second->formulas().RecompileFormulas();
     }
     SaveAs("formulas.kpf");
     EXPECT_EQ(FormulaJobsOfReopening("formulas.kpf"), 4);
@@ -1949,9 +1949,9 @@ TEST_F(ProjectCommandsTest, OpeningAProjectComputesTheFormulasOfACoordinateGraph
     {
         auto* coordinates = dynamic_cast<CGraphView*>(frame().graphs().views().back());
         ASSERT_TRUE(coordinates && !coordinates->isTimeGraph());
-        coordinates->AppendFormula(TestModelFormula(*coordinates, "ratio", "FX1 - FT1", 3), true);
-        coordinates->AppendFormula(TestModelFormula(*coordinates, "time", "T", 3), true);
-        coordinates->RecompileFormulas();
+        coordinates->formulas().AppendFormula(TestModelFormula(*coordinates, "ratio", "FX1 - FT1", 3), true);
+        coordinates->formulas().AppendFormula(TestModelFormula(*coordinates, "time", "T", 3), true);
+        coordinates->formulas().RecompileFormulas();
     }
     SaveAs("profiles.kpf");
     EXPECT_EQ(FormulaJobsOfReopening("profiles.kpf"), 2);

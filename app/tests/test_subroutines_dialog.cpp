@@ -110,7 +110,7 @@ TEST_F(SubroutinesDialogTest, MovingAndDuplicatingKeepTheFormulasCallingTheSameS
     EXPECT_EQ(subroutines().equations[2].errorFlag, 0);
     // Without compiling anew, the formula and the subroutine it calls still
     // reach the subroutines they named.
-    graph->EvaluateFormulaCurve(0);
+    graph->formulas().EvaluateFormulaCurve(0);
     EXPECT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[0], 1201);
     EXPECT_TRUE(formula->HoldsChanges()) << "the changed flag marks the window to compile on apply";
 }

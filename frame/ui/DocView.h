@@ -19,6 +19,7 @@ namespace frame {
 class CDocTemplate;
 class CView;
 class TimeBarGraph;
+class LiveGraphWindow;
 
 // A document: the state of one child window (or of several that show it).
 // It lives while it has views; the last view that goes closes it.
@@ -74,6 +75,8 @@ public:
     virtual bool HasXDatasets() const { return false; }
     // A graph view: its side of the time bar; none for other views.
     virtual TimeBarGraph* timeBarGraph() { return nullptr; }
+    // A graph view: the graph as new model data reach it; null for others.
+    virtual LiveGraphWindow* liveGraph() { return nullptr; }
 
 private:
     friend class CDocument;

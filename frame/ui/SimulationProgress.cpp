@@ -201,7 +201,8 @@ void CMainFrame::UpdateGraphs(ModelDataTakeOver update)
     std::vector<LiveGraphWindow*> graphs;
     std::vector<XRescaleCandidate> candidates;
     for (CView* view : m_graphs.views()) {
-        if (auto* graph = dynamic_cast<LiveGraphWindow*>(view)) {
+        // The registry holds null for a window number without a graph.
+        if (LiveGraphWindow* graph = view ? view->liveGraph() : nullptr) {
             graphs.push_back(graph);
             candidates.push_back({graph->WantsXRescale(update.mode), graph->timeSynced(), graph->xSynced()});
         }

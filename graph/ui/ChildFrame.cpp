@@ -54,7 +54,7 @@ CChildFrame::CChildFrame(CGraphView* view, frame::CMainFrame& mainFrame, Project
         });
     OnCommand(cmd::SelectFixedXFunctions, [this] {
         if (CGraphView* graph = OwnGraph())
-            graph->OnSelectFixedXFunctions();
+            graph->curveSet().OnSelectFixedXFunctions();
     });
 }
 
@@ -74,7 +74,7 @@ void CChildFrame::OnSelectFunctions()
                                  graph->m_state.m_curves.shownModelFunctions(), format,
                                  graph->parts().windows.dialogLayout(DialogLayoutSlot::ModelFunctions), this);
     if (dialog.exec() == QDialog::Accepted)
-        graph->ChooseModelFunctions(dialog.chosen());
+        graph->curveSet().ChooseModelFunctions(dialog.chosen());
 }
 
 void CChildFrame::CaptureRecord(ProjectImage& image, int32_t order)
@@ -90,7 +90,7 @@ void CChildFrame::CaptureRecord(ProjectImage& image, int32_t order)
 void CChildFrame::FinishRestore()
 {
     if (CGraphView* graph = OwnGraph())
-        graph->FinishRestore();
+        graph->formulas().FinishRestore();
 }
 
 CGraphView* CChildFrame::ActiveGraph() const
@@ -150,7 +150,7 @@ void CChildFrame::closeEvent(QCloseEvent* event)
     CGraphView* graph = OwnGraph();
     // The job computing one of its formulas writes into its curves and
     // answers events while it waits: the window stays until the job ends.
-    if (graph && graph->computingFormula()) {
+    if (graph && graph->formulas().computingFormula()) {
         event->ignore();
         return;
     }

@@ -231,7 +231,7 @@ void CFreeCurvesDlg::OnCopy()
 void CFreeCurvesDlg::OnHide()
 {
     if (CGraphView* view = chosenGraph()) {
-        view->HideFreeCurves(SelectedCurves());
+        view->curveSet().HideFreeCurves(SelectedCurves());
         view->SelectStroke(GraphViewState::kNothingSelected);
     }
 }
@@ -239,7 +239,7 @@ void CFreeCurvesDlg::OnHide()
 void CFreeCurvesDlg::OnShow()
 {
     if (CGraphView* view = chosenGraph()) {
-        view->ShowFreeCurves(SelectedCurves());
+        view->curveSet().ShowFreeCurves(SelectedCurves());
         view->SelectStroke(GraphViewState::kNothingSelected);
     }
 }
@@ -256,7 +256,7 @@ void CFreeCurvesDlg::OnDelete()
     const std::vector<int32_t> selected = SelectedCurves();
     if (!view || selected.empty() || !Confirm(freecurves::text::DeleteSelectedQuestion))
         return;
-    view->DeleteCurves(freecurves::DeletionStrokes(view->curves(), selected));
+    view->curveSet().DeleteCurves(freecurves::DeletionStrokes(view->curves(), selected));
     FillCurveList();
     UpdateButtons();
     m_curveList->setFocus();
@@ -268,7 +268,7 @@ void CFreeCurvesDlg::OnDeleteAll()
     CGraphView* view = chosenGraph();
     if (!view || !Confirm(freecurves::text::DeleteAllQuestion))
         return;
-    view->DeleteCurves(freecurves::AllDeletionStrokes(view->curves()));
+    view->curveSet().DeleteCurves(freecurves::AllDeletionStrokes(view->curves()));
     FillCurveList();
     UpdateButtons();
     m_curveList->setFocus();

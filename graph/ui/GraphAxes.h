@@ -90,8 +90,8 @@ public:
     // drawn anew in full after new margins, else repainted.
     void SetRecords(const AXISOPTIONS& x, const AXISOPTIONS& y, bool marginsChanged);
 
-    // Fit the X axis to the data (the synchronised graphs follow), or the Y
-    // axis to the drawn extents.
+    // Fit the X axis to the data (the synchronised graphs follow), the Y
+    // axis to the drawn extents, or both.
     void RescaleX();
     void RescaleY();
     // X, then Y.

@@ -31,12 +31,12 @@ formula::OPDATA& GraphCurveTargets::formulaCode(int graph, int formula)
 
 void GraphCurveTargets::compileFormula(int graph, int formula)
 {
-    view(graph)->CompileFormula(formula);
+    view(graph)->formulas().CompileFormula(formula);
 }
 
 void GraphCurveTargets::evaluateFormula(int graph, int formula, int refill)
 {
-    view(graph)->EvaluateFormulaCurve(formula);
+    view(graph)->formulas().EvaluateFormulaCurve(formula);
     if (refill)
         refillDataTable(graph);
 }

@@ -26,7 +26,6 @@
 #include "graph/GraphContextMenu.h"
 #include "graph/GraphLineVertices.h"
 #include "graph/GraphStrings.h"
-#include "graph/LiveFollow.h"
 #include "graph/LiveRanges.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/NewGraph.h"
@@ -70,6 +69,22 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     : frame::CView(document)
     , m_parts(std::move(parts))
     , m_modelData(m_parts.host)
+    , m_formulas({*this, m_state, m_modelData, m_parts.settings, m_parts.windows, m_tableLink, m_parts.formulas,
+                  m_parts.formulaRunner, [this] { return m_curveSet.CurveReferences(); },
+                  [this] { return m_curveSet.axisTitle(); }, [this] { HidePointDialog(); },
+                  [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); }, m_parts.graphsChanged,
+                  [this](int32_t formula, bool newState) {
+                      if (m_parts.formulaComputed)
+                          m_parts.formulaComputed(m_state.m_windowNumber, formula, newState);
+                  },
+                  [this] {
+                      if (m_parts.formulaRecordsChanged)
+                          m_parts.formulaRecordsChanged(*this);
+                  },
+                  [this] {
+                      if (m_parts.openFormula)
+                          m_parts.openFormula(*this);
+                  }})
     , m_selection({*this, m_state, m_labels, m_lines, m_legend, m_tools, [this] { HidePointDialog(); }})
     , m_pastes({*this, m_state, m_labels, m_selection.group(), [this] { return AnnotationGeometry(); }})
     , m_lines({*this,
@@ -94,8 +109,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                },
                [this]() -> const StrokeList& { return DeviceStrokes(); },
                [this] { return curveClipboard().CurveNamesInUse(); },
-               [this] { return axisTitle(); },
-               [this] { RecompileFormulas(); },
+               [this] { return m_curveSet.axisTitle(); },
+               [this] { m_formulas.RecompileFormulas(); },
                [this] { return m_parts.frame.graphs().timeMarkerFormat(); }})
     , m_tools(MakeToolParts())
     , m_legend({*this, m_state, m_modelData,
@@ -109,7 +124,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_axes({*this, m_state, m_modelData, m_parts.frame, m_parts.settings, m_tableLink, [this] { return Pipeline(); },
               [this](bool measuring) { BuildStrokes(measuring); }, [this] { update(); }, [this] { RecalcPlotRect(); },
               [this] { ShowNewTimeState(); }, [this] { ForgetShownPoint(); },
-              [this](int32_t j) { EvaluateFormulaCurve(j); }, [this] { UpdateFrameTitle(); },
+              [this](int32_t j) { m_formulas.EvaluateFormulaCurve(j); }, [this] { UpdateFrameTitle(); },
               [this] {
                   std::vector<GraphAxes*> axes;
                   for (CGraphView* graph : OtherGraphs())
@@ -138,9 +153,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_formats({*this, m_state, m_modelData,
                  [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
                  m_currentCurve, m_lines, [this] { return m_legend.window() != nullptr; },
-                 [this] { return axisTitle(); }, [this] { ShowPointAgain(); }, [this] { RecompileFormulas(); },
-                 [this] { FormulaRecordsChanged(); }, [this] { UpdateAfterDataChange(true); },
-                 [this] { m_axes.RescaleY(); }, [this] { RecalcPlotRect(); },
+                 [this] { return m_curveSet.axisTitle(); }, [this] { ShowPointAgain(); },
+                 [this] { m_formulas.RecompileFormulas(); }, [this] { m_formulas.FormulaRecordsChanged(); },
+                 [this] { UpdateAfterDataChange(true); }, [this] { m_axes.RescaleY(); }, [this] { RecalcPlotRect(); },
                  [this] {
                      std::vector<GraphCurveFormats*> formats;
                      for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
@@ -157,9 +172,32 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                [this] { curveClipboard().PasteFromClipboard(false, false); },
                [this](PixelPoint at) { return HitTest(at.x, at.y); }, [this] { return Pipeline().HasVisibleCurves(); },
                [this] { return ViewCommandRoute(); }})
+    , m_curveSet({*this,
+                  m_state,
+                  m_modelData,
+                  m_parts.host,
+                  m_parts.settings,
+                  m_parts.windows,
+                  m_parts.frame.graphs(),
+                  m_tableLink,
+                  m_currentCurve,
+                  m_repairs,
+                  m_formulas,
+                  m_axes,
+                  m_formats,
+                  m_parts.fitting,
+                  m_parts.resetFitting,
+                  m_parts.additionalTimes,
+                  [this](int32_t formula) {
+                      if (m_parts.formulaDeleting)
+                          m_parts.formulaDeleting(*this, formula);
+                  },
+                  [this] { HidePointDialog(); },
+                  [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); },
+                  [this] { RecalcPlotRect(); }})
+    , m_liveData({*this, m_state, m_modelData, m_parts.frame.graphs(), m_tableLink, m_formulas, m_axes, m_parts.fitting,
+                  [this] { ForgetShownPoint(); }, [this] { UpdateFrameTitle(); }})
 {
-    if (m_parts.formulaRunner)
-        m_runner.emplace(*m_parts.formulaRunner);
     RegisterGraphStrings();
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -171,9 +209,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     } else {
         BuildNewGraph(source.timeGraph);
     }
-    m_formulaGraph = {m_state.m_isTimeGraph != 0, m_state.m_curves.freeCurveCount()};
-    CompileFormulas();
-    m_state.CountFormulas();
+    m_formulas.CompileBuiltGraph();
     m_state.m_selectedStroke = GraphViewState::kNothingSelected;
     m_state.m_creatingLegend = 0;
     m_state.m_rebuildStrokes = 1;
@@ -195,7 +231,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(graphCmd::OpenTableWindow, [this] { OnOpenTableWindow(); });
     if (m_parts.openFormula) {
         OnCommand(graphCmd::Formula, [this] { m_parts.openFormula(*this); });
-        OnCommand(graphCmd::CreateFormula, [this] { OnCreateFormula(); });
+        OnCommand(graphCmd::CreateFormula, [this] { m_formulas.OnCreateFormula(); });
     }
     // The show-mode buttons act on the graph's table while it has one.
     for (const bool allData : {true, false}) {
@@ -220,31 +256,12 @@ void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
 {
     m_state.m_suspendDrawing = 1;
     m_restoredPlacement = record.placement;
-    m_keptModelCurves.Keep(record, m_parts.host);
-    RestoreGraphState(std::move(record), RestoreContext(), m_state, m_repairs);
+    m_curveSet.KeepModelCurves(record);
+    RestoreGraphState(std::move(record), m_curveSet.RestoreContext(), m_state, m_repairs);
     m_state.m_windowNumber = m_parts.frame.RegisterGraphView(this, m_state.m_windowNumber, m_state.m_isTimeGraph != 0,
                                                              m_state.m_tSync != 0, m_state.m_xSync != 0);
     m_parts.frame.graphs().SetCurrentTime(m_state.m_currentTime);
     *m_parts.windows.breakShown() = 0;
-}
-
-GraphRestoreContext CGraphView::RestoreContext() const
-{
-    GraphRestoreContext context;
-    context.timeFunctionCount = m_parts.host.store().ftTotal();
-    context.coordFunctionCount = m_parts.host.store().fxTotal();
-    context.builtInXAxis = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
-    context.builtInYAxis = BuiltInAxisSettings(AxisGraphKind::CoordinateFunctions);
-    return context;
-}
-
-void CGraphView::TakeKeptModelCurves()
-{
-    std::optional<GraphModelCurves> curves = m_keptModelCurves.Take(m_parts.host);
-    if (!curves)
-        return;
-    RestoreModelCurves(std::move(*curves), RestoreContext(), m_state, m_repairs);
-    update();
 }
 
 void CGraphView::BuildNewGraph(bool timeGraph)
@@ -262,224 +279,6 @@ void CGraphView::BuildNewGraph(bool timeGraph)
     InitNewGraph(m_state, settings);
     m_state.m_windowNumber = frame.RegisterGraphView(this, frame.graphs().graphCount(), m_state.m_isTimeGraph != 0,
                                                      m_state.m_tSync != 0, m_state.m_xSync != 0);
-}
-
-void CGraphView::CompileFormulas()
-{
-    if (!m_parts.formulas)
-        return;
-    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j)
-        CompileFormula(j);
-}
-
-void CGraphView::CompileFormula(int32_t j)
-{
-    Pipeline().CompileFormula(j);
-}
-
-void CGraphView::RecompileFormulas()
-{
-    m_formulaGraph.freeCurveCount = m_state.m_curves.freeCurveCount();
-    CompileFormulas();
-    m_state.CountFormulas();
-    m_state.CountStrokes();
-    // The formulas that read the per-graph arrays are computed (or left
-    // waiting) with the other graphs' after the arrays have followed.
-    if (m_parts.graphsChanged)
-        m_parts.graphsChanged();
-    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j)
-        if (!m_parts.graphsChanged || !ReadsPerGraphArrays(m_state.m_curves.formula(j).code))
-            EvaluateFormulaCurve(j);
-    m_state.m_rebuildStrokes = 1;
-    update();
-}
-
-bool CGraphView::ReadsPerGraphArrays(const formula::OPDATA& code) const
-{
-    const int userArrays = m_parts.formulas ? m_parts.formulas->userArrayCount() : 0;
-    for (int which :
-         {formula::ArrXC, formula::ArrFC, formula::ArrNFC, formula::ArrXF, formula::ArrFA, formula::ArrNF}) {
-        const size_t a = static_cast<size_t>(userArrays + which);
-        if (a < code.arrayRead.size() && code.arrayRead[a] != 0)
-            return true;
-    }
-    return false;
-}
-
-int32_t CGraphView::AppendFormula(FormulaCurve formula, bool shown)
-{
-    const int32_t j = m_state.AppendFormula(std::move(formula), shown);
-    HidePointDialog();
-    m_tableLink.ShowNewCurves(CurveKind::Formula, j, j);
-    return j;
-}
-
-void CGraphView::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
-{
-    // The curves were renumbered: the dialog's point may be another curve's.
-    HidePointDialog();
-    if (formulasOrFreeCurves)
-        RecompileFormulas();
-    UpdateAfterDataChange(true);
-    // A break dialog the recalculation showed is over: the next press acts.
-    if (int32_t* mark = m_parts.windows.breakShown())
-        *mark = 0;
-}
-
-CurveSetReferences CGraphView::CurveReferences() const
-{
-    return {m_state.m_windowNumber, m_parts.fitting ? &m_parts.fitting->state() : nullptr,
-            m_state.m_isTimeGraph != 0 ? m_parts.additionalTimes : nullptr, TimeGraphs()};
-}
-
-TimeGraphTest CGraphView::TimeGraphs() const
-{
-    return [&graphs = m_parts.frame.graphs()](int graph) { return graphs.IsTimeGraph(graph); };
-}
-
-void CGraphView::LeaveFitting(int32_t number)
-{
-    if (!m_parts.fitting)
-        return;
-    // A graph that shared this graph's time takes its place in the links to
-    // its time axis.
-    int32_t successor = -1;
-    if (m_state.m_isTimeGraph != 0 && m_state.m_tSync != 0) {
-        for (int32_t member : m_parts.frame.graphs().timeSyncMembers())
-            if (member != number && m_parts.frame.graphs().IsTimeGraph(member)) {
-                successor = member;
-                break;
-            }
-    }
-    RemoveFitGraph(m_parts.fitting->state(), number, successor, TimeGraphs());
-}
-
-void CGraphView::UseOwnGrid(int32_t j)
-{
-    m_state.m_curves.UseOwnGrid(j, CurveReferences());
-}
-
-void CGraphView::SetOwnXDataset(int32_t j, std::vector<double> values, int32_t source)
-{
-    const bool formula = j >= 0 && j < m_state.m_curves.formulaCount();
-    if (formula && m_state.m_curves.OwnXDataset(j) < 0)
-        RelinkCurve(m_state, m_modelData, {j, source, true}, axisTitle());
-    m_state.m_curves.SetOwnXDataset(j, std::move(values), CurveReferences());
-}
-
-void CGraphView::LinkFormula(int32_t j, int32_t link)
-{
-    m_state.m_curves.LinkFormula(j, link, CurveReferences());
-}
-
-void CGraphView::DeleteCurve(int32_t stroke)
-{
-    DeleteCurves({stroke});
-}
-
-void CGraphView::DeleteCurves(const std::vector<int32_t>& strokes)
-{
-    bool removed = false;
-    bool formulasOrFreeCurves = false;
-    bool resetFitting = false;
-    for (int32_t stroke : strokes) {
-        if (const std::optional<CurveRef> curve = m_state.m_curves.CurveOfStroke(stroke);
-            curve && curve->kind == CurveKind::Formula && m_parts.formulaDeleting)
-            m_parts.formulaDeleting(*this, curve->index);
-        m_currentCurve.ForgetCurve(m_state, stroke);
-        const CurveRemoval removal = m_state.DeleteCurve(stroke, m_parts.fitting ? &m_parts.fitting->state() : nullptr,
-                                                         m_parts.additionalTimes, TimeGraphs());
-        removed = removed || removal.removed;
-        formulasOrFreeCurves = formulasOrFreeCurves || removal.formulaOrFreeCurve;
-        resetFitting = resetFitting || removal.fittingResetNeeded;
-    }
-    if (!removed)
-        return;
-    if (resetFitting && m_parts.resetFitting)
-        m_parts.resetFitting();
-    UpdateAfterCurveSetChange(formulasOrFreeCurves);
-}
-
-void CGraphView::HideFreeCurves(const std::vector<int32_t>& selected)
-{
-    if (freecurves::HideFreeCurves(m_state, selected))
-        UpdateAfterDataChange(true);
-}
-
-void CGraphView::ShowFreeCurves(const std::vector<int32_t>& selected)
-{
-    if (freecurves::ShowFreeCurves(m_state, selected))
-        UpdateAfterDataChange(true);
-}
-
-void CGraphView::StoreFormula(int32_t j, std::string text, std::string name)
-{
-    FormulaCurve& formula = m_state.m_curves.formula(j);
-    formula.text = std::move(text);
-    formula.eqData.name = std::move(name);
-    CompileFormula(j);
-}
-
-void CGraphView::FormulaComputed(int formula, bool newState)
-{
-    if (m_parts.formulaComputed)
-        m_parts.formulaComputed(m_state.m_windowNumber, formula, newState);
-}
-
-void CGraphView::EvaluateFormulaCurve(int32_t j)
-{
-    if (j < 0 || j >= m_state.m_curves.formulaCount())
-        return;
-    formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
-    // Marked while curve updates are deferred, the formula waits: with mark
-    // 1 its curve stays as it is, with mark 2 (its argument values changed)
-    // its points go. Computed now, the mark goes.
-    const bool waits = m_parts.windows.deferCurveUpdates() && eq.status != 0;
-    if (waits && eq.status == 1) {
-        if (eq.errorFlag == 0)
-            eq.updateWord = 1;
-        return;
-    }
-    if (!waits && eq.errorFlag == 0)
-        eq.status = 0;
-    Pipeline().EvaluateFormula(j);
-    if (waits && eq.errorFlag == 0)
-        eq.updateWord = 1;
-    m_state.m_rebuildStrokes = 1;
-}
-
-void CGraphView::ComputePostponedFormulas()
-{
-    if (Pipeline().ComputePostponedFormulas())
-        UpdateAfterDataChange();
-}
-
-void CGraphView::FinishRestore()
-{
-    // A coordinate graph's formulas read the data of its current time: the
-    // graph stands on it in the data read before them.
-    if (m_state.m_isTimeGraph == 0) {
-        CheckLiveTimeWindow(m_state, m_modelData);
-        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        FindCurrentStoredTime(m_state, m_modelData);
-    }
-    CurvePipeline pipeline = Pipeline();
-    // The formulas that read the per-graph arrays wait for the pass that
-    // follows the arrays once every graph of the project is there, unless
-    // that pass only marks them waiting.
-    const bool readersLater = m_parts.graphsChanged &&
-        m_parts.settings.Settings(SettingCopy::Project).calcOptions.recalcAfterBuiltInArrays != 0;
-    for (int32_t j = 0; j < m_state.m_curves.formulaCount(); ++j) {
-        CompileFormula(j);
-        if (pipeline.TakeStoredValues(j))
-            continue;
-        m_state.m_curves.formula(j).eqData.status = 0;
-        if (!readersLater || !ReadsPerGraphArrays(m_state.m_curves.formula(j).code))
-            EvaluateFormulaCurve(j);
-    }
-    m_state.m_suspendDrawing = 0;
-    m_state.m_rebuildStrokes = 1;
-    update();
 }
 
 PointDialogGraph& CGraphView::pointSubject()
@@ -523,20 +322,6 @@ void CGraphView::OnOpenTableWindow()
         m_parts.openTable(*this);
 }
 
-void CGraphView::OnCreateFormula()
-{
-    if (m_state.m_curves.formulaCount() >= GraphViewState::kMaxCurves) {
-        RegisterCurveTransferStrings();
-        frame::ShowMessageBox(
-            platform::languageStrings().get(), window(),
-            platform::formatText(platform::loadString(curveString::FormulaLimit), {GraphViewState::kMaxCurves}),
-            nullptr, platform::mb::IconStop);
-        return;
-    }
-    m_state.m_selectedStroke = GraphViewState::kNothingSelected;
-    m_parts.openFormula(*this);
-}
-
 CGraphView::~CGraphView()
 {
     if (m_parts.graphClosing)
@@ -548,7 +333,7 @@ CGraphView::~CGraphView()
     frame::CMainFrame& frame = m_parts.frame;
     const int32_t number = frame.graphs().GraphNumber(this);
     if (number >= 0)
-        LeaveFitting(number);
+        m_curveSet.LeaveFitting(number);
     frame.UnregisterGraphView(this, m_state.m_autoTimeWindow, m_state.m_shiftTimeWindow);
     if (number < 0)
         return;
@@ -578,11 +363,6 @@ bool CGraphView::FrameIsNormal() const
 {
     const QWidget* frame = parentWidget();
     return !frame || !(frame->isMaximized() || frame->isMinimized());
-}
-
-int32_t CGraphView::FamilyCount() const
-{
-    return m_state.m_isTimeGraph != 0 ? m_parts.host.store().ftTotal() : m_parts.host.store().fxTotal();
 }
 
 void CGraphView::PutPointDialogAway()
@@ -707,8 +487,8 @@ void CGraphView::Renumber(int32_t number)
 
 void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
-    FillGraphRecord(m_state, FamilyCount(), record);
-    m_keptModelCurves.PutInto(record, m_parts.host);
+    FillGraphRecord(m_state, m_curveSet.familyCount(), record);
+    m_curveSet.PutKeptModelCurves(record);
     if (m_legend.Write(record))
         m_selection.WriteAnnotationOrder(record);
     else if (m_state.m_hasLegend == 0)
@@ -804,87 +584,6 @@ void CGraphView::DropStrokePoints()
     m_tableLink.StrokesRebuilt();
 }
 
-void CGraphView::ChooseModelFunctions(const std::vector<int32_t>& chosen)
-{
-    const std::vector<int32_t> shownBefore = m_state.m_curves.shownModelFunctions();
-    const ChoiceScaling scaling = ApplyModelFunctionChoice(m_state, chosen, FamilyCount());
-    m_tableLink.FollowModelFunctionChoice(shownBefore);
-    RescaleAfterChoice(scaling);
-}
-
-void CGraphView::RescaleAfterChoice(ChoiceScaling scaling)
-{
-    switch (scaling) {
-    case ChoiceScaling::RescaleX: m_axes.RescaleX(); break;
-    case ChoiceScaling::RescaleY: m_axes.RescaleY(); break;
-    case ChoiceScaling::RescaleBoth: m_axes.RescaleBoth(); break;
-    case ChoiceScaling::RecalcPlotRect: RecalcPlotRect(); break;
-    }
-}
-
-bool CGraphView::formulaShown(int32_t j) const
-{
-    return FormulaShown(m_state, j);
-}
-
-void CGraphView::SetFormulaShown(int32_t j, bool shown)
-{
-    int32_t abscissas = 0;
-    if (shown) {
-        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        abscissas = Pipeline().FormulaAbscissas(j).count;
-    }
-    if (shown ? ShowFormula(m_state, j, abscissas) : HideFormula(m_state, j))
-        UpdateAfterDataChange(true);
-}
-
-void CGraphView::ClearModelCurves()
-{
-    if (!m_state.ClearModelCurves(m_parts.fitting ? &m_parts.fitting->state() : nullptr, TimeGraphs()))
-        return;
-    m_currentCurve = CurrentCurve();
-    RecalcPlotRect();
-}
-
-void CGraphView::ForgetModelFunctions()
-{
-    // Showing none first leaves the legend to be rebuilt without them.
-    ChooseModelFunctions({});
-    ClearModelCurves();
-}
-
-void CGraphView::KeepModelFunctionsOfNewVersion()
-{
-    std::vector<int32_t> kept = m_state.m_curves.shownModelFunctions();
-    std::erase_if(kept, [count = FamilyCount()](int32_t f) { return f >= count; });
-    ChooseModelFunctions(kept);
-}
-
-FreeCurveResult CGraphView::AddFreeCurves(FreeCurveRequest request)
-{
-    const FreeCurveResult result = CreateFreeCurves(m_state, std::move(request));
-    if (result.formulaSetShared)
-        FormulaRecordsChanged();
-    UpdateAfterCurveSetChange(true);
-    m_tableLink.ShowNewCurves(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
-    return result;
-}
-
-bool CGraphView::ImportFreeCurveFiles(const std::vector<std::string>& paths, const FreeCurveLink& link)
-{
-    return m_curveClipboard->ImportFreeCurveFiles(paths, link);
-}
-
-void CGraphView::InitFormulaCurvePoints()
-{
-    if (!::InitFormulaCurvePoints(m_state))
-        return;
-    // A table of the plotted points follows the new strokes; one of all
-    // data lists the formulas on their own points now.
-    m_tableLink.RefillIfAllData();
-    update();
-}
-
 void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
 {
     // The popup's commands act on the graph as a whole: the cursor display,
@@ -904,52 +603,6 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
         else
             popup.addAction(m_parts.frame.action(entry.id));
     }
-}
-
-bool CGraphView::WantsXRescale(int32_t mode) const
-{
-    CurvePipeline pipeline = const_cast<CGraphView*>(this)->Pipeline();
-    return ::WantsXRescale(pipeline, mode);
-}
-
-void CGraphView::ModelDataTrimmed(int32_t removedFront, int32_t count)
-{
-    std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-    Pipeline().KeepStoredTimeWindow(removedFront, count);
-    m_state.m_selectedStroke = GraphViewState::kNothingSelected;
-    m_state.m_rebuildStrokes = 1;
-}
-
-void CGraphView::TakeOverModelData(const frame::ModelDataTakeOver& update, bool rescaleX)
-{
-    CurvePipeline pipeline = Pipeline();
-    const GraphRedraw redraw = ::TakeOverModelData(pipeline, update, rescaleX);
-    // Only a time graph whose window stays moves no point of its curves.
-    if (redraw != GraphRedraw::None && redraw != GraphRedraw::MoveTimeMarker)
-        ForgetShownPoint();
-    // While a fit deletes the model data before its next run, the graph
-    // takes the emptied store over without drawing or rescaling: the run
-    // fills the store again at once.
-    if (m_parts.fitting && m_parts.fitting->deletingData()) {
-        m_state.m_rebuildStrokes = 1;
-        return;
-    }
-    switch (redraw) {
-    case GraphRedraw::None: break;
-    case GraphRedraw::RescaleX: m_axes.RescaleX(); break;
-    case GraphRedraw::RescaleY: m_axes.RescaleY(); break;
-    case GraphRedraw::RescaleBoth: m_axes.RescaleBoth(); break;
-    case GraphRedraw::MoveTimeMarker:
-    case GraphRedraw::Redraw:
-        m_state.m_rebuildStrokes = 1;
-        this->update();
-        break;
-    }
-    // The time bar shows what the active graph shows now.
-    if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber && m_state.m_autoTimeWindow != 0)
-        UpdateFrameTitle();
-    if (update.tables)
-        m_tableLink.ModelDataTaken(update);
 }
 
 void CGraphView::ShowNewTimeState()

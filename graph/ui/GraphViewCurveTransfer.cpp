@@ -17,7 +17,7 @@ public:
     GraphViewState& state() override { return m_view.m_state; }
     GraphModelData& modelData() override { return m_view.m_modelData; }
     CurvePipeline Pipeline() override { return m_view.Pipeline(); }
-    std::string axisTitle() const override { return m_view.axisTitle(); }
+    std::string axisTitle() const override { return m_view.m_curveSet.axisTitle(); }
     std::vector<std::string> CurveNamesInUse() const override;
     void EndEditing() override
     {
@@ -26,11 +26,11 @@ public:
         m_view.update();
     }
     void PasteAtCursor() override { m_view.m_pastes.PasteAtCursor(); }
-    void DeleteCurve(int32_t stroke) override { m_view.DeleteCurve(stroke); }
-    void FormulaRecordsChanged() override { m_view.FormulaRecordsChanged(); }
+    void DeleteCurve(int32_t stroke) override { m_view.m_curveSet.DeleteCurve(stroke); }
+    void FormulaRecordsChanged() override { m_view.m_formulas.FormulaRecordsChanged(); }
     void UpdateAfterCurveSetChange(bool formulasOrFreeCurves) override
     {
-        m_view.UpdateAfterCurveSetChange(formulasOrFreeCurves);
+        m_view.m_curveSet.UpdateAfterCurveSetChange(formulasOrFreeCurves);
     }
     GraphTableLink& tableLink() override { return m_view.tableLink(); }
     bool offersLinkDialog() const override { return m_view.m_parts.linkDialog != nullptr; }

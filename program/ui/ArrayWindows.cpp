@@ -214,7 +214,7 @@ void SeeGraph(program::InitializerContext& context, CGraphView* view, int number
 {
     if (!view)
         return;
-    context.graph = &view->formulaGraph();
+    context.graph = &view->formulas().formulaGraph();
     context.graphNumber = number;
     context.graphTime = view->state().m_currentTime;
     context.graphTimeIndex = view->state().m_currentTimeIndex;

@@ -85,7 +85,7 @@ void ProgramOptionsTarget::ApplyCodeEditorSettings(const PRGVIEWDATA& settings, 
             record.graph = graph->windowNumber();
             record.formula = j;
             TakeCodeEditorSettings(record, settings);
-            graph->SetFormulaViewData(j, record);
+            graph->formulas().SetFormulaViewData(j, record);
         }
     }
     for (CProgramDoc* document : m_windows.documents())

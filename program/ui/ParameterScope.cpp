@@ -15,7 +15,7 @@ ExpressionScope GraphScope(CGraphView* graph)
     ExpressionScope scope;
     if (!graph)
         return scope;
-    scope.graph = &graph->formulaGraph();
+    scope.graph = &graph->formulas().formulaGraph();
     scope.graphNumber = graph->windowNumber();
     scope.graphTitle = graph->title();
     scope.time = graph->state().m_currentTime;

@@ -63,7 +63,7 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
         if (m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->curves().formulaCount())
             m_pGraphView->SelectStroke(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
         else if (m_formulaIndex < 0 && !m_restoredFromRecord)
-            m_formulaIndex = m_pGraphView->selectedFormula();
+            m_formulaIndex = m_pGraphView->formulas().selectedFormula();
     }
     m_isNew =
         !m_restoredFromRecord && (m_subroutineIndex < -1 || (m_subroutineIndex == -1 && m_formulaIndex < 0)) ? 1 : 0;
@@ -97,12 +97,12 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
         [this] {
             if (!m_pGraphView)
                 return;
-            m_pGraphView->SetIdsInEditorTitle(!m_pGraphView->showsIdsInEditorTitle());
+            m_pGraphView->formulas().SetIdsInEditorTitle(!m_pGraphView->formulas().showsIdsInEditorTitle());
             m_windows.RetitleFormulaWindows(m_pGraphView);
         },
         [this](frame::CCmdUI& ui) {
             ui.Enable(m_pGraphView != nullptr);
-            ui.SetCheck(m_pGraphView && m_pGraphView->showsIdsInEditorTitle());
+            ui.SetCheck(m_pGraphView && m_pGraphView->formulas().showsIdsInEditorTitle());
         });
 }
 
@@ -232,11 +232,11 @@ bool CProgramDoc::LoadFormula()
         place.model = {host.store().ftTotal() > 0 || host.store().fxTotal() > 0, host.model().nRecords};
         place.freeCurves = graph->curves().freeCurveCount();
         place.xDatasets = graph->curves().xDatasetCount();
-        place.format = graph->defaultFormulaFormat();
+        place.format = graph->formulas().defaultFormulaFormat();
         place.graph = graph->windowNumber();
         FormulaCurve formula = program::NewFormula(name, place);
         formula.viewData = m_viewData;
-        m_formulaIndex = graph->AppendFormula(std::move(formula), true);
+        m_formulaIndex = graph->formulas().AppendFormula(std::move(formula), true);
         graph->update();
     }
     if (m_formulaIndex < 0 || m_formulaIndex >= graph->curves().formulaCount())
@@ -277,7 +277,7 @@ formula::EQDATA* CProgramDoc::storedRecord() const
         return nullptr;
     if (!isFormula())
         return &m_windows.parts().workspace.subroutines().equations[static_cast<size_t>(m_subroutineIndex)];
-    return &m_pGraphView->formulaRecord(m_formulaIndex);
+    return &m_pGraphView->formulas().formulaRecord(m_formulaIndex);
 }
 
 bool CProgramDoc::programCopies(std::optional<program::ProgramCopies>& copies)
@@ -296,7 +296,7 @@ formula::OPDATA* CProgramDoc::storedCode() const
         return nullptr;
     if (!isFormula())
         return &m_windows.parts().workspace.subroutines().codes[static_cast<size_t>(m_subroutineIndex)];
-    return &m_pGraphView->formulaCode(m_formulaIndex);
+    return &m_pGraphView->formulas().formulaCode(m_formulaIndex);
 }
 
 void CProgramDoc::OnSubroutineMoved(int index)
@@ -314,7 +314,7 @@ void CProgramDoc::CompileWorkingCopies()
         m_opData.localValues = stored->localValues;
     const std::string text = buffer().GetText();
     if (isFormula()) {
-        formula::CompileProgram(formulas, text, &m_eqData, &m_opData, &m_pGraphView->formulaGraph(), -1, 0);
+        formula::CompileProgram(formulas, text, &m_eqData, &m_opData, &m_pGraphView->formulas().formulaGraph(), -1, 0);
     } else {
         formula::CompileProgram(formulas, text, &m_eqData, &m_opData, nullptr, m_subroutineIndex, 0);
     }
@@ -353,7 +353,7 @@ void CProgramDoc::CompileProgram()
     // The stored code, compiled next, keeps the working copy's array.
     storedCode()->localValues = m_opData.localValues;
     if (isFormula()) {
-        m_pGraphView->StoreFormula(m_formulaIndex, text, m_eqData.name);
+        m_pGraphView->formulas().StoreFormula(m_formulaIndex, text, m_eqData.name);
     } else {
         Subroutines& subroutines = m_windows.parts().workspace.subroutines();
         const size_t k = static_cast<size_t>(m_subroutineIndex);
@@ -373,7 +373,7 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
         return 1;
     CGraphView& graph = *m_pGraphView;
     const int32_t datasets = graph.curves().xDatasetCount();
-    formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
+    formula::EQDATA& stored = graph.formulas().formulaRecord(m_formulaIndex);
     const bool sourceChanged = !stored.sameArgumentSource(m_eqData);
     const bool argumentsChanged = ArgumentsPending();
     if (!ApplyArgumentValues())
@@ -382,7 +382,7 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     // values; what the compiler says of them (f(x,t) functions read on times
     // other than the model's) follows them, and so does the status line.
     if (sourceChanged)
-        graph.CompileFormula(m_formulaIndex);
+        graph.formulas().CompileFormula(m_formulaIndex);
     if (compileOnly) {
         // The curve waits for "Update formula curves"; one whose argument
         // values changed is not left showing points over the old ones.
@@ -391,10 +391,10 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
         else if (stored.status != 2)
             stored.status = 1;
     }
-    graph.EvaluateFormulaCurve(m_formulaIndex);
+    graph.formulas().EvaluateFormulaCurve(m_formulaIndex);
     m_eqData.status = stored.status;
     m_eqData.updateWord = stored.updateWord;
-    graph.CountFormulas();
+    graph.formulas().CountFormulas();
     // A new formula joins the graph's curves and its legend; a new X dataset
     // needs the curves built anew.
     graph.UpdateAfterDataChange(m_isNew != 0 || graph.curves().xDatasetCount() != datasets);
@@ -405,7 +405,7 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     // A formula this one left alone on an X dataset took that set as its
     // own: the other open windows hold what the graph holds.
     if (sourceChanged)
-        graph.FormulaRecordsChanged();
+        graph.formulas().FormulaRecordsChanged();
     return stored.errorFlag ? 1 : 0;
 }
 
@@ -438,7 +438,7 @@ void CProgramDoc::UpdateTitle()
 {
     std::string title;
     if (isFormula()) {
-        const bool showIds = m_pGraphView && m_pGraphView->showsIdsInEditorTitle();
+        const bool showIds = m_pGraphView && m_pGraphView->formulas().showsIdsInEditorTitle();
         title = program::FormulaTitle(m_windows.graphIndex(m_pGraphView), m_formulaIndex, m_eqData.name, showIds,
                                       m_modified != 0);
     } else {
@@ -709,7 +709,7 @@ void CProgramDoc::StoreViewData()
 {
     if (isFormula()) {
         if (m_pGraphView && m_formulaIndex < m_pGraphView->curves().formulaCount())
-            m_pGraphView->SetFormulaViewData(m_formulaIndex, m_viewData);
+            m_pGraphView->formulas().SetFormulaViewData(m_formulaIndex, m_viewData);
         return;
     }
     Subroutines& subroutines = m_windows.parts().workspace.subroutines();
@@ -722,7 +722,7 @@ void CProgramDoc::RemoveNeverCompiled()
     if (isFormula()) {
         // The graph tells the editors of the later formulas.
         if (m_pGraphView)
-            m_pGraphView->DeleteCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
+            m_pGraphView->curveSet().DeleteCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
         return;
     }
     if (m_windows.subroutineStore().RemoveUncalled(m_subroutineIndex))
@@ -759,7 +759,7 @@ void CProgramDoc::OnCurveFormat()
     // The dialog shows the argument values the window holds; Cancel gives
     // the graph its own back, OK gives the window what the dialog set, so
     // that the next apply keeps it.
-    formula::EQDATA& stored = m_pGraphView->formulaRecord(m_formulaIndex);
+    formula::EQDATA& stored = m_pGraphView->formulas().formulaRecord(m_formulaIndex);
     const formula::EQDATA before = stored;
     stored.takeArgumentSource(m_eqData);
     const auto outcome =

@@ -62,7 +62,7 @@ int CProgramDoc::ownXDataset() const
 {
     if (!isFormula() || !m_pGraphView || tools::SourceOf(m_eqData) != tools::ArgumentSource::IndependentSet)
         return -1;
-    return m_pGraphView->ownXDataset(m_formulaIndex);
+    return m_pGraphView->formulas().ownXDataset(m_formulaIndex);
 }
 
 tools::SystemSets CProgramDoc::systemSets() const
@@ -113,7 +113,7 @@ void CProgramDoc::ResolveArgumentRange()
     {
         std::lock_guard<platform::RecursiveLock> guard(graph.modelData().dataLock());
         source.linked = DataOf(LinkedValues());
-        const int32_t own = graph.ownXDataset(m_formulaIndex);
+        const int32_t own = graph.formulas().ownXDataset(m_formulaIndex);
         if (own >= 0)
             source.own = DataOf(graph.curves().xDataset(own).values);
     }
@@ -205,16 +205,16 @@ bool CProgramDoc::ApplyArgumentValues()
         return false;
     }
     // The stored record takes the argument values.
-    formula::EQDATA& stored = graph.formulaRecord(m_formulaIndex);
+    formula::EQDATA& stored = graph.formulas().formulaRecord(m_formulaIndex);
     stored.takeArgumentSource(m_eqData);
     switch (source) {
-    case tools::ArgumentSource::AxisRange: graph.UseOwnGrid(m_formulaIndex); break;
+    case tools::ArgumentSource::AxisRange: graph.formulas().UseOwnGrid(m_formulaIndex); break;
     case tools::ArgumentSource::IndependentSet: {
         // A set whose range the user entered, or that is still to be made,
         // is made anew; the values of a linked set are taken as they are.
         const bool linked = m_arguments.rangeState == program::RangeFromLinked;
         const bool rebuild = linked || m_arguments.rangeState == program::RangeFromAxis || m_arguments.rangeEdited ||
-            m_linkUnset || graph.ownXDataset(m_formulaIndex) < 0;
+            m_linkUnset || graph.formulas().ownXDataset(m_formulaIndex) < 0;
         if (rebuild) {
             std::vector<double> values;
             if (linked) {
@@ -223,11 +223,12 @@ bool CProgramDoc::ApplyArgumentValues()
             } else {
                 values = program::IndependentSet(n, low, high);
             }
-            graph.SetOwnXDataset(m_formulaIndex, std::move(values), linked ? m_eqData.modelLink : kNoRelinkSource);
+            graph.formulas().SetOwnXDataset(m_formulaIndex, std::move(values),
+                                            linked ? m_eqData.modelLink : kNoRelinkSource);
         }
         break;
     }
-    case tools::ArgumentSource::XDataset: graph.LinkFormula(m_formulaIndex, m_eqData.modelLink); break;
+    case tools::ArgumentSource::XDataset: graph.formulas().LinkFormula(m_formulaIndex, m_eqData.modelLink); break;
     }
     m_arguments.rangeState = program::RangeKept;
     m_arguments.rangeEdited = false;

@@ -175,7 +175,7 @@ program::SubroutineStore ProgramWindows::subroutineStore()
                                             if (!graph)
                                                 break;
                                             for (int32_t j = 0; j < graph->curves().formulaCount(); ++j)
-                                                visit(graph->formulaCode(j));
+                                                visit(graph->formulas().formulaCode(j));
                                         }
                                         for (CProgramDoc* document : m_documents)
                                             if (document->isFormula() && !document->HoldsChanges())

@@ -120,7 +120,7 @@ void StoreSubroutineActions::Swap(int k, int d)
     for (int g = 0; CGraphView* graph = m_windows.graphAt(g); ++g)
         for (int f = 0; f < graph->curves().formulaCount(); ++f)
             if (program::CallsEither(graph->curves().formula(f).code, k, k + d))
-                graph->CompileFormula(f);
+                graph->formulas().CompileFormula(f);
     m_windows.RefreshProgramDocuments();
 }
 

@@ -172,7 +172,7 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
 
     if (form != Form::Import) {
         m_threshold = new frame::CHideThresholdBox(this, kMaxThreshold, "100000", false);
-        m_threshold->SetThreshold(m_view.hideNewCurvesLimit());
+        m_threshold->SetThreshold(m_view.curveSet().hideNewCurvesLimit());
         layout->addWidget(m_threshold);
     }
 
@@ -315,7 +315,7 @@ bool CLinkDialog::ApplyStart()
         return true;
     if (!m_threshold->ReadPending())
         return false;
-    m_view.SetHideNewCurvesLimit(m_threshold->threshold());
+    m_view.curveSet().SetHideNewCurvesLimit(m_threshold->threshold());
     return true;
 }
 
@@ -374,7 +374,7 @@ void CLinkDialog::OnAction()
     const int32_t chosen = m_choice.chosen();
     const size_t linkedBefore = chosen >= 0 ? m_view.curves().xDataset(chosen).members.size() : 0;
     m_settings.freeCurveImport().linkMode = chosen >= 0 ? 2 : 0;
-    m_view.ImportFreeCurveFiles(
+    m_view.curveClipboard().ImportFreeCurveFiles(
         m_request.files, {chosen, static_cast<plotdata::ColumnMode>(m_choice.columnMode()), m_choice.reverseChecked()});
     m_settings.freeCurveImport().linkMode = 1;
     const bool added = ShowAdded(datasetsBefore, linkedBefore);
@@ -430,11 +430,11 @@ bool CLinkDialog::CreateCurves(bool underOk)
     request.xMax = (points >= 2 ? xMax : xMin) / mX;
     request.yMin = yMin / mY;
     request.yMax = yMax / mY;
-    request.xName = m_view.axisTitle();
+    request.xName = m_view.curveSet().axisTitle();
     const int32_t datasetsBefore = m_view.curves().xDatasetCount();
     const size_t linkedBefore = chosen >= 0 ? m_view.curves().xDataset(chosen).members.size() : 0;
     const FreeCurveResult result =
-        m_view.AddFreeCurves(ConstantFreeCurves(s, request, m_view.curveClipboard().CurveNamesInUse()));
+        m_view.curveSet().AddFreeCurves(ConstantFreeCurves(s, request, m_view.curveClipboard().CurveNamesInUse()));
     m_request.linkIndex = chosen;
     if (underOk) {
         if (m_view.tableLink().ShowsNewCurves())

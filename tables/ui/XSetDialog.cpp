@@ -355,7 +355,7 @@ bool CXSetDialog::OnEndEditSetCell(int row, int col, const std::string& text)
         return false;
     }
     if (out.renamed)
-        view->RenameXDataset(m_table.userSet(row), out.writtenText);
+        view->curveSet().RenameXDataset(m_table.userSet(row), out.writtenText);
     if (paste)
         m_refreshAfterPaste = true;
     else
@@ -379,7 +379,7 @@ void CXSetDialog::RenameSet(int32_t row, const std::string& name)
     xdatasets::SetRow cells = m_table.row(row);
     cells.name = name;
     m_table.SetRowCells(row, cells);
-    view->RenameXDataset(m_table.userSet(row), name);
+    view->curveSet().RenameXDataset(m_table.userSet(row), name);
     ShowSetRow(row);
 }
 
@@ -390,7 +390,7 @@ bool CXSetDialog::RegenerateSets(const std::vector<xdatasets::Regeneration>& pla
     CGraphView* view = selectedGraph();
     if (!view)
         return false;
-    if (!view->RegenerateXDatasets(plan)) {
+    if (!view->curveSet().RegenerateXDatasets(plan)) {
         ShowError(Text(xdatasets::text::OutOfMemory));
         return false;
     }
@@ -459,7 +459,7 @@ void CXSetDialog::OnDeleteSets()
         const std::vector<int32_t> strokes = xdatasets::SetDeletionStrokes(view->curves(), m_table, *row);
         if (strokes.empty())
             continue;
-        view->DeleteCurves(strokes);
+        view->curveSet().DeleteCurves(strokes);
         any = true;
     }
     if (any)
@@ -479,7 +479,7 @@ void CXSetDialog::OnUnlinkCurves()
         const int32_t member = m_linked.rows[static_cast<size_t>(row)].member;
         if (!system && view->curves().xDataset(k).members.size() <= 1)
             break;
-        any = view->UnlinkFromXDataset(member, system ? set : ~k) || any;
+        any = view->curveSet().UnlinkFromXDataset(member, system ? set : ~k) || any;
     }
     if (!any)
         return;
@@ -508,7 +508,7 @@ void CXSetDialog::OnDeleteCurves()
         strokes.push_back(xdatasets::MemberStroke(view->curves(), m_linked.rows[static_cast<size_t>(row)].member));
     std::sort(strokes.rbegin(), strokes.rend());
     const int32_t set = m_selectedSet;
-    view->DeleteCurves(strokes);
+    view->curveSet().DeleteCurves(strokes);
     FillSetGrid();
     if (set < m_table.rowCount()) {
         m_selectedSet = set;

@@ -148,7 +148,7 @@ void CXSetProperties::accept()
     }
     const int32_t set = xdatasets::SetCode(m_parent.table(), m_row);
     if (out.maxPoints)
-        m_view.SetCommonMaxPoints(set, *out.maxPoints);
+        m_view.curveSet().SetCommonMaxPoints(set, *out.maxPoints);
     if (out.newName)
         m_parent.RenameSet(m_row, *out.newName);
     if (!out.freeCurveRefusal.empty()) {

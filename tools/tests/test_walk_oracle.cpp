@@ -226,7 +226,7 @@ TEST_F(WalkOracleTest, TakesNoTypedEntryOfTheToolsForAValue)
 TEST_F(WalkOracleTest, ReadsANameThatIsNotUtf8AsTheDialogShowsIt)
 {
     GraphViewState& state = GraphState(*timeGraph);
-    state.m_curves.formula(0).eqData.name = "F\xe9\xff1";
+    state.m_curves.formula(0).eqData.name = "F\xe9\xff" "1";
     timeGraph->legend().Rebuild();
     CPointDialog* dialog = ShowFormulaInPointDialog();
     ASSERT_NE(dialog, nullptr);

@@ -107,11 +107,11 @@ std::string Build(CGraphApp& app, CCurvidorProgram& program, const RichProject& 
     if (std::string error = RunBundledModel(app, project.finalTime); !error.empty())
         return error;
     frame.TakeOverModelData(true);
-    timeGraph->ChooseModelFunctions({0, 1});
+    timeGraph->curveSet().ChooseModelFunctions({0, 1});
     if (!frame.ExecuteCommand(cmd::NewCoordinateGraph))
         return "no graph of coordinate functions";
     auto* coordinateGraph = dynamic_cast<CGraphView*>(frame.graphs().views().back());
-    coordinateGraph->ChooseModelFunctions({0});
+    coordinateGraph->curveSet().ChooseModelFunctions({0});
 
     Activate(frame, *timeGraph);
     if (std::string error = TypeLabel(*timeGraph, {80, 60}, project.label); !error.empty())

@@ -26,7 +26,8 @@ void LookAtFormulas(const OracleParts& parts, std::vector<LookPair>& pairs)
     auto& systemValues = parts.app.workspace().systemValues();
     const auto keptSystemValues = systemValues;
     for (CGraphView* graph : graphs) {
-        if (!frame::ViewCanBeSeen(*graph) || graph->state().m_rebuildStrokes != 0 || graph->computingFormula())
+        if (!frame::ViewCanBeSeen(*graph) || graph->state().m_rebuildStrokes != 0 ||
+            graph->formulas().computingFormula())
             continue;
         LookPair pair{Look(GraphWindow(*graph)), Look(GraphWindow(*graph))};
         CurvePipeline pipeline = graph->Pipeline();
