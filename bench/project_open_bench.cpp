@@ -326,9 +326,10 @@ Options ParseOptions(int argc, char** argv)
 
 // The times of an open and of the close after it.
 struct OpenAndClose {
-    Took check; // the check pass
-    Took open;  // the check pass and the load
-    Took close; // the opened program's end, which frees the store
+    Took check;             // the check pass
+    Took open;              // the check pass and the load
+    Took close;             // the opened program's end, which frees the store
+    size_t pageReturns = 0; // calls that gave the store's pages back during the close
 };
 
 // Opens the project at `path` into a fresh program and ends the program;
@@ -352,9 +353,11 @@ std::optional<OpenAndClose> OpenProject(const std::string& path)
         return std::nullopt;
     }
     took.open = stopwatch.Elapsed();
+    const size_t returnsBefore = platform::ReleasedPageReturns();
     const Stopwatch closing;
     fresh.reset();
     took.close = closing.Elapsed();
+    took.pageReturns = platform::ReleasedPageReturns() - returnsBefore;
     return took;
 }
 
@@ -415,6 +418,7 @@ int main(int argc, char** argv)
     Step check, open, close, read, freshRead;
     std::vector<uint8_t> buffer(ProjectInput::kBufferSize);
     double peak = 0, before = 0;
+    size_t pageReturns = 0;
     for (int r = 0; r < options.repetitions; ++r) {
         platform::ReturnFreeHeapPages(); // the pages of the project saved or opened before
         ResetPeakResident();
@@ -426,6 +430,7 @@ int main(int argc, char** argv)
         check.took.push_back(opened->check);
         open.took.push_back(opened->open);
         close.took.push_back(opened->close);
+        pageReturns = opened->pageReturns;
         const std::optional<Took> plain = PlainRead(path, buffer);
         if (!plain) {
             std::fprintf(stderr, "the plain read of %s failed\n", path.c_str());
@@ -448,6 +453,7 @@ int main(int argc, char** argv)
     PrintStep("close of the opened project:", megabytes, close);
     PrintStep("plain read (floor of the open):", megabytes, read);
     PrintStep("plain read into fresh memory:", megabytes, freshRead);
+    std::printf("the last close gave the store's pages back in %zu calls beside the unmapping\n", pageReturns);
     PrintRatio("save", save, flushed);
     PrintRatio("open", open, read);
     PrintRatio("open, beside a read into fresh memory,", open, freshRead);
