@@ -10,11 +10,13 @@
 // in the page cache and once flushed to the disk as the save flushes; the
 // open beside a plain read of the file into a reused buffer of the size the
 // reader takes, and, to show where its time goes, beside the same read into
-// fresh memory, which the system must clear first. Every repetition is timed on the clock and in processor time
-// of the thread (which leaves out the waits for the disk and for a processor
-// that others hold on a shared machine); the bench prints the medians, the
-// ratios to the floors, and the peak memory of the first open against the
-// data.
+// fresh memory, which the system must clear first. The close after each
+// open (the opened program's end, which frees the store) is timed too.
+// Every repetition is timed on the clock and in processor time of the
+// process, its helper threads included (which leaves out the waits for the
+// disk and for a processor that others hold on a shared machine); the bench
+// prints the medians, the ratios to the floors, and the peak memory of the
+// first open against the data.
 //
 //     project_open_bench [--keep] [--repetitions N] [FILE]
 //
@@ -58,9 +60,9 @@ ProjectParts PartsOf(CGraphApp& application)
     return application.projectParts(platform::programFolder() + "/Curvidor");
 }
 
-// How long a step took: on the clock, and in processor time of this thread
-// (its own work and the system's work for it, without the waits for the
-// disk or for a processor others hold: the machine may be shared).
+// How long a step took: on the clock, and in processor time of the process
+// (the work of its threads and the system's work for them, without the waits
+// for the disk or for a processor others hold: the machine may be shared).
 struct Took {
     double wall = 0;
     double processor = 0;
@@ -83,7 +85,7 @@ private:
     static double ProcessorSeconds()
     {
         timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
         return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
     }
 
@@ -322,26 +324,41 @@ Options ParseOptions(int argc, char** argv)
     return options;
 }
 
-// Opens the project at `path` into a fresh program: the time of the check
-// pass and of the whole open; nothing on a failure.
-std::optional<std::pair<Took, Took>> OpenProject(const std::string& path)
+// The times of an open and of the close after it.
+struct OpenAndClose {
+    Took check;             // the check pass
+    Took open;              // the check pass and the load
+    Took close;             // the opened program's end, which frees the store
+    size_t pageReturns = 0; // calls that gave the store's pages back during the close
+};
+
+// Opens the project at `path` into a fresh program and ends the program;
+// nothing on a failure.
+std::optional<OpenAndClose> OpenProject(const std::string& path)
 {
-    CGraphApp fresh;
-    ProjectParts parts = PartsOf(fresh);
+    auto fresh = std::make_unique<CGraphApp>();
+    ProjectParts parts = PartsOf(*fresh);
     RestoreHooks hooks;
-    hooks.formulas = &fresh.formulas();
+    hooks.formulas = &fresh->formulas();
+    OpenAndClose took;
     const Stopwatch stopwatch;
     ProjectFileLoad load(path, BuiltInReadContext());
     if (load.Check([](const ProjectOpening&) { return true; }) != ProjectFileProblem::None) {
         std::fprintf(stderr, "checking %s failed\n", path.c_str());
         return std::nullopt;
     }
-    const Took check = stopwatch.Elapsed();
+    took.check = stopwatch.Elapsed();
     if (load.Load(parts, hooks) != ProjectFileProblem::None) {
         std::fprintf(stderr, "opening %s failed\n", path.c_str());
         return std::nullopt;
     }
-    return std::pair(check, stopwatch.Elapsed());
+    took.open = stopwatch.Elapsed();
+    const size_t returnsBefore = platform::ReleasedPageReturns();
+    const Stopwatch closing;
+    fresh.reset();
+    took.close = closing.Elapsed();
+    took.pageReturns = platform::ReleasedPageReturns() - returnsBefore;
+    return took;
 }
 
 } // namespace
@@ -398,19 +415,22 @@ int main(int argc, char** argv)
     }
     const double megabytes = static_cast<double>(FileBytes(path)) / 1e6;
 
-    Step check, open, read, freshRead;
+    Step check, open, close, read, freshRead;
     std::vector<uint8_t> buffer(ProjectInput::kBufferSize);
     double peak = 0, before = 0;
+    size_t pageReturns = 0;
     for (int r = 0; r < options.repetitions; ++r) {
         platform::ReturnFreeHeapPages(); // the pages of the project saved or opened before
         ResetPeakResident();
         before = r == 0 ? static_cast<double>(PeakResidentBytes()) : before;
-        const std::optional<std::pair<Took, Took>> opened = OpenProject(path);
+        const std::optional<OpenAndClose> opened = OpenProject(path);
         if (!opened)
             return 1;
         peak = r == 0 ? static_cast<double>(PeakResidentBytes()) : peak;
-        check.took.push_back(opened->first);
-        open.took.push_back(opened->second);
+        check.took.push_back(opened->check);
+        open.took.push_back(opened->open);
+        close.took.push_back(opened->close);
+        pageReturns = opened->pageReturns;
         const std::optional<Took> plain = PlainRead(path, buffer);
         if (!plain) {
             std::fprintf(stderr, "the plain read of %s failed\n", path.c_str());
@@ -430,8 +450,10 @@ int main(int argc, char** argv)
     PrintStep("plain write, flushed (floor of the save):", megabytes, flushed);
     PrintStep("check:", megabytes, check);
     PrintStep("open (check and load):", megabytes, open);
+    PrintStep("close of the opened project:", megabytes, close);
     PrintStep("plain read (floor of the open):", megabytes, read);
     PrintStep("plain read into fresh memory:", megabytes, freshRead);
+    std::printf("the last close gave the store's pages back in %zu calls beside the unmapping\n", pageReturns);
     PrintRatio("save", save, flushed);
     PrintRatio("open", open, read);
     PrintRatio("open, beside a read into fresh memory,", open, freshRead);

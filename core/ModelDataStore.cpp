@@ -39,10 +39,32 @@ template <typename Fn> void ForEachBlockList(LAYERRECORD& record, Fn fn)
     }
 }
 
+// Releases the blocks of every time outside [first, first + count), time
+// after time. A project read lays its blocks out in one run in time order:
+// released in that order they join into long stretches, whose pages go back
+// to the system in a call each, where a list after list would leave a gap
+// between any two released blocks and cost a call per block.
+void ReleaseBlocksOfTimesOutside(MODELRECORD& model, int32_t first, int32_t count)
+{
+    int32_t times = 0;
+    for (LAYERRECORD& record : model.records)
+        ForEachBlockList(record, [&](auto& list) { times = std::max(times, list.data ? list.count : 0); });
+    for (int32_t i = 0; i < times; ++i) {
+        if (i >= first && i < first + count)
+            continue;
+        for (LAYERRECORD& record : model.records)
+            ForEachBlockList(record, [i](auto& list) {
+                if (list.data && i < list.count)
+                    ReleaseHostBlock(list.data[i]);
+            });
+    }
+}
+
 // Keeps entries [first, first + count) of every per-time array and releases
 // the blocks of the others.
 void KeepTimeWindow(MODELRECORD& model, int32_t first, int32_t count)
 {
+    ReleaseBlocksOfTimesOutside(model, first, count);
     HOSTSERVICES& s = model.services;
     DynArrayKeepWindow(s.times, first, count);
     DynArrayKeepWindow(s.pointFlags, first, count);
@@ -51,7 +73,7 @@ void KeepTimeWindow(MODELRECORD& model, int32_t first, int32_t count)
         for (DynArray<double>& values : record.ftValues)
             DynArrayKeepWindow(values, first, count);
         DynArrayKeepWindow(record.nodeCounts, first, count);
-        ForEachBlockList(record, [&](auto& list) { ReleaseBlocksOutside(list, first, count); });
+        ForEachBlockList(record, [&](auto& list) { DynArrayKeepWindow(list, first, count); });
     }
 }
 

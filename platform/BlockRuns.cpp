@@ -30,6 +30,8 @@ uintptr_t pageSize()
     return size;
 }
 
+std::atomic<size_t> g_pageReturns{0};
+
 // One mapping and the blocks carved from it, by their start. Released
 // blocks give their pages back in batches: every return of pages costs the
 // processors that ran this process a flush of their address caches.
@@ -62,8 +64,10 @@ struct Run {
             }
             const uintptr_t from = roundUp(starts[first], pageSize());
             const uintptr_t to = BlockEnd(i - 1) / pageSize() * pageSize();
-            if (fresh && to > from)
+            if (fresh && to > from) {
                 madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+                g_pageReturns.fetch_add(1, std::memory_order_relaxed);
+            }
         }
         pendingBytes = 0;
     }
@@ -147,6 +151,11 @@ bool ReleaseRunBlock(void* block)
     if (run.pendingBytes >= std::max(kLeastBatch, (run.end - found->first) / 8))
         run.ReturnReleased();
     return true;
+}
+
+size_t ReleasedPageReturns()
+{
+    return g_pageReturns.load(std::memory_order_relaxed);
 }
 
 void ReturnFreeHeapPages()

@@ -20,6 +20,11 @@ bool AllocateBlockRun(std::span<const size_t> sizes, std::span<void*> blocks);
 // other address, which the caller frees its own way.
 bool ReleaseRunBlock(void* block);
 
+// How many times released blocks' pages went back to the system so far, in
+// all runs: every return costs the processors that ran this process a flush
+// of their address caches.
+size_t ReleasedPageReturns();
+
 // Gives the free pages of the ordinary heap back to the system, after many
 // of its blocks were released at once (their data moved into a run).
 void ReturnFreeHeapPages();

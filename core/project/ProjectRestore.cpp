@@ -453,6 +453,7 @@ StoreModelDataConsumer::StoreModelDataConsumer(ModelHost& host, bool dropSystemN
 
 StoreModelDataConsumer::~StoreModelDataConsumer()
 {
+    m_faultAhead.Stop(); // before any planned block goes
     for (size_t i = m_nextPlanned; i < m_planned.size(); ++i)
         HostFree(&m_planned[i]);
 }
@@ -468,6 +469,13 @@ void StoreModelDataConsumer::PlanBlocks(std::span<const uint64_t> bytes)
     m_planned = std::move(blocks);
     m_plannedBytes.assign(bytes.begin(), bytes.end());
     m_nextPlanned = 0;
+    if (!m_planned.empty()) {
+        // The blocks lie one after another in the run, in the order the
+        // arrays come.
+        uint8_t* first = static_cast<uint8_t*>(m_planned.front());
+        uint8_t* end = static_cast<uint8_t*>(m_planned.back()) + m_plannedBytes.back();
+        m_faultAhead.Start(first, static_cast<size_t>(end - first));
+    }
 }
 
 void StoreModelDataConsumer::BeginModelData(const ModelDataLayout& layout, int32_t /*timeCount*/)
@@ -495,8 +503,10 @@ void* StoreModelDataConsumer::ArrayBuffer(const ModelArray& array)
         return nullptr;
     // Also a block for an array of no values, which holds the time's place
     // in its list.
-    if (m_nextPlanned < m_planned.size() && m_plannedBytes[m_nextPlanned] == array.Bytes())
+    if (m_nextPlanned < m_planned.size() && m_plannedBytes[m_nextPlanned] == array.Bytes()) {
+        m_faultAhead.Follow(m_planned[m_nextPlanned]);
         return m_planned[m_nextPlanned++];
+    }
     const uint32_t count = static_cast<uint32_t>(array.count);
     void* block = array.precise ? static_cast<void*>(HostAllocDoubles(count)) : HostAllocFloats(count);
     if (!block)

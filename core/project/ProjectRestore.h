@@ -15,6 +15,7 @@
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
+#include "platform/FaultAhead.h"
 
 class FormulaProject;
 namespace formula {
@@ -106,8 +107,10 @@ public:
 
     // Makes the blocks of the arrays to come, of these sizes in this order,
     // in one run of memory (HostAllocBlocks), so that reading fills fresh
-    // memory a huge page at a time. An array of another size gets a block of
-    // its own; blocks left over are released with the consumer.
+    // memory a huge page at a time, and has a helper thread fault the run's
+    // pages in ahead of the reading until the consumer ends. An array of
+    // another size gets a block of its own; blocks left over are released
+    // with the consumer.
     void PlanBlocks(std::span<const uint64_t> bytes);
 
     void BeginModelData(const ModelDataLayout& layout, int32_t timeCount) override;
@@ -125,4 +128,5 @@ private:
     std::vector<void*> m_planned;
     std::vector<uint64_t> m_plannedBytes;
     size_t m_nextPlanned = 0;
+    platform::FaultAhead m_faultAhead; // over the planned blocks
 };

@@ -8,6 +8,7 @@
 #include "core/ModelHostStrings.h"
 #include "core/testing/ModelHostFixture.h"
 #include "formula/Opcodes.h"
+#include "platform/BlockRuns.h"
 
 using namespace formula;
 
@@ -245,6 +246,38 @@ TEST_F(ModelStoreTest, DiscardingAllDataKeepsTheModelAndTellsTheGraphs)
     EXPECT_EQ(resets, 2);
     app->host().store().AllocateModelDataStorage(false);
     EXPECT_EQ(allocated, 2);
+}
+
+TEST_F(ModelStoreTest, AStoreReadIntoOneRunGivesItsPagesBackInAFewStretches)
+{
+    // The store as a project read leaves it: every array of every time in
+    // one run, time after time (record 0 takes layer 1's nodes).
+    LoadTestModel();
+    const long definitions = HostLiveBlocks();
+    constexpr int32_t kTimes = 96, kNodes = 16384; // 24 MB: past one batch of returned pages
+    const std::vector<uint64_t> bytes(4 * kTimes, kNodes * sizeof(float));
+    std::vector<void*> blocks(bytes.size());
+    ASSERT_TRUE(HostAllocBlocks(bytes, blocks));
+    ModelDataStore& store = app->host().store();
+    ASSERT_TRUE(store.gridSharing());
+    for (int32_t t = 0; t < kTimes; ++t) {
+        float** block = reinterpret_cast<float**>(&blocks[4 * static_cast<size_t>(t)]);
+        store.StoreModelTimeValue(t, -1);
+        store.AppendProfile(0, 0, block[0], nullptr);
+        store.AppendNodeCount(&Model().records[1], kNodes);
+        store.AppendNodeArray(1, block[1], nullptr);
+        store.AppendProfile(1, 0, block[2], nullptr);
+        store.AppendProfile(1, 1, block[3], nullptr);
+        store.AppendPointFlag(0);
+        store.AppendComputeTime(0.0);
+        ++Services().nTimes;
+    }
+
+    // Function after function, each released block would be a stretch of its own.
+    const size_t returnsBefore = platform::ReleasedPageReturns();
+    store.DiscardAllModelData();
+    EXPECT_LE(platform::ReleasedPageReturns() - returnsBefore, 2u);
+    EXPECT_EQ(HostLiveBlocks(), definitions);
 }
 
 // Memory the host refused the model, or memory the model could not get for
