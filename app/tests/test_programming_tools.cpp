@@ -649,6 +649,18 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowTheAxisRangeOfTheirFormulasGraph)
         tools()->BindToDocument(formula);
         EXPECT_EQ(shown, RangeFields());
     }
+
+    // A range being typed is the user's until the field is left.
+    QLineEdit* maximum = control<QLineEdit>(CFormulaToolsDlg::MaximumEdit);
+    maximum->setText("7");
+    maximum->setModified(true);
+    graph::AxisSheetValues axes = graph->axes().AxisValues();
+    axes.xMax += 1;
+    graph->axes().ApplyAxisSheet(axes);
+    graph->repaint();
+    Settle();
+    EXPECT_EQ(maximum->text(), "7");
+    EXPECT_TRUE(maximum->isModified());
 }
 
 // A formula on the model's times: the tools show the times a further run
