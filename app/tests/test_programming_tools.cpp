@@ -18,6 +18,7 @@
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextFormat.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramFrame.h"
@@ -88,6 +89,14 @@ protected:
             return nullptr;
         control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
         return formula;
+    }
+    // The texts of the minimum, maximum and count fields.
+    std::vector<std::string> RangeFields() const
+    {
+        std::vector<std::string> texts;
+        for (int id : {CFormulaToolsDlg::MinimumEdit, CFormulaToolsDlg::MaximumEdit, CFormulaToolsDlg::SetCountEdit})
+            texts.push_back(control<QLineEdit>(id)->text().toStdString());
+        return texts;
     }
     void Type(int field, const char* text)
     {
@@ -460,13 +469,7 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowADeletionOfTheModelData)
     CProgramDoc* formula = FormulaOnTheModelTimes();
     ASSERT_NE(formula, nullptr);
     Settle();
-    const auto rangeFields = [this] {
-        std::vector<std::string> texts;
-        for (int id : {CFormulaToolsDlg::MinimumEdit, CFormulaToolsDlg::MaximumEdit, CFormulaToolsDlg::SetCountEdit})
-            texts.push_back(control<QLineEdit>(id)->text().toStdString());
-        return texts;
-    };
-    const std::vector<std::string> before = rangeFields();
+    const std::vector<std::string> before = RangeFields();
     {
         ScriptedMessageBoxes boxes(platform::answer::Yes);
         ASSERT_TRUE(frame->ExecuteCommand(cmd::DeleteModelData));
@@ -474,9 +477,9 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowADeletionOfTheModelData)
     }
     Settle();
     ASSERT_EQ(app->host().model().services.nTimes, 0);
-    const std::vector<std::string> shown = rangeFields();
+    const std::vector<std::string> shown = RangeFields();
     tools()->BindToDocument(formula);
-    EXPECT_EQ(shown, rangeFields());
+    EXPECT_EQ(shown, RangeFields());
     EXPECT_NE(shown, before);
 }
 
@@ -614,27 +617,71 @@ TEST_F(ProgrammingToolsTest, AfterAnOpenTheToolsButtonsFollowTheirCommandsAgain)
         EXPECT_TRUE(control<QPushButton>(button)->isEnabled()) << button;
 }
 
-// A formula computed over the graph's X axis: the tools show the axis range
-// the graph has after its limits changed (here by the axis sheet), as tools
-// opened afresh do.
+// A formula whose values follow the graph's X axis, computed over it or
+// with an independent set chosen and not yet applied: the tools show the
+// axis range the graph has after its limits changed (here by the axis
+// sheet), as tools opened afresh do.
 TEST_F(ProgrammingToolsTest, TheToolsFollowTheAxisRangeOfTheirFormulasGraph)
 {
-    CProgramDoc* formula = NewFormula("2*X");
-    ASSERT_NE(formula, nullptr);
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
-    Settle();
-    ASSERT_EQ(tools()->target(), formula);
-    ASSERT_TRUE(control<QRadioButton>(CFormulaToolsDlg::AxisRadio)->isChecked());
+    for (const int choice : {CFormulaToolsDlg::AxisRadio, CFormulaToolsDlg::IndependentRadio}) {
+        SCOPED_TRACE(choice);
+        CProgramDoc* formula = NewFormula("2*X");
+        ASSERT_NE(formula, nullptr);
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+        if (!tools() || !tools()->isVisible())
+            ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+        Settle();
+        ASSERT_TRUE(tools()->isVisible());
+        ASSERT_EQ(tools()->target(), formula);
+        control<QRadioButton>(choice)->click();
+        ASSERT_TRUE(control<QRadioButton>(choice)->isChecked());
 
+        graph::AxisSheetValues axes = graph->axes().AxisValues();
+        axes.xMin += 0.25;
+        axes.xMax += 0.5;
+        const std::vector<std::string> expected = {platform::formatText("%-.6g", {axes.xMin}),
+                                                   platform::formatText("%-.6g", {axes.xMax})};
+        graph->axes().ApplyAxisSheet(axes);
+        graph->repaint();
+        Settle();
+        const std::vector<std::string> shown = RangeFields();
+        EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 2), expected);
+        tools()->BindToDocument(formula);
+        EXPECT_EQ(shown, RangeFields());
+    }
+
+    // A range being typed is the user's until the field is left.
+    QLineEdit* maximum = control<QLineEdit>(CFormulaToolsDlg::MaximumEdit);
+    maximum->setText("7");
+    maximum->setModified(true);
     graph::AxisSheetValues axes = graph->axes().AxisValues();
-    axes.xMin = 0.25;
-    axes.xMax = 0.75;
+    axes.xMax += 1;
     graph->axes().ApplyAxisSheet(axes);
     graph->repaint();
     Settle();
-    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MinimumEdit)->text().toStdString(), "0.25");
-    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MaximumEdit)->text().toStdString(), "0.75");
+    EXPECT_EQ(maximum->text(), "7");
+    EXPECT_TRUE(maximum->isModified());
+}
+
+// A formula on the model's times: the tools show the times a further run
+// stored, as tools bound afresh do.
+TEST_F(ProgrammingToolsTest, TheToolsFollowTheTimesAFurtherRunStored)
+{
+    CProgramDoc* formula = FormulaOnTheModelTimes();
+    ASSERT_NE(formula, nullptr);
+    Settle();
+    const std::vector<std::string> before = RangeFields();
+    ModelHost& host = app->host();
+    host.model().services.tFinal = 2e-6;
+    host.StartStopSimulation(false, true);
+    host.WaitForSimulation();
+    host.FinishEndedSimulation();
+    frame->TakeOverModelData(true);
+    Settle();
+    const std::vector<std::string> shown = RangeFields();
+    tools()->BindToDocument(formula);
+    EXPECT_EQ(shown, RangeFields());
+    EXPECT_NE(shown, before);
 }
 
 // A number typed into an argument field is read once the focus change that

@@ -324,6 +324,17 @@ void CFormulaToolsDlg::UpdateArgumentRangeFields()
     control(RangeEditedMark)->setVisible(fields.rangeEdited);
 }
 
+void CFormulaToolsDlg::FollowArgumentRange()
+{
+    if (!m_target || !m_target->formulaCurves() || m_target->argumentFields().rangeEdited)
+        return;
+    for (const QLineEdit* field : {m_minimum, m_maximum, m_setCount})
+        if (field->isModified())
+            return;
+    m_target->ResolveArgumentRange();
+    UpdateArgumentRangeFields();
+}
+
 void CFormulaToolsDlg::OnBuiltInChosen(int item)
 {
     if (!m_target || item < 0)

@@ -80,6 +80,10 @@ public:
     void UpdateArgumentSourceControls();
     // The N and range fields from the served window.
     void UpdateArgumentRangeFields();
+    // The N and range fields follow what the range is resolved from (the
+    // graph's X limits, the linked set's values), unless the user entered
+    // the range or is typing into one of them.
+    void FollowArgumentRange();
 
     // The user's actions, as the widgets run them.
     void OnBuiltInChosen(int item);

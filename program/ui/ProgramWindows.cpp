@@ -340,23 +340,18 @@ void ProgramWindows::CloseAllWithoutSaving()
         document->CloseWithoutSaving();
 }
 
-void ProgramWindows::FollowAxisRangeInTools()
+void ProgramWindows::FollowArgumentRangesInTools()
 {
-    for (CProgramDoc* document : m_documents) {
-        CFormulaToolsDlg* tools = toolsServing(document);
-        if (!tools || !document->isFormula() ||
-            tools::SourceOf(document->argumentRecord()) != tools::ArgumentSource::AxisRange)
-            continue;
-        document->ResolveArgumentRange();
-        tools->UpdateArgumentRangeFields();
-    }
+    for (CProgramDoc* document : m_documents)
+        if (CFormulaToolsDlg* tools = toolsServing(document); tools && document->isFormula())
+            tools->FollowArgumentRange();
 }
 
 void ProgramWindows::RefreshProgramDocuments()
 {
     for (CProgramDoc* document : documents())
         document->TakeStoredErrorState();
-    FollowAxisRangeInTools();
+    FollowArgumentRangesInTools();
     if (m_repaintArrayWindows)
         m_repaintArrayWindows();
 }

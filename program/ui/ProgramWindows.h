@@ -157,10 +157,10 @@ private:
     friend class CProgramDoc;
 
     void Forget(CProgramDoc* document);
-    // The tools serving a formula computed over its graph's X axis show the
-    // axis range the graph has now (after a zoom, a rescale, a new time
-    // window, the axis sheet).
-    void FollowAxisRangeInTools();
+    // The tools serving a formula show the range it has now: the graph's X
+    // axis after a zoom, a rescale, a new time window or the axis sheet; the
+    // linked set's values after a run stored more times.
+    void FollowArgumentRangesInTools();
 
     ProgramWindowParts m_parts;
     frame::CMainFrame* m_mainFrame = nullptr;
