@@ -226,7 +226,8 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
         analysis::BuildAdditionalTimeList(m_app.host(), m_app.workspace().additionalTimes(),
                                           FitGraphWindows(*m_mainFrame, m_app.host()));
     };
-    // The tools show the range of a formula on the model's times that went.
+    // The tools show the range of a formula on the model's times that went,
+    // and the sets of the model bound now.
     m_modelCommands.m_modelDataReset = [this] { m_programWindows->RefreshFormulaTools(); };
     m_programmingTools->Connect(*m_mainFrame);
 

@@ -92,6 +92,10 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
     hooks.modelFunctionsRenumbered = [this] {
         if (m_recompilePrograms)
             m_recompilePrograms();
+        // The model's records came or went with its functions, also after
+        // the store was reset: the windows beside the graphs follow them.
+        if (m_modelDataReset)
+            m_modelDataReset();
     };
     hooks.mergeAdditionalTimes = [this] {
         if (m_mergeAdditionalTimes)

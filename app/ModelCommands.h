@@ -52,8 +52,8 @@ public:
     // Merges the project's additional time sets into the model's list of
     // extra output times before a run (empty: the list stays).
     std::function<void()> m_mergeAdditionalTimes;
-    // Tells the windows beside the graphs that the store was emptied (empty:
-    // only the graphs follow).
+    // Tells the windows beside the graphs that the store was emptied or the
+    // model's functions and records changed (empty: only the graphs follow).
     std::function<void()> m_modelDataReset;
 
 private:

@@ -1,5 +1,6 @@
 #include "analysis/FitParameterTable.h"
 #include "app/CurvidorProgram.h"
+#include "app/ProgrammingTools.h"
 #include "app/testing/StartedProgram.h"
 #include "app/testing/TestModelFormulas.h"
 #include "core/FittingState.h"
@@ -30,6 +31,7 @@
 #include "graph/GraphLines.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TextLabelTesting.h"
+#include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/OptionsDialog.h"
 #include "graph/ui/PointDialog.h"
@@ -48,6 +50,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -177,6 +180,26 @@ protected:
     }
     // The project file `name` holds the model part of `image` with `data`,
     // the stored forms of the model's library aside.
+    // A project whose kept model part (of the layer fixture, its library
+    // gone) does not fit the bundled model, opened without a model bound.
+    void OpenProjectWithAMisfitModelPart(ProjectImage& image, MemoryModelData& data)
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            ReadProject(std::string(CURVIDOR_PROJECT_FIXTURES) + "/foreign-layer-parameters.kpf", image, data));
+        image.header.modelLibrary = {path("gone/libGoneKernel.so"), "", ""};
+        ASSERT_NO_FATAL_FAILURE(StoreProject(image, data, "misfit.kpf"));
+        ScriptedMessageBoxes boxes(platform::answer::No); // the empty graph is not saved
+        ASSERT_TRUE(commands().OpenDocumentFile(path("misfit.kpf"))) << boxes.shown.back().text;
+        ASSERT_FALSE(app->host().modelBound());
+    }
+    // Chooses the bundled model by "Model function file...".
+    std::string ChooseTheBundledModel()
+    {
+        const std::string model = platform::programFolder() + "/libDriftKernel.so";
+        program->modelCommands().m_chooseModelFile = [model](const FileChoice&, QWidget*) { return model; };
+        EXPECT_TRUE(frame().ExecuteCommand(cmd::ModelFunctionFile));
+        return model;
+    }
     void ExpectModelPartOf(const char* name, const ProjectImage& image, const MemoryModelData& data) const
     {
         ProjectImage saved;
@@ -956,18 +979,9 @@ TEST_F(ProjectCommandsTest, AKeptModelPartThatDoesNotFitItsModelStaysKept)
 {
     ProjectImage image;
     MemoryModelData data;
-    ASSERT_NO_FATAL_FAILURE(
-        ReadProject(std::string(CURVIDOR_PROJECT_FIXTURES) + "/foreign-layer-parameters.kpf", image, data));
-    image.header.modelLibrary = {path("gone/libGoneKernel.so"), "", ""};
-    ASSERT_NO_FATAL_FAILURE(StoreProject(image, data, "misfit.kpf"));
-    ScriptedMessageBoxes boxes(platform::answer::No); // the empty graph is not saved
-    ASSERT_TRUE(commands().OpenDocumentFile(path("misfit.kpf"))) << boxes.shown.back().text;
-    ASSERT_FALSE(app->host().modelBound());
-
-    const std::string model = platform::programFolder() + "/libDriftKernel.so";
-    program->modelCommands().m_chooseModelFile = [&](const FileChoice&, QWidget*) { return model; };
-    boxes.shown.clear();
-    ASSERT_TRUE(frame().ExecuteCommand(cmd::ModelFunctionFile));
+    ASSERT_NO_FATAL_FAILURE(OpenProjectWithAMisfitModelPart(image, data));
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    const std::string model = ChooseTheBundledModel();
     EXPECT_FALSE(app->host().modelBound());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text.rfind("The model parameters and data of this project do not fit the model of "
@@ -978,6 +992,41 @@ TEST_F(ProjectCommandsTest, AKeptModelPartThatDoesNotFitItsModelStaysKept)
         << boxes.shown[0].text;
     SaveAs("again.kpf");
     ExpectModelPartOf("again.kpf", image, data);
+}
+
+// The programming tools of a coordinate graph's formula window while the
+// model chosen is bound and released again, its kept part not fitting: they
+// offer what they offer bound afresh, none of the model's sets.
+TEST_F(ProjectCommandsTest, TheProgrammingToolsFollowAModelReleasedAsItsKeptPartDoesNotFit)
+{
+    ProjectImage image;
+    MemoryModelData data;
+    ASSERT_NO_FATAL_FAILURE(OpenProjectWithAMisfitModelPart(image, data));
+    ASSERT_TRUE(frame().ExecuteCommand(cmd::NewCoordinateGraph));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame().ExecuteCommand(32810));
+    auto* formula = dynamic_cast<CProgramDoc*>(frame().activeProgramDocument());
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame().ExecuteCommand(cmd::ShowProgrammingTools));
+    QCoreApplication::processEvents();
+    CFormulaToolsDlg* tools = program->programmingTools().dialog();
+    ASSERT_NE(tools, nullptr);
+    const auto offeredSets = [tools] {
+        std::string texts = tools->control(CFormulaToolsDlg::DatasetRadio)->isEnabled() ? "enabled: " : "";
+        const auto* sets = dynamic_cast<QComboBox*>(tools->control(CFormulaToolsDlg::DatasetCombo));
+        for (int i = 0; sets && i < sets->count(); ++i)
+            texts += sets->itemText(i).toStdString() + "|";
+        return texts;
+    };
+
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    ChooseTheBundledModel();
+    ASSERT_FALSE(app->host().modelBound());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    QCoreApplication::processEvents();
+    const std::string offered = offeredSets();
+    tools->BindToDocument(formula);
+    EXPECT_EQ(offered, offeredSets());
 }
 
 // A project opened without its model keeps what its formulas and its fit say

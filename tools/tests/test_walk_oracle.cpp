@@ -257,4 +257,45 @@ TEST_F(WalkOracleTest, FindsWhatAProjectOpenedAgainHoldsOtherwiseThanWhenItWasSa
     EXPECT_EQ(differences[0].where, "global parameter 1");
 }
 
+// A save compiles a formula window's edits as "Compile" does: the formula
+// waits for "Update formula curves" with its points gone, and the project
+// opened again computes it. A table of plotted points waits for the graph's
+// next paint to build its strokes. Neither table is compared.
+TEST_F(WalkOracleTest, ComparesNoTableOfAProjectSavedWhileItsCurvesWait)
+{
+    for (const bool allData : {true, false}) {
+        SCOPED_TRACE(allData ? "a formula waiting for an update" : "strokes waiting for a paint");
+        tables::CWksView* table = OpenTableOfAllData();
+        ASSERT_NE(table, nullptr);
+        GraphViewState& s = GraphState(*timeGraph);
+        if (!allData) {
+            table->ShowPlottedDataOnly();
+            Settle();
+            // Values the file keeps, which the strokes drawn last do not show.
+            FormulaCurve& formula = s.m_curves.formula(0);
+            formula.eqData.storedValues = 1;
+            std::fill(formula.y.begin(), formula.y.end(), std::numeric_limits<double>::infinity());
+            s.m_rebuildStrokes = 1;
+        }
+        QTemporaryDir folder;
+        const std::string path = folder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
+        oracle::AnsweredProjectCommands commands(parts());
+        ASSERT_TRUE(commands.SaveAs(path));
+        if (allData) {
+            FormulaCurve& formula = s.m_curves.formula(0);
+            formula.eqData.status = 2;
+            formula.eqData.updateWord = 1;
+            formula.x.clear();
+            formula.y.clear();
+        }
+        const std::vector<Look> saved = oracle::ProjectContent(parts());
+        ASSERT_TRUE(commands.Open(path));
+        Settle();
+        timeGraph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        ASSERT_NE(timeGraph, nullptr);
+        const std::vector<Difference> differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
+        EXPECT_TRUE(differences.empty()) << Listed(differences);
+    }
+}
+
 } // namespace

@@ -52,7 +52,13 @@ bool SettledFormula(const CGraphView& graph, int32_t j)
     // A new formula has no code until its window applies its text.
     const bool compiled = curve.code.nInstr > 0 || curve.code.nSlots > 0;
     return graph.formulas().formulaShown(j) && compiled && curve.eqData.errorFlag == 0 && curve.eqData.status != 2 &&
-        curve.eqData.updateWord == 0 && curve.postponed == 0 && curve.code.abortState == 0;
+        !FormulaWaits(graph, j) && curve.code.abortState == 0;
+}
+
+bool FormulaWaits(const CGraphView& graph, int32_t j)
+{
+    const FormulaCurve& curve = graph.curves().formula(j);
+    return curve.eqData.updateWord != 0 || curve.postponed != 0;
 }
 
 } // namespace oracle

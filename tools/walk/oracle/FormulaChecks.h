@@ -35,6 +35,10 @@ private:
     std::vector<uint8_t> m_statefulCallees; // per subroutine
 };
 
+// Formula j of `graph` waits for "Update formula curves" or for the end of
+// a job that postponed it.
+bool FormulaWaits(const CGraphView& graph, int32_t j);
+
 // Formula j of `graph` holds the values of the last computation of its
 // present state: it is shown, compiled, waits for no update and ran to its
 // end (a Break stopped none of its computations since).

@@ -59,6 +59,42 @@ void LocalParametersInto(const std::string& where, const formula::EQDATA& record
     look.Text(where + " local parameters", text);
 }
 
+// What a table shows that the file does not keep: the points of a formula
+// waiting for an update (a save compiles the windows' edits without
+// computing them, an open computes them), or plotted points whose strokes
+// the graph's next paint builds anew.
+constexpr const char* kTableWaits = "waits for a formula update or a paint";
+
+bool TableWaits(const CGraphView& graph, const tables::CWksView& table)
+{
+    if (!table.allData() && graph.state().m_rebuildStrokes != 0)
+        return true;
+    for (int32_t j = 0; j < graph.curves().formulaCount(); ++j)
+        if (FormulaWaits(graph, j))
+            return true;
+    return false;
+}
+
+// `look` without its data table's texts.
+Look WithoutTable(const Look& look)
+{
+    Look kept(look.window());
+    for (const auto& [where, text] : look.texts())
+        if (where.rfind("data table", 0) != 0)
+            kept.Text(where, text);
+    for (const auto& [where, numbers] : look.values())
+        kept.Values(where, numbers.values, numbers.required);
+    return kept;
+}
+
+bool TableWaitsIn(const Look& look)
+{
+    for (const auto& [where, text] : look.texts())
+        if (where == "data table")
+            return text == kTableWaits;
+    return false;
+}
+
 Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableFormulas& repeatable)
 {
     Look look("graph " + std::to_string(graph.windowNumber() + 1));
@@ -106,7 +142,10 @@ Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableF
         std::lock_guard guard(graph.modelData().dataLock());
         look.Text("stored times", std::to_string(graph.modelData().TimeCount()));
     }
-    if (auto* table = dynamic_cast<tables::CWksView*>(graph.tableLink().table())) {
+    auto* table = dynamic_cast<tables::CWksView*>(graph.tableLink().table());
+    if (table && TableWaits(graph, *table)) {
+        look.Text("data table", kTableWaits);
+    } else if (table) {
         const Look content = FreshTableContent(parts, *table, kTableRows);
         for (const auto& [where, text] : content.texts())
             look.Text("data table, " + where, text);
@@ -163,7 +202,10 @@ std::vector<Difference> CompareContent(const std::vector<Look>& before, const st
             differences.push_back({look.window(), "the window", "before", "(none after)"});
             continue;
         }
-        for (Difference& difference : Compare(look, *found->second, SIZE_MAX))
+        // A table that waits on either side is not compared.
+        const bool tableWaits = TableWaitsIn(look) || TableWaitsIn(*found->second);
+        for (Difference& difference : tableWaits ? Compare(WithoutTable(look), WithoutTable(*found->second), SIZE_MAX)
+                                                 : Compare(look, *found->second, SIZE_MAX))
             differences.push_back(std::move(difference));
         afterByWindow.erase(found);
     }
