@@ -142,7 +142,7 @@ void CChildFrame::EndShapeEditing(bool takeFocus)
 void CChildFrame::EndGraphEditing()
 {
     if (CGraphView* graph = OwnGraph())
-        graph->EndEditing();
+        graph->pointLink().EndEditing();
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)
@@ -239,7 +239,7 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
             othersFollowWhatIsSeen();
         own->DropStrokePoints();
         // Nor does the point dialog show one of its points.
-        own->HidePointDialog();
+        own->pointLink().HidePointDialog();
         own->m_state.m_layoutChanged = 1;
         return;
     }

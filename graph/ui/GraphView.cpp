@@ -71,7 +71,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_modelData(m_parts.host)
     , m_formulas({*this, m_state, m_modelData, m_parts.settings, m_parts.windows, m_tableLink, m_parts.formulas,
                   m_parts.formulaRunner, [this] { return m_curveSet.CurveReferences(); },
-                  [this] { return m_curveSet.axisTitle(); }, [this] { HidePointDialog(); },
+                  [this] { return m_curveSet.axisTitle(); }, [this] { m_pointLink.HidePointDialog(); },
                   [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); }, m_parts.graphsChanged,
                   [this](int32_t formula, bool newState) {
                       if (m_parts.formulaComputed)
@@ -85,7 +85,22 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                       if (m_parts.openFormula)
                           m_parts.openFormula(*this);
                   }})
-    , m_selection({*this, m_state, m_labels, m_lines, m_legend, m_tools, [this] { HidePointDialog(); }})
+    , m_pointLink({m_state, m_modelData, m_cross, m_legend, m_tools, m_lines,
+                   [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; }, [this] { BuildStrokes(); },
+                   [this]() -> const StrokeList& { return DeviceStrokes(); },
+                   [this](bool cut) {
+                       if (cut)
+                           curveClipboard().OnCutCurve();
+                       else
+                           curveClipboard().OnCopyCurve();
+                   },
+                   [this] {
+                       std::vector<GraphPointLink*> others;
+                       for (CGraphView* graph : OtherGraphs())
+                           others.push_back(&graph->m_pointLink);
+                       return others;
+                   }})
+    , m_selection({*this, m_state, m_labels, m_lines, m_legend, m_tools, [this] { m_pointLink.HidePointDialog(); }})
     , m_pastes({*this, m_state, m_labels, m_selection.group(), [this] { return AnnotationGeometry(); }})
     , m_lines({*this,
                m_state,
@@ -96,8 +111,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                m_tableLink,
                m_pastes.placePoint(),
                [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
-               [this]() -> PointDialogGraph& { return *m_pointSubject; },
-               [this] { HidePointDialog(); },
+               [this]() -> PointDialogGraph& { return m_pointLink.subject(); },
+               [this] { m_pointLink.HidePointDialog(); },
                [this](int32_t index) { return m_annotationOptions.EditFreeLineOptions(index); },
                [this](int32_t index) { return m_annotationOptions.EditStraightLineOptions(index); },
                [this](double t) { m_axes.MoveTimeMarkerTime(t); },
@@ -116,14 +131,15 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_legend({*this, m_state, m_modelData,
                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
                 [this] { return AnnotationGeometry(); }, m_tools, [this] { return m_input.ConsumeBreakMark(); },
-                [this] { ShowCurrentPoint(); }, [this] { HidePointDialog(); }, [this] { m_selection.Clear(); },
-                [this] { return ViewCommandRoute(); }, [this](int key, bool down) { m_input.LegendKey(key, down); },
+                [this] { m_pointLink.ShowCurrentPoint(); }, [this] { m_pointLink.HidePointDialog(); },
+                [this] { m_selection.Clear(); }, [this] { return ViewCommandRoute(); },
+                [this](int key, bool down) { m_input.LegendKey(key, down); },
                 [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
                     m_lines.PaintAbove(painter, annotation, origin);
                 }})
     , m_axes({*this, m_state, m_modelData, m_parts.frame, m_parts.settings, m_tableLink, [this] { return Pipeline(); },
               [this](bool measuring) { BuildStrokes(measuring); }, [this] { update(); }, [this] { RecalcPlotRect(); },
-              [this] { ShowNewTimeState(); }, [this] { ForgetShownPoint(); },
+              [this] { ShowNewTimeState(); }, [this] { m_pointLink.ForgetShownPoint(); },
               [this](int32_t j) { m_formulas.EvaluateFormulaCurve(j); }, [this] { UpdateFrameTitle(); },
               [this] {
                   std::vector<GraphAxes*> axes;
@@ -137,10 +153,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                       targets.push_back(std::make_unique<CGraphOptionsTarget>(graph->MakeOptionsTargetWindow()));
                   return targets;
               },
-              [this] { EndEditing(); }})
+              [this] { m_pointLink.EndEditing(); }})
     , m_labels({*this, m_state, m_parts.settings,
                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_selection.group(),
-                m_tools, [this] { return AnnotationGeometry(); }, [this] { HidePointDialog(); },
+                m_tools, [this] { return AnnotationGeometry(); }, [this] { m_pointLink.HidePointDialog(); },
                 [this] { m_selection.Clear(); }, [this](int32_t index) { m_annotationOptions.OnLabelOptions(index); },
                 [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
                     m_lines.PaintAbove(painter, annotation, origin);
@@ -152,8 +168,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                }})
     , m_formats({*this, m_state, m_modelData,
                  [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
-                 m_currentCurve, m_lines, [this] { return m_legend.window() != nullptr; },
-                 [this] { return m_curveSet.axisTitle(); }, [this] { ShowPointAgain(); },
+                 m_pointLink.currentCurve(), m_lines, [this] { return m_legend.window() != nullptr; },
+                 [this] { return m_curveSet.axisTitle(); }, [this] { m_pointLink.ShowPointAgain(); },
                  [this] { m_formulas.RecompileFormulas(); }, [this] { m_formulas.FormulaRecordsChanged(); },
                  [this] { UpdateAfterDataChange(true); }, [this] { m_axes.RescaleY(); }, [this] { RecalcPlotRect(); },
                  [this] {
@@ -168,8 +184,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
            [this] { return m_axes.numberFormat(); },
            [this](const frame::TimeMarkerFormat& format) { m_parts.frame.graphs().SetTimeMarkerFormat(format); }})
     , m_input({*this, m_state, m_parts.frame, m_parts.windows, m_tools, m_selection, m_legend, m_axes, m_pastes,
-               [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; }, [this] { HidePointDialog(); },
-               [this] { curveClipboard().PasteFromClipboard(false, false); },
+               [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
+               [this] { m_pointLink.HidePointDialog(); }, [this] { curveClipboard().PasteFromClipboard(false, false); },
                [this](PixelPoint at) { return HitTest(at.x, at.y); }, [this] { return Pipeline().HasVisibleCurves(); },
                [this] { return ViewCommandRoute(); }})
     , m_curveSet({*this,
@@ -180,7 +196,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   m_parts.windows,
                   m_parts.frame.graphs(),
                   m_tableLink,
-                  m_currentCurve,
+                  m_pointLink.currentCurve(),
                   m_repairs,
                   m_formulas,
                   m_axes,
@@ -192,11 +208,11 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                       if (m_parts.formulaDeleting)
                           m_parts.formulaDeleting(*this, formula);
                   },
-                  [this] { HidePointDialog(); },
+                  [this] { m_pointLink.HidePointDialog(); },
                   [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); },
                   [this] { RecalcPlotRect(); }})
     , m_liveData({*this, m_state, m_modelData, m_parts.frame.graphs(), m_tableLink, m_formulas, m_axes, m_parts.fitting,
-                  [this] { ForgetShownPoint(); }, [this] { UpdateFrameTitle(); }})
+                  [this] { m_pointLink.ForgetShownPoint(); }, [this] { UpdateFrameTitle(); }})
 {
     RegisterGraphStrings();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -249,7 +265,6 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     RegisterContextMenuStrings();
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(MakeCurveTransferWindow());
     m_labels.MakeTextBoxes();
-    m_pointSubject = MakePointSubject();
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
@@ -281,11 +296,6 @@ void CGraphView::BuildNewGraph(bool timeGraph)
                                                      m_state.m_tSync != 0, m_state.m_xSync != 0);
 }
 
-PointDialogGraph& CGraphView::pointSubject()
-{
-    return *m_pointSubject;
-}
-
 void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
 {
     RefreshAfterChange(curveSetChanged, m_state.m_xAxis.rescaleOnCurveChange != 0);
@@ -298,7 +308,7 @@ void CGraphView::UpdateAfterValueChange()
 
 void CGraphView::RefreshAfterChange(bool curveSetChanged, bool rescaleX)
 {
-    ForgetShownPoint();
+    m_pointLink.ForgetShownPoint();
     if (m_parts.windows.formulaPropagation() >= 0)
         m_parts.windows.setFormulaPropagation(1);
     // A rebuild another change asked for stays pending.
@@ -326,7 +336,7 @@ CGraphView::~CGraphView()
 {
     if (m_parts.graphClosing)
         m_parts.graphClosing(*this);
-    HidePointDialog();
+    m_pointLink.HidePointDialog();
     if (auto* document = dynamic_cast<CGraphDoc*>(GetDocument()))
         document->m_closing = 1;
     m_tableLink.CloseWithGraph();
@@ -363,18 +373,6 @@ bool CGraphView::FrameIsNormal() const
 {
     const QWidget* frame = parentWidget();
     return !frame || !(frame->isMaximized() || frame->isMinimized());
-}
-
-void CGraphView::PutPointDialogAway()
-{
-    PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr;
-    if (!dialog)
-        return;
-    // A value typed into the dialog and not yet taken is taken first.
-    dialog->TakeTypedValue();
-    HidePointDialog();
-    for (CGraphView* graph : OtherGraphs())
-        graph->HidePointDialog();
 }
 
 std::vector<CGraphView*> CGraphView::OtherGraphs() const
@@ -452,7 +450,7 @@ void CGraphView::OnActivateView(bool active)
         return;
     }
     if (newlyActive)
-        PutPointDialogAway();
+        m_pointLink.PutPointDialogAway();
     UpdateFrameTitle();
     const QWidget* window = parentWidget();
     if (!window || !window->isMinimized())
@@ -542,7 +540,7 @@ void CGraphView::OnDuplicateGraph()
 
 void CGraphView::RecalcPlotRect()
 {
-    ForgetShownPoint();
+    m_pointLink.ForgetShownPoint();
     m_state.RecalcPlotFrame(width(), height());
     m_state.m_layoutChanged = 1;
     update();
@@ -553,7 +551,7 @@ void CGraphView::resizeEvent(QResizeEvent* event)
     frame::CView::resizeEvent(event);
     m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
     // The point it showed is drawn elsewhere now.
-    HidePointDialog();
+    m_pointLink.HidePointDialog();
 }
 
 void CGraphView::BuildStrokes(bool measuring)
@@ -590,7 +588,7 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
     // the shape editing and the selected objects end, and a paste goes to
     // the usual place, not where a context menu last opened.
     m_tools.EndShapeEditing();
-    HidePointDialog();
+    m_pointLink.HidePointDialog();
     m_selection.group().Clear();
     m_pastes.MenuDone();
     update();
@@ -617,7 +615,7 @@ void CGraphView::ShowNewTimeState()
     m_state.RecalcPlotFrame(width(), height());
     // A time graph whose current time alone moved keeps its points in place.
     if (!m_cross.PlacedOnPresentAxes())
-        ForgetShownPoint();
+        m_pointLink.ForgetShownPoint();
     m_state.m_rebuildStrokes = 1;
     update();
     if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber)

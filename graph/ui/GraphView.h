@@ -1,12 +1,10 @@
 #pragma once
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
-#include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
 #include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
-#include "graph/PointDialogPort.h"
 #include "graph/XDatasetLink.h"
 #include "graph/ui/GraphAnnotationOptions.h"
 #include "graph/ui/GraphAnnotationPastes.h"
@@ -20,6 +18,7 @@
 #include "graph/ui/GraphLegend.h"
 #include "graph/ui/GraphLines.h"
 #include "graph/ui/GraphLiveData.h"
+#include "graph/ui/GraphPointLink.h"
 #include "graph/ui/GraphSelection.h"
 #include "graph/ui/GraphTools.h"
 #include "graph/ui/GraphWindowParts.h"
@@ -134,9 +133,6 @@ public:
 
     // "Curve format and name" and what follows it, and renamed model functions.
     GraphCurveFormats& formats() { return m_formats; }
-    // The point dialog shows the point it shows of this graph again, with
-    // the names and number formats as they are now.
-    void ShowPointAgain();
     // The graph as the options sheet sets it (GraphViewOptionsTarget.cpp).
     std::unique_ptr<OptionsTargetWindow> MakeOptionsTargetWindow();
 
@@ -150,16 +146,14 @@ public:
     // What lies under the client point (x, y): a selection number, or one of
     // the axis results of HitTestGraph; the stroke point hit, -1 for none.
     GraphHit HitTest(int x, int y);
-    // The current curve and the current points of the graph's curves.
-    CurrentCurve& currentCurve() { return m_currentCurve; }
+    // The point dialog's link to the graph: the graph as the dialog sees
+    // it, the current curve, the dialog shown, hidden or put away.
+    GraphPointLink& pointLink() { return m_pointLink; }
 
     // The lines and the cross marker over the point dialog's point.
     GraphLines& lines() { return m_lines; }
     GraphCrossMarker& cross() { return m_cross; }
     const GraphCrossMarker& cross() const { return m_cross; }
-    // Ends all editing before a command on the whole project or the time
-    // bar: the shape editing, and the point dialog leaves the graph.
-    void EndEditing();
     // The interaction tools: the drawing tool waiting, the line being drawn,
     // the editing of a line's shape, the gestures of the mouse.
     GraphTools& tools() { return m_tools; }
@@ -188,8 +182,6 @@ public:
     // The graph's link to its data table window.
     GraphTableLink& tableLink() { return m_tableLink; }
     const GraphTableLink& tableLink() const { return m_tableLink; }
-    // The graph as the point dialog sees it: its table edits cells through the dialog.
-    PointDialogGraph& pointSubject();
     // Command 23: brings the data table forward, or opens it.
     void OnOpenTableWindow();
     bool HasXDatasets() const override { return m_state.m_curves.xDatasetCount() > 0; }
@@ -221,7 +213,6 @@ private:
     friend class GraphViewOptionsTarget;
     friend class CChildFrame;
     friend class GraphViewTesting;
-    friend class GraphPointSubject;
     // The analysis and smoothing dialogs work on the graphs' states, which
     // their services hand them.
     friend class ProgramAnalysisServices;
@@ -255,9 +246,6 @@ private:
     AnchorGeometry AnnotationGeometry() const;
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
-    // A graph window becoming the active one: the point dialog and its cross
-    // leave whichever graph they show.
-    void PutPointDialogAway();
 
     GraphViewState m_state;
     GraphWindowParts m_parts;
@@ -266,7 +254,7 @@ private:
     WINDOWPLACEMENT m_restoredPlacement;
     GraphRecordRepairs m_repairs;
     StrokePainter m_strokePainter;
-    CurrentCurve m_currentCurve;
+    GraphPointLink m_pointLink;
     // The text labels and free-form lines selected together; the lines,
     // labels and tools made after it select into its group.
     GraphSelection m_selection;
@@ -276,9 +264,6 @@ private:
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
     // The graph as its curve commands see it (GraphViewCurveTransfer.cpp).
     std::unique_ptr<CurveTransferWindow> MakeCurveTransferWindow();
-    // The graph as the point dialog sees it (GraphViewPointSubject.cpp).
-    std::unique_ptr<PointDialogGraph> m_pointSubject;
-    std::unique_ptr<PointDialogGraph> MakePointSubject();
     // The lines, and the free-form line whose vertices the point dialog
     // shows, which the tools move.
     GraphLines m_lines;
@@ -295,14 +280,6 @@ private:
     GraphInput m_input;
     GraphCurveSet m_curveSet;
     GraphLiveData m_liveData;
-    // The current curve's point in the point dialog, from its first point
-    // inside the plot when it has none yet.
-    void ShowCurrentPoint();
-    // The point dialog leaves this graph.
-    void HidePointDialog();
-    // The axes or the data changed: the point dialog's point of this graph
-    // (and its cross) would mark a wrong place or show old values.
-    void ForgetShownPoint();
 };
 
 // The graph windows of `graphs` in window order.

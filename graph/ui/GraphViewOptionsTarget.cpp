@@ -24,7 +24,7 @@ public:
     }
     void SyncTimeBar() override { m_view.UpdateFrameTitle(); }
     GraphTableLink& tableLink() override { return m_view.tableLink(); }
-    void ShowPointAgain() override { m_view.ShowPointAgain(); }
+    void ShowPointAgain() override { m_view.pointLink().ShowPointAgain(); }
 
 private:
     CGraphView& m_view;
