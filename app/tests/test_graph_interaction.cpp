@@ -147,7 +147,7 @@ TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAnd
 
     // The window grows: anchored at the right edge, the legend moves along.
     view->parentWidget()->resize(740, 480);
-    view->RecalcPlotRect();
+    view->plot().RecalcPlotRect();
     paint();
     EXPECT_EQ(legend.x(), view->width() - p.width - 200);
 
@@ -292,7 +292,7 @@ TEST_F(GraphInteractionTest, MiddleButtonZoomsIntoTheBand)
     GraphState(*view).m_xMax = 10;
     GraphState(*view).m_yMin = 0;
     GraphState(*view).m_yMax = 10;
-    view->RecalcPlotRect();
+    view->plot().RecalcPlotRect();
     paint();
     const PixelRect plot = GraphState(*view).m_plotRect;
     const double sx = GraphState(*view).m_pixelsPerUnit[0];

@@ -237,7 +237,7 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
         own->m_state.m_drawnOnce = 0;
         if (wasMaximized)
             othersFollowWhatIsSeen();
-        own->DropStrokePoints();
+        own->plot().DropStrokePoints();
         // Nor does the point dialog show one of its points.
         own->pointLink().HidePointDialog();
         own->m_state.m_layoutChanged = 1;
@@ -259,6 +259,6 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
     if (wasMinimized) {
         own->m_state.m_legendOutdated = 1;
         own->m_state.m_rebuildStrokes = 1;
-        own->RecalcPlotRect();
+        own->plot().RecalcPlotRect();
     }
 }

@@ -1,6 +1,5 @@
 #include "graph/ui/GraphView.h"
 
-#include "graph/GraphLines.h"
 
 #include "core/AppSettings.h"
 #include "core/FitStateEdits.h"
@@ -29,9 +28,6 @@
 #include "graph/LiveRanges.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/NewGraph.h"
-#include "graph/StrokeBuilder.h"
-#include "graph/SymbolWindow.h"
-#include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphOptionsTarget.h"
@@ -48,7 +44,6 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <cmath>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -57,11 +52,6 @@ namespace {
 
 // How far a copy of a graph window lies right of and below its source.
 constexpr int kCascadeStep = 24;
-
-PixelRect toPixelRect(const QRect& rect)
-{
-    return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
-}
 
 } // namespace
 
@@ -85,9 +75,15 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                       if (m_parts.openFormula)
                           m_parts.openFormula(*this);
                   }})
+    , m_plot({*this, m_state, m_formulas, m_tableLink, m_pointLink, m_legend, m_labels, m_lines, m_parts.windows,
+              [this]() -> StrokeList& { return GetGraphDoc().m_strokes; },
+              [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
+              [this] { return m_parts.frame.graphs().sliderState().logTimeScale != 0; },
+              [this] { return m_parts.project.projectClosing(); }, m_parts.refreshProgramWindows,
+              [this] { FollowFormulaEditor(); }})
     , m_pointLink({m_state, m_modelData, m_cross, m_legend, m_tools, m_lines,
-                   [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; }, [this] { BuildStrokes(); },
-                   [this]() -> const StrokeList& { return DeviceStrokes(); },
+                   [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
+                   [this] { m_plot.BuildStrokes(); }, [this]() -> const StrokeList& { return m_plot.DeviceStrokes(); },
                    [this](bool cut) {
                        if (cut)
                            curveClipboard().OnCutCurve();
@@ -122,7 +118,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                        others.push_back(&graph->m_lines);
                    return others;
                },
-               [this]() -> const StrokeList& { return DeviceStrokes(); },
+               [this]() -> const StrokeList& { return m_plot.DeviceStrokes(); },
                [this] { return curveClipboard().CurveNamesInUse(); },
                [this] { return m_curveSet.axisTitle(); },
                [this] { m_formulas.RecompileFormulas(); },
@@ -138,9 +134,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                     m_lines.PaintAbove(painter, annotation, origin);
                 }})
     , m_axes({*this, m_state, m_modelData, m_parts.frame, m_parts.settings, m_tableLink, [this] { return Pipeline(); },
-              [this](bool measuring) { BuildStrokes(measuring); }, [this] { update(); }, [this] { RecalcPlotRect(); },
-              [this] { ShowNewTimeState(); }, [this] { m_pointLink.ForgetShownPoint(); },
-              [this](int32_t j) { m_formulas.EvaluateFormulaCurve(j); }, [this] { UpdateFrameTitle(); },
+              [this](bool measuring) { m_plot.BuildStrokes(measuring); }, [this] { update(); },
+              [this] { m_plot.RecalcPlotRect(); }, [this] { ShowNewTimeState(); },
+              [this] { m_pointLink.ForgetShownPoint(); }, [this](int32_t j) { m_formulas.EvaluateFormulaCurve(j); },
+              [this] { UpdateFrameTitle(); },
               [this] {
                   std::vector<GraphAxes*> axes;
                   for (CGraphView* graph : OtherGraphs())
@@ -166,18 +163,18 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                    auto* graph = dynamic_cast<CGraphView*>(m_parts.frame.GraphView(windowNumber));
                    return graph ? &graph->m_cross : nullptr;
                }})
-    , m_formats({*this, m_state, m_modelData,
-                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
-                 m_pointLink.currentCurve(), m_lines, [this] { return m_legend.window() != nullptr; },
-                 [this] { return m_curveSet.axisTitle(); }, [this] { m_pointLink.ShowPointAgain(); },
-                 [this] { m_formulas.RecompileFormulas(); }, [this] { m_formulas.FormulaRecordsChanged(); },
-                 [this] { UpdateAfterDataChange(true); }, [this] { m_axes.RescaleY(); }, [this] { RecalcPlotRect(); },
-                 [this] {
-                     std::vector<GraphCurveFormats*> formats;
-                     for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
-                         formats.push_back(&graph->m_formats);
-                     return formats;
-                 }})
+    , m_formats(
+          {*this, m_state, m_modelData, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
+           m_tableLink, m_pointLink.currentCurve(), m_lines, [this] { return m_legend.window() != nullptr; },
+           [this] { return m_curveSet.axisTitle(); }, [this] { m_pointLink.ShowPointAgain(); },
+           [this] { m_formulas.RecompileFormulas(); }, [this] { m_formulas.FormulaRecordsChanged(); },
+           [this] { UpdateAfterDataChange(true); }, [this] { m_axes.RescaleY(); }, [this] { m_plot.RecalcPlotRect(); },
+           [this] {
+               std::vector<GraphCurveFormats*> formats;
+               for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
+                   formats.push_back(&graph->m_formats);
+               return formats;
+           }})
     , m_annotationOptions(
           {*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_labels,
            m_legend, m_selection.group(), [this] { return AnnotationGeometry(); },
@@ -186,8 +183,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_input({*this, m_state, m_parts.frame, m_parts.windows, m_tools, m_selection, m_legend, m_axes, m_pastes,
                [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
                [this] { m_pointLink.HidePointDialog(); }, [this] { curveClipboard().PasteFromClipboard(false, false); },
-               [this](PixelPoint at) { return HitTest(at.x, at.y); }, [this] { return Pipeline().HasVisibleCurves(); },
-               [this] { return ViewCommandRoute(); }})
+               [this](PixelPoint at) { return m_plot.HitTest(at.x, at.y); },
+               [this] { return Pipeline().HasVisibleCurves(); }, [this] { return ViewCommandRoute(); }})
     , m_curveSet({*this,
                   m_state,
                   m_modelData,
@@ -210,7 +207,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   },
                   [this] { m_pointLink.HidePointDialog(); },
                   [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); },
-                  [this] { RecalcPlotRect(); }})
+                  [this] { m_plot.RecalcPlotRect(); }})
     , m_liveData({*this, m_state, m_modelData, m_parts.frame.graphs(), m_tableLink, m_formulas, m_axes, m_parts.fitting,
                   [this] { m_pointLink.ForgetShownPoint(); }, [this] { UpdateFrameTitle(); }})
 {
@@ -369,12 +366,6 @@ GraphFrameWindow* CGraphView::Frame() const
     return dynamic_cast<GraphFrameWindow*>(parentWidget());
 }
 
-bool CGraphView::FrameIsNormal() const
-{
-    const QWidget* frame = parentWidget();
-    return !frame || !(frame->isMaximized() || frame->isMinimized());
-}
-
 std::vector<CGraphView*> CGraphView::OtherGraphs() const
 {
     std::vector<CGraphView*> graphs;
@@ -503,7 +494,7 @@ void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 void CGraphView::OnDuplicateGraph()
 {
     auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (window && !FrameIsNormal())
+    if (window && !m_plot.FrameIsNormal())
         window->showNormal();
     GRAPHRECORD record;
     SaveToGraphRecord(record);
@@ -538,48 +529,12 @@ void CGraphView::OnDuplicateGraph()
         m_parts.graphsChanged();
 }
 
-void CGraphView::RecalcPlotRect()
-{
-    m_pointLink.ForgetShownPoint();
-    m_state.RecalcPlotFrame(width(), height());
-    m_state.m_layoutChanged = 1;
-    update();
-}
-
 void CGraphView::resizeEvent(QResizeEvent* event)
 {
     frame::CView::resizeEvent(event);
-    m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
+    m_state.UpdatePlotLayout(width(), height(), m_plot.FrameIsNormal());
     // The point it showed is drawn elsewhere now.
     m_pointLink.HidePointDialog();
-}
-
-void CGraphView::BuildStrokes(bool measuring)
-{
-    m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
-    CurvePipeline pipeline = Pipeline();
-    StrokeBuildOptions options;
-    options.clientWidth = width();
-    options.clientHeight = height();
-    options.logTimeScale = m_parts.frame.graphs().sliderState().logTimeScale != 0;
-    options.measuring = measuring;
-    ::BuildStrokes(pipeline, m_parts.frame.formatTables(), options, GetGraphDoc().m_strokes);
-    m_state.m_rebuildStrokes = 0;
-    // Strokes built for a minimised graph (one opened minimised with a
-    // project, a table's refill, a rescale's measuring) lose their points as
-    // the graph's did when it was minimised; the extents measured stay.
-    if (const QWidget* window = parentWidget(); window && window->isMinimized()) {
-        DropStrokePoints();
-        return;
-    }
-    m_tableLink.StrokesRebuilt();
-}
-
-void CGraphView::DropStrokePoints()
-{
-    const GraphDataTable* table = m_tableLink.table();
-    GetGraphDoc().m_strokes.Release(table && table->Visible());
-    m_tableLink.StrokesRebuilt();
 }
 
 void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
@@ -631,117 +586,7 @@ void CGraphView::paintEvent(QPaintEvent* event)
 
 void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
 {
-    painter.fillRect(clip, Qt::white);
-    if (m_state.m_suspendDrawing != 0)
-        return;
-    if (clip.isEmpty())
-        return;
-    m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
-    m_state.m_drawnOnce = 1;
-    if (m_parts.project.projectClosing())
-        return;
-    // New data or limits need new strokes; a new size alone only scales them.
-    if (m_state.m_rebuildStrokes != 0 ||
-        (m_state.m_layoutChanged != 0 && m_state.m_layoutChanged != GraphViewState::kLayoutChangedKeepStrokes)) {
-        *m_parts.windows.breakShown() = 0;
-        BuildStrokes();
-        // The formulas computed for the strokes show their new states in
-        // their windows, unless a pass of the curve updates or of the time
-        // synchronisation is under way, which shows them once at its end.
-        if (m_state.m_curves.formulaCount() > 0 && m_parts.windows.refreshProgramsOnRedraw() &&
-            m_parts.refreshProgramWindows)
-            m_parts.refreshProgramWindows();
-    }
-    m_state.m_layoutChanged = 0;
-    // Every paint follows the client area, also after a plain resize such as
-    // tiling: the legend goes to its anchors, or inside the smaller window.
-    m_legend.PlaceInWindow();
-    m_legend.Upkeep();
-    FollowFormulaEditor();
-    m_labels.PlaceTextLabels();
-
-    const frame::FormatTables& tables = m_parts.frame.formatTables();
-    DrawAxis(painter, AxisKind::X, m_state.m_xMin * m_state.m_xAxis.multiplier,
-             m_state.m_xMax * m_state.m_xAxis.multiplier, m_state, tables);
-    if (m_state.m_logAbsY != 0) {
-        const double decades = std::log10(m_state.m_yAxis.multiplier);
-        DrawAxis(painter, AxisKind::Y, m_state.m_logYLimits[0] + decades, m_state.m_logYLimits[1] + decades, m_state,
-                 tables);
-    } else {
-        DrawAxis(painter, AxisKind::Y, m_state.m_yMin * m_state.m_yAxis.multiplier,
-                 m_state.m_yMax * m_state.m_yAxis.multiplier, m_state, tables);
-    }
-    DrawStrokes(painter, clip);
-    m_lines.Paint(painter);
-    m_state.m_rebuildStrokes = 0;
-}
-
-const CURVEFORMAT& CGraphView::StrokeFormat(int stroke) const
-{
-    const CurveSet& curves = m_state.m_curves;
-    const int32_t fixedCurves = curves.modelFunctionCount() + curves.modelCurveCount();
-    const int32_t selection =
-        stroke < fixedCurves ? stroke : fixedCurves + curves.shownCurves()[static_cast<size_t>(stroke - fixedCurves)];
-    return curves.Format(*curves.CurveOfStroke(selection));
-}
-
-GraphHitAreas CGraphView::HitAreas()
-{
-    GraphHitAreas areas;
-    areas.plot = m_state.m_plotRect;
-    areas.axisBands = m_state.m_edgeBands;
-    areas.hasData = Pipeline().HasCurvesToDraw();
-    return areas;
-}
-
-const StrokeList& CGraphView::DeviceStrokes()
-{
-    StrokeList& strokes = GetGraphDoc().m_strokes;
-    for (size_t i = 0; i < strokes.size(); ++i)
-        strokes[i].ConvertToDevice(width(), height(), m_state.m_pixelClamp);
-    return strokes;
-}
-
-GraphHit CGraphView::HitTest(int x, int y)
-{
-    // Lines lie over the curves.
-    if (const int32_t line = lines::HitTestLines(m_state, {x, y}, m_parts.frame.formatTables().lineWidths); line >= 0)
-        return {line, -1};
-    return HitTestGraph({x, y}, HitAreas(), m_state, DeviceStrokes());
-}
-
-void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
-{
-    const CGraphDoc& document = GetGraphDoc();
-    const int shown =
-        std::min(m_state.m_curves.shownCurveCount(), static_cast<int>(m_state.m_curves.shownCurves().size()));
-    const int curves = std::min(static_cast<int>(document.m_strokes.size()),
-                                m_state.m_curves.modelFunctionCount() + m_state.m_curves.modelCurveCount() + shown);
-    int symbolMargin = 0;
-    for (int i = 0; i < curves; ++i) {
-        const CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];
-        if (StrokeFormat(i).symbols > 0)
-            symbolMargin = std::max(symbolMargin, stroke.m_symbolSize + stroke.m_symbolEdge);
-    }
-    CurvePaintArea area;
-    area.lineClip = Grown(m_state.m_plotRect, 1);
-    area.symbolClip = Grown(m_state.m_plotRect, symbolMargin);
-    area.symbolTest = Intersected(area.lineClip, Grown(toPixelRect(clip), symbolMargin));
-    const double yMin = m_state.m_logAbsY != 0 ? m_state.m_logYLimits[0] : m_state.m_yMin;
-    const double yMax = m_state.m_logAbsY != 0 ? m_state.m_logYLimits[1] : m_state.m_yMax;
-    area.symbolValues = WidenedSymbolWindow(m_state.m_xMin, m_state.m_xMax, yMin, yMax, m_state.m_isTimeGraph != 0);
-    area.logAbsY = m_state.m_logAbsY != 0;
-    const frame::FormatTables& tables = m_parts.frame.formatTables();
-    const ThinLineSplit split{tables.thinLineStep, tables.thinLineLowerRatio, tables.thinLineUpperRatio};
-
-    for (int i = 0; i < curves; ++i) {
-        CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];
-        if (stroke.PointCount() == 0)
-            continue;
-        stroke.ConvertToDevice(width(), height(), m_state.m_pixelClamp);
-        m_strokePainter.Draw(painter, stroke, split, area, StrokeFormat(i).symbols > 0);
-    }
-    painter.setClipping(false);
+    m_plot.Draw(painter, clip);
 }
 
 std::vector<CGraphView*> GraphViewsOf(const frame::GraphRegistry& graphs)

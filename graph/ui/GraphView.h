@@ -18,11 +18,11 @@
 #include "graph/ui/GraphLegend.h"
 #include "graph/ui/GraphLines.h"
 #include "graph/ui/GraphLiveData.h"
+#include "graph/ui/GraphPlot.h"
 #include "graph/ui/GraphPointLink.h"
 #include "graph/ui/GraphSelection.h"
 #include "graph/ui/GraphTools.h"
 #include "graph/ui/GraphWindowParts.h"
-#include "graph/ui/StrokePainter.h"
 #include "graph/ui/TextBox.h"
 
 #include <QPointer>
@@ -76,17 +76,8 @@ public:
     void UpdateDocumentTitle();
     // Draws the graph for the clip rectangle `clip`.
     void OnDraw(QPainter& painter, const QRect& clip);
-    // The client size changed or the window was restored: the next paint
-    // lays the graph out anew.
-    void RecalcPlotRect();
-    // Rebuilds the document's strokes from the data for the present client
-    // size (under the data lock).
-    void BuildStrokes(bool measuring = false);
-    // A minimised graph keeps no points of its strokes: they are built anew
-    // when it shows. A data table in sight keeps the strokes it refers to by
-    // number, emptied, and shows the points plotted now: none. BuildStrokes
-    // does it for a graph that is minimised.
-    void DropStrokePoints();
+    // The plot: its layout, the strokes built, drawn and hit.
+    GraphPlot& plot() { return m_plot; }
     // The graph's state and its curves, to read.
     const GraphViewState& state() const { return m_state; }
     const CurveSet& curves() const { return m_state.m_curves; }
@@ -143,9 +134,6 @@ public:
     // caption follow.
     void Rename(const std::string& title);
 
-    // What lies under the client point (x, y): a selection number, or one of
-    // the axis results of HitTestGraph; the stroke point hit, -1 for none.
-    GraphHit HitTest(int x, int y);
     // The point dialog's link to the graph: the graph as the dialog sees
     // it, the current curve, the dialog shown, hidden or put away.
     GraphPointLink& pointLink() { return m_pointLink; }
@@ -230,18 +218,8 @@ private:
     void BuildRestoredGraph(GRAPHRECORD&& record);
     void BuildNewGraph(bool timeGraph);
     GraphFrameWindow* Frame() const;
-    bool FrameIsNormal() const;
-    // The strokes of the document that show curves, with their symbols.
-    void DrawStrokes(QPainter& painter, const QRect& clip);
-    // The look of the curve drawn as stroke `stroke`, numbered in drawing
-    // order (a selection numbers the curves otherwise).
-    const CURVEFORMAT& StrokeFormat(int stroke) const;
     // The visible ranges after a new current time or window, and new strokes.
     void ShowNewTimeState();
-    // The plot's axis areas and whether its curves can be hit.
-    GraphHitAreas HitAreas();
-    // The document's strokes with device points for the present client size.
-    const StrokeList& DeviceStrokes();
     // The geometry the anchors of the labels, lines and legend measure against.
     AnchorGeometry AnnotationGeometry() const;
     // Graph views of the registry other than this one.
@@ -253,7 +231,7 @@ private:
     GraphFormulas m_formulas;
     WINDOWPLACEMENT m_restoredPlacement;
     GraphRecordRepairs m_repairs;
-    StrokePainter m_strokePainter;
+    GraphPlot m_plot;
     GraphPointLink m_pointLink;
     // The text labels and free-form lines selected together; the lines,
     // labels and tools made after it select into its group.

@@ -91,7 +91,7 @@ GraphToolParts CGraphView::MakeToolParts()
     parts.annotationGeometry = [this] { return AnnotationGeometry(); };
     parts.zoomToBand = [this](PixelPoint anchor, PixelPoint end) { m_axes.ZoomToBand(anchor, end); };
     parts.clickCurve = [this](PixelPoint at) {
-        return m_pointLink.currentCurve().Click(m_state, DeviceStrokes(), HitAreas(), at);
+        return m_pointLink.currentCurve().Click(m_state, m_plot.DeviceStrokes(), m_plot.HitAreas(), at);
     };
     parts.showCurrentPoint = [this] { m_pointLink.ShowCurrentPoint(); };
     parts.showLineVertex = [this](int32_t line) { m_lines.ShowLineVertex(line); };

@@ -19,7 +19,7 @@ public:
     void RefitLabel(int32_t index, const LABELRECORD& old) override { m_view.labels().RefitLabel(index, old); }
     void Redraw() override
     {
-        m_view.RecalcPlotRect();
+        m_view.plot().RecalcPlotRect();
         m_view.repaint();
     }
     void SyncTimeBar() override { m_view.UpdateFrameTitle(); }
