@@ -122,7 +122,7 @@ void CChildFrame::RebuildCaption()
         }
         active->m_state.SetTitle(FirstFreeGraphName(otherNames, m_mainFrame.graphs().graphCount()));
         SetOwnTitle(active->m_state.m_title);
-        active->UpdateDocumentTitle();
+        active->graphTitle().UpdateDocumentTitle();
     }
     // Every window names its own graph: the main title shows the caption of
     // the maximised window that is active, and the Window menu every caption.

@@ -1,6 +1,5 @@
 #include "graph/ui/GraphView.h"
 
-
 #include "core/AppSettings.h"
 #include "core/FitStateEdits.h"
 #include "core/FittingState.h"
@@ -33,7 +32,6 @@
 #include "graph/ui/GraphOptionsTarget.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "platform/TextFormat.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -81,6 +79,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
               [this] { return m_parts.frame.graphs().sliderState().logTimeScale != 0; },
               [this] { return m_parts.project.projectClosing(); }, m_parts.refreshProgramWindows,
               [this] { FollowFormulaEditor(); }})
+    , m_graphTitle(
+          {*this, m_state, m_tableLink, m_parts.frame, [this] { return GetDocument(); }, [this] { return Frame(); }})
     , m_pointLink({m_state, m_modelData, m_cross, m_legend, m_tools, m_lines,
                    [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
                    [this] { m_plot.BuildStrokes(); }, [this]() -> const StrokeList& { return m_plot.DeviceStrokes(); },
@@ -231,7 +231,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     m_parts.project.setProjectClosing(false);
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
     OnCommand(cmd::AxisAndSliderLimits, [this] { m_axes.OnAxisAndSliderLimits(); });
-    OnCommand(cmd::RenameGraph, [this] { OnChangeGraphTitle(); });
+    OnCommand(cmd::RenameGraph, [this] { m_graphTitle.OnChangeGraphTitle(); });
     m_formats.RegisterCommands(*this);
     OnCommand(graphCmd::CurrentTimeValue, [this] { m_axes.OnCurrentTimeValue(); });
     OnCommand(graphCmd::MarginsAndAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::Margins); });
@@ -346,7 +346,7 @@ CGraphView::~CGraphView()
         return;
     for (int32_t n = number; n < static_cast<int32_t>(frame.graphs().views().size()); ++n) {
         if (auto* graph = dynamic_cast<CGraphView*>(frame.GraphView(n)))
-            graph->Renumber(n);
+            graph->m_graphTitle.Renumber(n);
     }
     if (auto* active = dynamic_cast<CGraphView*>(frame.GraphView(frame.graphs().activeGraph())))
         active->UpdateFrameTitle();
@@ -390,7 +390,7 @@ void CGraphView::OnInitialUpdate()
     m_state.RecalcPlotFrame(width(), height());
     m_state.m_plotRect = RoundPlotFrame(m_state.m_plotFrame);
     if (m_state.m_builtFromRecord != 0 && !m_state.m_title.empty()) {
-        UpdateDocumentTitle();
+        m_graphTitle.UpdateDocumentTitle();
         if (frame)
             frame->SetOwnTitle(m_state.m_title);
     }
@@ -453,25 +453,6 @@ void CGraphView::OnActivateView(bool active)
         }
     }
     setFocus();
-}
-
-void CGraphView::UpdateDocumentTitle()
-{
-    if (frame::CDocument* document = GetDocument())
-        document->SetTitle(platform::formatText("%d: %s", {m_state.m_windowNumber + 1, m_state.m_title}));
-    m_tableLink.TitleChanged();
-}
-
-void CGraphView::Renumber(int32_t number)
-{
-    m_state.m_windowNumber = number;
-    for (FormulaCurve& formula : m_state.m_curves.formulas())
-        formula.viewData.graph = number;
-    UpdateDocumentTitle();
-    if (GraphFrameWindow* frame = Frame()) {
-        frame->SetWindowNumber(number);
-        frame->RebuildCaption();
-    }
 }
 
 void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const

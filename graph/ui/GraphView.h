@@ -21,6 +21,7 @@
 #include "graph/ui/GraphPlot.h"
 #include "graph/ui/GraphPointLink.h"
 #include "graph/ui/GraphSelection.h"
+#include "graph/ui/GraphTitle.h"
 #include "graph/ui/GraphTools.h"
 #include "graph/ui/GraphWindowParts.h"
 #include "graph/ui/TextBox.h"
@@ -69,11 +70,8 @@ public:
     void OnDuplicateGraph();
     // Fills `record` from the graph and its window.
     void SaveToGraphRecord(GRAPHRECORD& record) const;
-    // The window number after a graph before it went: frame, document title
-    // and the formula editors' records follow.
-    void Renumber(int32_t number);
-    // The document title "%d: %s" of the window number + 1 and the name.
-    void UpdateDocumentTitle();
+    // The graph's name and the titles that follow it.
+    GraphTitle& graphTitle() { return m_graphTitle; }
     // Draws the graph for the clip rectangle `clip`.
     void OnDraw(QPainter& painter, const QRect& clip);
     // The plot: its layout, the strokes built, drawn and hit.
@@ -126,13 +124,6 @@ public:
     GraphCurveFormats& formats() { return m_formats; }
     // The graph as the options sheet sets it (GraphViewOptionsTarget.cpp).
     std::unique_ptr<OptionsTargetWindow> MakeOptionsTargetWindow();
-
-    // Command 1061: "New graph title", the graph's name into the titles of
-    // its document and frame.
-    void OnChangeGraphTitle();
-    // The graph takes name `title`: its document title and its frame's
-    // caption follow.
-    void Rename(const std::string& title);
 
     // The point dialog's link to the graph: the graph as the dialog sees
     // it, the current curve, the dialog shown, hidden or put away.
@@ -232,6 +223,7 @@ private:
     WINDOWPLACEMENT m_restoredPlacement;
     GraphRecordRepairs m_repairs;
     GraphPlot m_plot;
+    GraphTitle m_graphTitle;
     GraphPointLink m_pointLink;
     // The text labels and free-form lines selected together; the lines,
     // labels and tools made after it select into its group.
