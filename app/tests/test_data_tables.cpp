@@ -873,7 +873,7 @@ protected:
         format.line = -std::abs(format.line);
         format.symbols = -std::abs(format.symbols);
         s.CountStrokes();
-        graph->UpdateAfterDataChange(true);
+        graph->refresh().UpdateAfterDataChange(true);
         graph->grab();
         tables::CWksView* table = OpenTable(*graph);
         if (table && allData)

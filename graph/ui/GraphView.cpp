@@ -60,7 +60,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_formulas({*this, m_state, m_modelData, m_parts.settings, m_parts.windows, m_tableLink, m_parts.formulas,
                   m_parts.formulaRunner, [this] { return m_curveSet.CurveReferences(); },
                   [this] { return m_curveSet.axisTitle(); }, [this] { m_pointLink.HidePointDialog(); },
-                  [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); }, m_parts.graphsChanged,
+                  [this](bool curveSetChanged) { m_refresh.UpdateAfterDataChange(curveSetChanged); },
+                  m_parts.graphsChanged,
                   [this](int32_t formula, bool newState) {
                       if (m_parts.formulaComputed)
                           m_parts.formulaComputed(m_state.m_windowNumber, formula, newState);
@@ -81,6 +82,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
               [this] { FollowFormulaEditor(); }})
     , m_graphTitle(
           {*this, m_state, m_tableLink, m_parts.frame, [this] { return GetDocument(); }, [this] { return Frame(); }})
+    , m_refresh({*this, m_state, m_modelData, m_parts.windows, m_parts.frame.graphs(), m_axes, m_tableLink, m_pointLink,
+                 m_cross, [this] { UpdateFrameTitle(); }})
     , m_pointLink({m_state, m_modelData, m_cross, m_legend, m_tools, m_lines,
                    [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
                    [this] { m_plot.BuildStrokes(); }, [this]() -> const StrokeList& { return m_plot.DeviceStrokes(); },
@@ -135,7 +138,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                 }})
     , m_axes({*this, m_state, m_modelData, m_parts.frame, m_parts.settings, m_tableLink, [this] { return Pipeline(); },
               [this](bool measuring) { m_plot.BuildStrokes(measuring); }, [this] { update(); },
-              [this] { m_plot.RecalcPlotRect(); }, [this] { ShowNewTimeState(); },
+              [this] { m_plot.RecalcPlotRect(); }, [this] { m_refresh.ShowNewTimeState(); },
               [this] { m_pointLink.ForgetShownPoint(); }, [this](int32_t j) { m_formulas.EvaluateFormulaCurve(j); },
               [this] { UpdateFrameTitle(); },
               [this] {
@@ -163,18 +166,19 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                    auto* graph = dynamic_cast<CGraphView*>(m_parts.frame.GraphView(windowNumber));
                    return graph ? &graph->m_cross : nullptr;
                }})
-    , m_formats(
-          {*this, m_state, m_modelData, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
-           m_tableLink, m_pointLink.currentCurve(), m_lines, [this] { return m_legend.window() != nullptr; },
-           [this] { return m_curveSet.axisTitle(); }, [this] { m_pointLink.ShowPointAgain(); },
-           [this] { m_formulas.RecompileFormulas(); }, [this] { m_formulas.FormulaRecordsChanged(); },
-           [this] { UpdateAfterDataChange(true); }, [this] { m_axes.RescaleY(); }, [this] { m_plot.RecalcPlotRect(); },
-           [this] {
-               std::vector<GraphCurveFormats*> formats;
-               for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
-                   formats.push_back(&graph->m_formats);
-               return formats;
-           }})
+    , m_formats({*this, m_state, m_modelData,
+                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
+                 m_pointLink.currentCurve(), m_lines, [this] { return m_legend.window() != nullptr; },
+                 [this] { return m_curveSet.axisTitle(); }, [this] { m_pointLink.ShowPointAgain(); },
+                 [this] { m_formulas.RecompileFormulas(); }, [this] { m_formulas.FormulaRecordsChanged(); },
+                 [this] { m_refresh.UpdateAfterDataChange(true); }, [this] { m_axes.RescaleY(); },
+                 [this] { m_plot.RecalcPlotRect(); },
+                 [this] {
+                     std::vector<GraphCurveFormats*> formats;
+                     for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
+                         formats.push_back(&graph->m_formats);
+                     return formats;
+                 }})
     , m_annotationOptions(
           {*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_labels,
            m_legend, m_selection.group(), [this] { return AnnotationGeometry(); },
@@ -206,7 +210,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                           m_parts.formulaDeleting(*this, formula);
                   },
                   [this] { m_pointLink.HidePointDialog(); },
-                  [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); },
+                  [this](bool curveSetChanged) { m_refresh.UpdateAfterDataChange(curveSetChanged); },
                   [this] { m_plot.RecalcPlotRect(); }})
     , m_liveData({*this, m_state, m_modelData, m_parts.frame.graphs(), m_tableLink, m_formulas, m_axes, m_parts.fitting,
                   [this] { m_pointLink.ForgetShownPoint(); }, [this] { UpdateFrameTitle(); }})
@@ -291,36 +295,6 @@ void CGraphView::BuildNewGraph(bool timeGraph)
     InitNewGraph(m_state, settings);
     m_state.m_windowNumber = frame.RegisterGraphView(this, frame.graphs().graphCount(), m_state.m_isTimeGraph != 0,
                                                      m_state.m_tSync != 0, m_state.m_xSync != 0);
-}
-
-void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
-{
-    RefreshAfterChange(curveSetChanged, m_state.m_xAxis.rescaleOnCurveChange != 0);
-}
-
-void CGraphView::UpdateAfterValueChange()
-{
-    RefreshAfterChange(false, false);
-}
-
-void CGraphView::RefreshAfterChange(bool curveSetChanged, bool rescaleX)
-{
-    m_pointLink.ForgetShownPoint();
-    if (m_parts.windows.formulaPropagation() >= 0)
-        m_parts.windows.setFormulaPropagation(1);
-    // A rebuild another change asked for stays pending.
-    if (curveSetChanged)
-        m_state.m_legendOutdated = 1;
-    const bool y = m_state.m_yAxis.rescaleOnCurveChange != 0;
-    if (rescaleX && y)
-        m_axes.RescaleBoth();
-    else if (rescaleX)
-        m_axes.RescaleX();
-    else if (y)
-        m_axes.RescaleY();
-    m_state.m_rebuildStrokes = 1;
-    update();
-    m_tableLink.Refill();
 }
 
 void CGraphView::OnOpenTableWindow()
@@ -537,25 +511,6 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
         else
             popup.addAction(m_parts.frame.action(entry.id));
     }
-}
-
-void CGraphView::ShowNewTimeState()
-{
-    {
-        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        UpdateVisibleTimeRange(m_state, m_modelData, m_parts.frame.graphs().sliderState().logTimeScale != 0);
-        if (m_state.m_isTimeGraph == 0)
-            UpdateVisibleXRange(m_state, m_modelData);
-    }
-    UpdateXDatasetVisibleRanges(m_state);
-    m_state.RecalcPlotFrame(width(), height());
-    // A time graph whose current time alone moved keeps its points in place.
-    if (!m_cross.PlacedOnPresentAxes())
-        m_pointLink.ForgetShownPoint();
-    m_state.m_rebuildStrokes = 1;
-    update();
-    if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber)
-        UpdateFrameTitle();
 }
 
 void CGraphView::paintEvent(QPaintEvent* event)

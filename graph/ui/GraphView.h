@@ -20,6 +20,7 @@
 #include "graph/ui/GraphLiveData.h"
 #include "graph/ui/GraphPlot.h"
 #include "graph/ui/GraphPointLink.h"
+#include "graph/ui/GraphRefresh.h"
 #include "graph/ui/GraphSelection.h"
 #include "graph/ui/GraphTitle.h"
 #include "graph/ui/GraphTools.h"
@@ -110,15 +111,8 @@ public:
     // The axes, their limits and the graph's side of the time bar.
     GraphAxes& axes() { return m_axes; }
     frame::TimeBarGraph* timeBarGraph() override { return &m_axes; }
-    // The curves changed: rescales the axes whose options ask for it after a
-    // curve change and redraws from current data.
-    // Rescales by the axes' settings and redraws after the data changed;
-    // `curveSetChanged` marks the legend for rebuilding.
-    void UpdateAfterDataChange(bool curveSetChanged = false);
-    // Formula values changed in place, their X values did not: only the Y
-    // axis rescales (as its options ask after a curve change), so that the
-    // X windows of the t-synchronised graphs stay as they are.
-    void UpdateAfterValueChange();
+    // What follows changed data, values or a new time: rescales, redraws.
+    GraphRefresh& refresh() { return m_refresh; }
 
     // "Curve format and name" and what follows it, and renamed model functions.
     GraphCurveFormats& formats() { return m_formats; }
@@ -196,9 +190,6 @@ private:
     // their services hand them.
     friend class ProgramAnalysisServices;
 
-    // Rescales as the axes ask after a curve change (X only with
-    // `rescaleX`) and redraws from current data.
-    void RefreshAfterChange(bool curveSetChanged, bool rescaleX);
     // What the interaction tools work with.
     GraphToolParts MakeToolParts();
     // This view, its document and the main frame, in that order.
@@ -209,8 +200,6 @@ private:
     void BuildRestoredGraph(GRAPHRECORD&& record);
     void BuildNewGraph(bool timeGraph);
     GraphFrameWindow* Frame() const;
-    // The visible ranges after a new current time or window, and new strokes.
-    void ShowNewTimeState();
     // The geometry the anchors of the labels, lines and legend measure against.
     AnchorGeometry AnnotationGeometry() const;
     // Graph views of the registry other than this one.
@@ -224,6 +213,7 @@ private:
     GraphRecordRepairs m_repairs;
     GraphPlot m_plot;
     GraphTitle m_graphTitle;
+    GraphRefresh m_refresh;
     GraphPointLink m_pointLink;
     // The text labels and free-form lines selected together; the lines,
     // labels and tools made after it select into its group.
