@@ -608,7 +608,7 @@ frame::ProjectWindow* CCurvidorProgram::OpenProjectWindow(ProjectImage& image, c
 void CCurvidorProgram::EndCurrentGraphEditing()
 {
     if (auto* graph = m_mainFrame ? dynamic_cast<CGraphView*>(m_mainFrame->graphs().ActiveGraphView()) : nullptr)
-        graph->EndEditing();
+        graph->pointLink().EndEditing();
 }
 
 void CCurvidorProgram::OnAppAbout()

@@ -149,7 +149,7 @@ void FitGraphWindows::updateGraph(int graph)
     for (int j = 0; j < view->curves().formulaCount(); ++j)
         if (view->curves().formula(j).eqData.errorFlag == 0)
             view->formulas().EvaluateFormulaCurve(j);
-    view->UpdateAfterDataChange(false);
+    view->refresh().UpdateAfterDataChange(false);
 }
 
 void FitGraphWindows::recomputeFromModelData()

@@ -145,7 +145,7 @@ void CModelCommands::Connect(frame::CMainFrame& frame, std::function<void(int le
                     graph->curveSet().ForgetModelFunctions();
                 } else {
                     graph->curveSet().KeepModelFunctionsOfNewVersion();
-                    graph->UpdateAfterDataChange(true);
+                    graph->refresh().UpdateAfterDataChange(true);
                 }
             }
             target->TakeOverModelData(true);

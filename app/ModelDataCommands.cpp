@@ -184,7 +184,7 @@ void CModelDataCommands::OnImportModelData()
     hooks.initFormulaCurvePoints = m_initFormulaCurvePoints;
     hooks.modelFunctionsRenamed = [graphs] {
         for (CGraphView* graph : graphs())
-            graph->UpdateAfterDataChange(true);
+            graph->refresh().UpdateAfterDataChange(true);
     };
     hooks.modelFunctionsReplaced = [graphs] {
         for (CGraphView* graph : graphs())

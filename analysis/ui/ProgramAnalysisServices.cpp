@@ -62,7 +62,7 @@ void ProgramAnalysisServices::CurveAdded(GraphViewState& graph)
     m_parts.workspace.subroutines().resetRunStates = 1;
     if (CGraphView* view = viewOf(graph)) {
         view->formulas().RecompileFormulas();
-        view->UpdateAfterDataChange(true);
+        view->refresh().UpdateAfterDataChange(true);
     }
 }
 
@@ -120,5 +120,5 @@ void ProgramAnalysisServices::ReloadFixedXCurve(GraphViewState& graph, int curve
 void ProgramAnalysisServices::UpdateAfterDataChange(GraphViewState& graph)
 {
     if (CGraphView* view = viewOf(graph))
-        view->UpdateAfterDataChange(false);
+        view->refresh().UpdateAfterDataChange(false);
 }

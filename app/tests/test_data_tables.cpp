@@ -714,7 +714,7 @@ TEST_F(DataTableTest, AValueTypedIntoAPlottedTableMovesTheDrawnCurve)
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     ASSERT_NO_FATAL_FAILURE(Type(*table, 4, valueColumn, "3.5"));
     // The refilled table reads the graph's new stroke.
-    graph->pointSubject().strokes();
+    graph->pointLink().subject().strokes();
     table->RefillNow();
     Settle();
     EXPECT_EQ(table->grid()->GetCopyText(4, valueColumn), "3.5");
@@ -811,7 +811,7 @@ TEST_F(DataTableTest, SelectingACellMovesTheGraphsCurrentPoint)
     Settle();
     const int32_t stroke = graph->curves().StrokeOf({CurveKind::FreeCurve, 0});
     EXPECT_EQ(graph->state().m_selectedStroke, stroke);
-    EXPECT_EQ(graph->pointSubject().currentCurve().PointOf(graph->state(), stroke), 3);
+    EXPECT_EQ(graph->pointLink().subject().currentCurve().PointOf(graph->state(), stroke), 3);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->logic().dataIndex(), 3);
 }
@@ -841,7 +841,7 @@ TEST_F(DataTableTest, ActivatingAPlottedTableSelectsThePointOfItsSelectedCell)
     Settle();
     EXPECT_EQ(graph->state().m_tableActive, 1);
     EXPECT_EQ(graph->state().m_selectedStroke, stroke);
-    EXPECT_EQ(graph->pointSubject().currentCurve().PointOf(graph->state(), stroke), 3);
+    EXPECT_EQ(graph->pointLink().subject().currentCurve().PointOf(graph->state(), stroke), 3);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->logic().dataIndex(), 3);
     EXPECT_GE(graph->legend().window()->selectedRow(), 0);
@@ -873,7 +873,7 @@ protected:
         format.line = -std::abs(format.line);
         format.symbols = -std::abs(format.symbols);
         s.CountStrokes();
-        graph->UpdateAfterDataChange(true);
+        graph->refresh().UpdateAfterDataChange(true);
         graph->grab();
         tables::CWksView* table = OpenTable(*graph);
         if (table && allData)
@@ -922,7 +922,7 @@ TEST_F(HiddenCurveTest, AnEditInATableOfAllDataLeavesTheGraphsSelectionAlone)
     ASSERT_NE(dialog, nullptr);
     const int32_t wStroke = graph->curves().StrokeOf({CurveKind::FreeCurve, 1});
     GraphState(*graph).m_selectedStroke = GraphViewState::kNothingSelected;
-    const int32_t wPoint = graph->pointSubject().currentCurve().PointOf(graph->state(), wStroke);
+    const int32_t wPoint = graph->pointLink().subject().currentCurve().PointOf(graph->state(), wStroke);
     ASSERT_NE(wPoint, 2);
     const struct {
         const char* curve;
@@ -935,7 +935,7 @@ TEST_F(HiddenCurveTest, AnEditInATableOfAllDataLeavesTheGraphsSelectionAlone)
         ASSERT_NO_FATAL_FAILURE(Type(*table, 5, column, "40"));
         EXPECT_EQ(Values(edit.index)[2], 40);
         EXPECT_EQ(graph->state().m_selectedStroke, GraphViewState::kNothingSelected);
-        EXPECT_EQ(graph->pointSubject().currentCurve().PointOf(graph->state(), wStroke), wPoint);
+        EXPECT_EQ(graph->pointLink().subject().currentCurve().PointOf(graph->state(), wStroke), wPoint);
         ASSERT_TRUE(dialog->logic().Resolve());
         EXPECT_EQ(dialog->logic().Fields().title, edit.curve);
         EXPECT_EQ(dialog->logic().dataIndex(), 2);

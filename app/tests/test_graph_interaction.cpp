@@ -147,7 +147,7 @@ TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAnd
 
     // The window grows: anchored at the right edge, the legend moves along.
     view->parentWidget()->resize(740, 480);
-    view->RecalcPlotRect();
+    view->plot().RecalcPlotRect();
     paint();
     EXPECT_EQ(legend.x(), view->width() - p.width - 200);
 
@@ -292,7 +292,7 @@ TEST_F(GraphInteractionTest, MiddleButtonZoomsIntoTheBand)
     GraphState(*view).m_xMax = 10;
     GraphState(*view).m_yMin = 0;
     GraphState(*view).m_yMax = 10;
-    view->RecalcPlotRect();
+    view->plot().RecalcPlotRect();
     paint();
     const PixelRect plot = GraphState(*view).m_plotRect;
     const double sx = GraphState(*view).m_pixelsPerUnit[0];
@@ -539,12 +539,12 @@ TEST_F(GraphInteractionTest, DeletingACurveKeepsTheCurrentPointsOfTheOthers)
     testcurves::AddFreeCurves(curves, {1, 2, 3, 4}, 3);
     const auto stroke = [&](CurveKind kind, int32_t index) { return curves.StrokeOf({kind, index}); };
     const auto pointOf = [&](CurveKind kind, int32_t index) {
-        return view->currentCurve().PointOf(GraphState(*view), stroke(kind, index));
+        return view->pointLink().currentCurve().PointOf(GraphState(*view), stroke(kind, index));
     };
     for (CurveKind kind : {CurveKind::Formula, CurveKind::FreeCurve})
         for (int32_t i = 0; i < 3; ++i)
-            view->currentCurve().SetPointOf(GraphState(*view), stroke(kind, i), 10 + i);
-    view->currentCurve().SetPointOf(GraphState(*view), 0, 5);
+            view->pointLink().currentCurve().SetPointOf(GraphState(*view), stroke(kind, i), 10 + i);
+    view->pointLink().currentCurve().SetPointOf(GraphState(*view), 0, 5);
 
     // A break dialog of the recalculation leaves no mark that would spend
     // the next press.
@@ -556,7 +556,8 @@ TEST_F(GraphInteractionTest, DeletingACurveKeepsTheCurrentPointsOfTheOthers)
     EXPECT_EQ(pointOf(CurveKind::Formula, 1), 12);
     EXPECT_EQ(pointOf(CurveKind::FreeCurve, 0), 11);
     EXPECT_EQ(pointOf(CurveKind::FreeCurve, 1), 12);
-    EXPECT_EQ(view->currentCurve().PointOf(GraphState(*view), 0), 5) << "the model function keeps its point";
+    EXPECT_EQ(view->pointLink().currentCurve().PointOf(GraphState(*view), 0), 5)
+        << "the model function keeps its point";
 }
 
 TEST_F(GraphInteractionTest, HeldCtrlVPastesOnce)

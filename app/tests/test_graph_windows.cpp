@@ -373,8 +373,8 @@ TEST_F(GraphWindowsTest, ALeftClickOnACurveMakesItAndItsPointCurrent)
         EXPECT_EQ(GraphState(view).m_selectedStroke, GraphViewState::kNothingSelected);
         click(plot.left + 98, middleY + 2);
         EXPECT_EQ(GraphState(view).m_selectedStroke, 0);
-        EXPECT_EQ(view.currentCurve().PointOf(view.state(), 0), 1);
-        EXPECT_EQ(view.HitTest(plot.left + 200, plot.bottom + 1).selection, -1) << "the X axis";
+        EXPECT_EQ(view.pointLink().currentCurve().PointOf(view.state(), 0), 1);
+        EXPECT_EQ(view.plot().HitTest(plot.left + 200, plot.bottom + 1).selection, -1) << "the X axis";
     }
 }
 

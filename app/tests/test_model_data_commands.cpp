@@ -192,7 +192,7 @@ TEST_F(ModelDataCommandsTest, AGraphDrawsNothingOfAFileWhileItIsRead)
     const auto drawnPoints = [this] {
         graph->grab();
         int points = 0;
-        const StrokeList& strokes = graph->pointSubject().strokes();
+        const StrokeList& strokes = graph->pointLink().subject().strokes();
         for (size_t k = 0; k < strokes.size(); ++k)
             points += strokes[k].PointCount();
         return points;

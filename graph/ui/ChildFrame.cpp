@@ -122,7 +122,7 @@ void CChildFrame::RebuildCaption()
         }
         active->m_state.SetTitle(FirstFreeGraphName(otherNames, m_mainFrame.graphs().graphCount()));
         SetOwnTitle(active->m_state.m_title);
-        active->UpdateDocumentTitle();
+        active->graphTitle().UpdateDocumentTitle();
     }
     // Every window names its own graph: the main title shows the caption of
     // the maximised window that is active, and the Window menu every caption.
@@ -142,7 +142,7 @@ void CChildFrame::EndShapeEditing(bool takeFocus)
 void CChildFrame::EndGraphEditing()
 {
     if (CGraphView* graph = OwnGraph())
-        graph->EndEditing();
+        graph->pointLink().EndEditing();
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)
@@ -237,9 +237,9 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
         own->m_state.m_drawnOnce = 0;
         if (wasMaximized)
             othersFollowWhatIsSeen();
-        own->DropStrokePoints();
+        own->plot().DropStrokePoints();
         // Nor does the point dialog show one of its points.
-        own->HidePointDialog();
+        own->pointLink().HidePointDialog();
         own->m_state.m_layoutChanged = 1;
         return;
     }
@@ -259,6 +259,6 @@ void CChildFrame::OnWindowStateChanged(Qt::WindowStates before, Qt::WindowStates
     if (wasMinimized) {
         own->m_state.m_legendOutdated = 1;
         own->m_state.m_rebuildStrokes = 1;
-        own->RecalcPlotRect();
+        own->plot().RecalcPlotRect();
     }
 }

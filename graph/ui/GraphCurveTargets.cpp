@@ -72,13 +72,13 @@ void GraphCurveTargets::selectNoCurve(int graph)
 void GraphCurveTargets::updateAfterDataChange(int graph, int legendOutdated, int, int)
 {
     if (CGraphView* v = view(graph))
-        v->UpdateAfterDataChange(legendOutdated != 0);
+        v->refresh().UpdateAfterDataChange(legendOutdated != 0);
 }
 
 void GraphCurveTargets::updateAfterValueChange(int graph)
 {
     if (CGraphView* v = view(graph))
-        v->UpdateAfterValueChange();
+        v->refresh().UpdateAfterValueChange();
 }
 
 void GraphCurveTargets::redrawGraph(int graph)

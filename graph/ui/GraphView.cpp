@@ -1,7 +1,5 @@
 #include "graph/ui/GraphView.h"
 
-#include "graph/GraphLines.h"
-
 #include "core/AppSettings.h"
 #include "core/FitStateEdits.h"
 #include "core/FittingState.h"
@@ -29,15 +27,11 @@
 #include "graph/LiveRanges.h"
 #include "graph/ModelFunctionChoice.h"
 #include "graph/NewGraph.h"
-#include "graph/StrokeBuilder.h"
-#include "graph/SymbolWindow.h"
-#include "graph/ui/AxisPainter.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphOptionsTarget.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "platform/TextFormat.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -48,7 +42,6 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <cmath>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -58,11 +51,6 @@ namespace {
 // How far a copy of a graph window lies right of and below its source.
 constexpr int kCascadeStep = 24;
 
-PixelRect toPixelRect(const QRect& rect)
-{
-    return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
-}
-
 } // namespace
 
 CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource source)
@@ -71,8 +59,9 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_modelData(m_parts.host)
     , m_formulas({*this, m_state, m_modelData, m_parts.settings, m_parts.windows, m_tableLink, m_parts.formulas,
                   m_parts.formulaRunner, [this] { return m_curveSet.CurveReferences(); },
-                  [this] { return m_curveSet.axisTitle(); }, [this] { HidePointDialog(); },
-                  [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); }, m_parts.graphsChanged,
+                  [this] { return m_curveSet.axisTitle(); }, [this] { m_pointLink.HidePointDialog(); },
+                  [this](bool curveSetChanged) { m_refresh.UpdateAfterDataChange(curveSetChanged); },
+                  m_parts.graphsChanged,
                   [this](int32_t formula, bool newState) {
                       if (m_parts.formulaComputed)
                           m_parts.formulaComputed(m_state.m_windowNumber, formula, newState);
@@ -85,7 +74,32 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                       if (m_parts.openFormula)
                           m_parts.openFormula(*this);
                   }})
-    , m_selection({*this, m_state, m_labels, m_lines, m_legend, m_tools, [this] { HidePointDialog(); }})
+    , m_plot({*this, m_state, m_formulas, m_tableLink, m_pointLink, m_legend, m_labels, m_lines, m_parts.windows,
+              [this]() -> StrokeList& { return GetGraphDoc().m_strokes; },
+              [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
+              [this] { return m_parts.frame.graphs().sliderState().logTimeScale != 0; },
+              [this] { return m_parts.project.projectClosing(); }, m_parts.refreshProgramWindows,
+              [this] { FollowFormulaEditor(); }})
+    , m_graphTitle(
+          {*this, m_state, m_tableLink, m_parts.frame, [this] { return GetDocument(); }, [this] { return Frame(); }})
+    , m_refresh({*this, m_state, m_modelData, m_parts.windows, m_parts.frame.graphs(), m_axes, m_tableLink, m_pointLink,
+                 m_cross, [this] { UpdateFrameTitle(); }})
+    , m_pointLink({m_state, m_modelData, m_cross, m_legend, m_tools, m_lines,
+                   [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
+                   [this] { m_plot.BuildStrokes(); }, [this]() -> const StrokeList& { return m_plot.DeviceStrokes(); },
+                   [this](bool cut) {
+                       if (cut)
+                           curveClipboard().OnCutCurve();
+                       else
+                           curveClipboard().OnCopyCurve();
+                   },
+                   [this] {
+                       std::vector<GraphPointLink*> others;
+                       for (CGraphView* graph : OtherGraphs())
+                           others.push_back(&graph->m_pointLink);
+                       return others;
+                   }})
+    , m_selection({*this, m_state, m_labels, m_lines, m_legend, m_tools, [this] { m_pointLink.HidePointDialog(); }})
     , m_pastes({*this, m_state, m_labels, m_selection.group(), [this] { return AnnotationGeometry(); }})
     , m_lines({*this,
                m_state,
@@ -96,8 +110,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                m_tableLink,
                m_pastes.placePoint(),
                [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
-               [this]() -> PointDialogGraph& { return *m_pointSubject; },
-               [this] { HidePointDialog(); },
+               [this]() -> PointDialogGraph& { return m_pointLink.subject(); },
+               [this] { m_pointLink.HidePointDialog(); },
                [this](int32_t index) { return m_annotationOptions.EditFreeLineOptions(index); },
                [this](int32_t index) { return m_annotationOptions.EditStraightLineOptions(index); },
                [this](double t) { m_axes.MoveTimeMarkerTime(t); },
@@ -107,7 +121,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                        others.push_back(&graph->m_lines);
                    return others;
                },
-               [this]() -> const StrokeList& { return DeviceStrokes(); },
+               [this]() -> const StrokeList& { return m_plot.DeviceStrokes(); },
                [this] { return curveClipboard().CurveNamesInUse(); },
                [this] { return m_curveSet.axisTitle(); },
                [this] { m_formulas.RecompileFormulas(); },
@@ -116,15 +130,17 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_legend({*this, m_state, m_modelData,
                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
                 [this] { return AnnotationGeometry(); }, m_tools, [this] { return m_input.ConsumeBreakMark(); },
-                [this] { ShowCurrentPoint(); }, [this] { HidePointDialog(); }, [this] { m_selection.Clear(); },
-                [this] { return ViewCommandRoute(); }, [this](int key, bool down) { m_input.LegendKey(key, down); },
+                [this] { m_pointLink.ShowCurrentPoint(); }, [this] { m_pointLink.HidePointDialog(); },
+                [this] { m_selection.Clear(); }, [this] { return ViewCommandRoute(); },
+                [this](int key, bool down) { m_input.LegendKey(key, down); },
                 [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
                     m_lines.PaintAbove(painter, annotation, origin);
                 }})
     , m_axes({*this, m_state, m_modelData, m_parts.frame, m_parts.settings, m_tableLink, [this] { return Pipeline(); },
-              [this](bool measuring) { BuildStrokes(measuring); }, [this] { update(); }, [this] { RecalcPlotRect(); },
-              [this] { ShowNewTimeState(); }, [this] { ForgetShownPoint(); },
-              [this](int32_t j) { m_formulas.EvaluateFormulaCurve(j); }, [this] { UpdateFrameTitle(); },
+              [this](bool measuring) { m_plot.BuildStrokes(measuring); }, [this] { update(); },
+              [this] { m_plot.RecalcPlotRect(); }, [this] { m_refresh.ShowNewTimeState(); },
+              [this] { m_pointLink.ForgetShownPoint(); }, [this](int32_t j) { m_formulas.EvaluateFormulaCurve(j); },
+              [this] { UpdateFrameTitle(); },
               [this] {
                   std::vector<GraphAxes*> axes;
                   for (CGraphView* graph : OtherGraphs())
@@ -137,10 +153,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                       targets.push_back(std::make_unique<CGraphOptionsTarget>(graph->MakeOptionsTargetWindow()));
                   return targets;
               },
-              [this] { EndEditing(); }})
+              [this] { m_pointLink.EndEditing(); }})
     , m_labels({*this, m_state, m_parts.settings,
                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_selection.group(),
-                m_tools, [this] { return AnnotationGeometry(); }, [this] { HidePointDialog(); },
+                m_tools, [this] { return AnnotationGeometry(); }, [this] { m_pointLink.HidePointDialog(); },
                 [this] { m_selection.Clear(); }, [this](int32_t index) { m_annotationOptions.OnLabelOptions(index); },
                 [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
                     m_lines.PaintAbove(painter, annotation, origin);
@@ -152,10 +168,11 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                }})
     , m_formats({*this, m_state, m_modelData,
                  [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
-                 m_currentCurve, m_lines, [this] { return m_legend.window() != nullptr; },
-                 [this] { return m_curveSet.axisTitle(); }, [this] { ShowPointAgain(); },
+                 m_pointLink.currentCurve(), m_lines, [this] { return m_legend.window() != nullptr; },
+                 [this] { return m_curveSet.axisTitle(); }, [this] { m_pointLink.ShowPointAgain(); },
                  [this] { m_formulas.RecompileFormulas(); }, [this] { m_formulas.FormulaRecordsChanged(); },
-                 [this] { UpdateAfterDataChange(true); }, [this] { m_axes.RescaleY(); }, [this] { RecalcPlotRect(); },
+                 [this] { m_refresh.UpdateAfterDataChange(true); }, [this] { m_axes.RescaleY(); },
+                 [this] { m_plot.RecalcPlotRect(); },
                  [this] {
                      std::vector<GraphCurveFormats*> formats;
                      for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
@@ -168,10 +185,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
            [this] { return m_axes.numberFormat(); },
            [this](const frame::TimeMarkerFormat& format) { m_parts.frame.graphs().SetTimeMarkerFormat(format); }})
     , m_input({*this, m_state, m_parts.frame, m_parts.windows, m_tools, m_selection, m_legend, m_axes, m_pastes,
-               [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; }, [this] { HidePointDialog(); },
-               [this] { curveClipboard().PasteFromClipboard(false, false); },
-               [this](PixelPoint at) { return HitTest(at.x, at.y); }, [this] { return Pipeline().HasVisibleCurves(); },
-               [this] { return ViewCommandRoute(); }})
+               [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
+               [this] { m_pointLink.HidePointDialog(); }, [this] { curveClipboard().PasteFromClipboard(false, false); },
+               [this](PixelPoint at) { return m_plot.HitTest(at.x, at.y); },
+               [this] { return Pipeline().HasVisibleCurves(); }, [this] { return ViewCommandRoute(); }})
     , m_curveSet({*this,
                   m_state,
                   m_modelData,
@@ -180,7 +197,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   m_parts.windows,
                   m_parts.frame.graphs(),
                   m_tableLink,
-                  m_currentCurve,
+                  m_pointLink.currentCurve(),
                   m_repairs,
                   m_formulas,
                   m_axes,
@@ -192,11 +209,11 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                       if (m_parts.formulaDeleting)
                           m_parts.formulaDeleting(*this, formula);
                   },
-                  [this] { HidePointDialog(); },
-                  [this](bool curveSetChanged) { UpdateAfterDataChange(curveSetChanged); },
-                  [this] { RecalcPlotRect(); }})
+                  [this] { m_pointLink.HidePointDialog(); },
+                  [this](bool curveSetChanged) { m_refresh.UpdateAfterDataChange(curveSetChanged); },
+                  [this] { m_plot.RecalcPlotRect(); }})
     , m_liveData({*this, m_state, m_modelData, m_parts.frame.graphs(), m_tableLink, m_formulas, m_axes, m_parts.fitting,
-                  [this] { ForgetShownPoint(); }, [this] { UpdateFrameTitle(); }})
+                  [this] { m_pointLink.ForgetShownPoint(); }, [this] { UpdateFrameTitle(); }})
 {
     RegisterGraphStrings();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -218,7 +235,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     m_parts.project.setProjectClosing(false);
     OnCommand(cmd::DuplicateGraph, [this] { OnDuplicateGraph(); });
     OnCommand(cmd::AxisAndSliderLimits, [this] { m_axes.OnAxisAndSliderLimits(); });
-    OnCommand(cmd::RenameGraph, [this] { OnChangeGraphTitle(); });
+    OnCommand(cmd::RenameGraph, [this] { m_graphTitle.OnChangeGraphTitle(); });
     m_formats.RegisterCommands(*this);
     OnCommand(graphCmd::CurrentTimeValue, [this] { m_axes.OnCurrentTimeValue(); });
     OnCommand(graphCmd::MarginsAndAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::Margins); });
@@ -249,7 +266,6 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     RegisterContextMenuStrings();
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(MakeCurveTransferWindow());
     m_labels.MakeTextBoxes();
-    m_pointSubject = MakePointSubject();
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
@@ -281,41 +297,6 @@ void CGraphView::BuildNewGraph(bool timeGraph)
                                                      m_state.m_tSync != 0, m_state.m_xSync != 0);
 }
 
-PointDialogGraph& CGraphView::pointSubject()
-{
-    return *m_pointSubject;
-}
-
-void CGraphView::UpdateAfterDataChange(bool curveSetChanged)
-{
-    RefreshAfterChange(curveSetChanged, m_state.m_xAxis.rescaleOnCurveChange != 0);
-}
-
-void CGraphView::UpdateAfterValueChange()
-{
-    RefreshAfterChange(false, false);
-}
-
-void CGraphView::RefreshAfterChange(bool curveSetChanged, bool rescaleX)
-{
-    ForgetShownPoint();
-    if (m_parts.windows.formulaPropagation() >= 0)
-        m_parts.windows.setFormulaPropagation(1);
-    // A rebuild another change asked for stays pending.
-    if (curveSetChanged)
-        m_state.m_legendOutdated = 1;
-    const bool y = m_state.m_yAxis.rescaleOnCurveChange != 0;
-    if (rescaleX && y)
-        m_axes.RescaleBoth();
-    else if (rescaleX)
-        m_axes.RescaleX();
-    else if (y)
-        m_axes.RescaleY();
-    m_state.m_rebuildStrokes = 1;
-    update();
-    m_tableLink.Refill();
-}
-
 void CGraphView::OnOpenTableWindow()
 {
     if (!m_tableLink.Activate() && m_parts.openTable)
@@ -326,7 +307,7 @@ CGraphView::~CGraphView()
 {
     if (m_parts.graphClosing)
         m_parts.graphClosing(*this);
-    HidePointDialog();
+    m_pointLink.HidePointDialog();
     if (auto* document = dynamic_cast<CGraphDoc*>(GetDocument()))
         document->m_closing = 1;
     m_tableLink.CloseWithGraph();
@@ -339,7 +320,7 @@ CGraphView::~CGraphView()
         return;
     for (int32_t n = number; n < static_cast<int32_t>(frame.graphs().views().size()); ++n) {
         if (auto* graph = dynamic_cast<CGraphView*>(frame.GraphView(n)))
-            graph->Renumber(n);
+            graph->m_graphTitle.Renumber(n);
     }
     if (auto* active = dynamic_cast<CGraphView*>(frame.GraphView(frame.graphs().activeGraph())))
         active->UpdateFrameTitle();
@@ -357,24 +338,6 @@ CGraphDoc& CGraphView::GetGraphDoc() const
 GraphFrameWindow* CGraphView::Frame() const
 {
     return dynamic_cast<GraphFrameWindow*>(parentWidget());
-}
-
-bool CGraphView::FrameIsNormal() const
-{
-    const QWidget* frame = parentWidget();
-    return !frame || !(frame->isMaximized() || frame->isMinimized());
-}
-
-void CGraphView::PutPointDialogAway()
-{
-    PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr;
-    if (!dialog)
-        return;
-    // A value typed into the dialog and not yet taken is taken first.
-    dialog->TakeTypedValue();
-    HidePointDialog();
-    for (CGraphView* graph : OtherGraphs())
-        graph->HidePointDialog();
 }
 
 std::vector<CGraphView*> CGraphView::OtherGraphs() const
@@ -401,7 +364,7 @@ void CGraphView::OnInitialUpdate()
     m_state.RecalcPlotFrame(width(), height());
     m_state.m_plotRect = RoundPlotFrame(m_state.m_plotFrame);
     if (m_state.m_builtFromRecord != 0 && !m_state.m_title.empty()) {
-        UpdateDocumentTitle();
+        m_graphTitle.UpdateDocumentTitle();
         if (frame)
             frame->SetOwnTitle(m_state.m_title);
     }
@@ -452,7 +415,7 @@ void CGraphView::OnActivateView(bool active)
         return;
     }
     if (newlyActive)
-        PutPointDialogAway();
+        m_pointLink.PutPointDialogAway();
     UpdateFrameTitle();
     const QWidget* window = parentWidget();
     if (!window || !window->isMinimized())
@@ -464,25 +427,6 @@ void CGraphView::OnActivateView(bool active)
         }
     }
     setFocus();
-}
-
-void CGraphView::UpdateDocumentTitle()
-{
-    if (frame::CDocument* document = GetDocument())
-        document->SetTitle(platform::formatText("%d: %s", {m_state.m_windowNumber + 1, m_state.m_title}));
-    m_tableLink.TitleChanged();
-}
-
-void CGraphView::Renumber(int32_t number)
-{
-    m_state.m_windowNumber = number;
-    for (FormulaCurve& formula : m_state.m_curves.formulas())
-        formula.viewData.graph = number;
-    UpdateDocumentTitle();
-    if (GraphFrameWindow* frame = Frame()) {
-        frame->SetWindowNumber(number);
-        frame->RebuildCaption();
-    }
 }
 
 void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
@@ -505,7 +449,7 @@ void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 void CGraphView::OnDuplicateGraph()
 {
     auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (window && !FrameIsNormal())
+    if (window && !m_plot.FrameIsNormal())
         window->showNormal();
     GRAPHRECORD record;
     SaveToGraphRecord(record);
@@ -540,48 +484,12 @@ void CGraphView::OnDuplicateGraph()
         m_parts.graphsChanged();
 }
 
-void CGraphView::RecalcPlotRect()
-{
-    ForgetShownPoint();
-    m_state.RecalcPlotFrame(width(), height());
-    m_state.m_layoutChanged = 1;
-    update();
-}
-
 void CGraphView::resizeEvent(QResizeEvent* event)
 {
     frame::CView::resizeEvent(event);
-    m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
+    m_state.UpdatePlotLayout(width(), height(), m_plot.FrameIsNormal());
     // The point it showed is drawn elsewhere now.
-    HidePointDialog();
-}
-
-void CGraphView::BuildStrokes(bool measuring)
-{
-    m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
-    CurvePipeline pipeline = Pipeline();
-    StrokeBuildOptions options;
-    options.clientWidth = width();
-    options.clientHeight = height();
-    options.logTimeScale = m_parts.frame.graphs().sliderState().logTimeScale != 0;
-    options.measuring = measuring;
-    ::BuildStrokes(pipeline, m_parts.frame.formatTables(), options, GetGraphDoc().m_strokes);
-    m_state.m_rebuildStrokes = 0;
-    // Strokes built for a minimised graph (one opened minimised with a
-    // project, a table's refill, a rescale's measuring) lose their points as
-    // the graph's did when it was minimised; the extents measured stay.
-    if (const QWidget* window = parentWidget(); window && window->isMinimized()) {
-        DropStrokePoints();
-        return;
-    }
-    m_tableLink.StrokesRebuilt();
-}
-
-void CGraphView::DropStrokePoints()
-{
-    const GraphDataTable* table = m_tableLink.table();
-    GetGraphDoc().m_strokes.Release(table && table->Visible());
-    m_tableLink.StrokesRebuilt();
+    m_pointLink.HidePointDialog();
 }
 
 void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
@@ -590,7 +498,7 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
     // the shape editing and the selected objects end, and a paste goes to
     // the usual place, not where a context menu last opened.
     m_tools.EndShapeEditing();
-    HidePointDialog();
+    m_pointLink.HidePointDialog();
     m_selection.group().Clear();
     m_pastes.MenuDone();
     update();
@@ -605,25 +513,6 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
     }
 }
 
-void CGraphView::ShowNewTimeState()
-{
-    {
-        std::lock_guard<platform::RecursiveLock> guard(m_modelData.dataLock());
-        UpdateVisibleTimeRange(m_state, m_modelData, m_parts.frame.graphs().sliderState().logTimeScale != 0);
-        if (m_state.m_isTimeGraph == 0)
-            UpdateVisibleXRange(m_state, m_modelData);
-    }
-    UpdateXDatasetVisibleRanges(m_state);
-    m_state.RecalcPlotFrame(width(), height());
-    // A time graph whose current time alone moved keeps its points in place.
-    if (!m_cross.PlacedOnPresentAxes())
-        ForgetShownPoint();
-    m_state.m_rebuildStrokes = 1;
-    update();
-    if (m_parts.frame.graphs().activeGraph() == m_state.m_windowNumber)
-        UpdateFrameTitle();
-}
-
 void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -633,117 +522,7 @@ void CGraphView::paintEvent(QPaintEvent* event)
 
 void CGraphView::OnDraw(QPainter& painter, const QRect& clip)
 {
-    painter.fillRect(clip, Qt::white);
-    if (m_state.m_suspendDrawing != 0)
-        return;
-    if (clip.isEmpty())
-        return;
-    m_state.UpdatePlotLayout(width(), height(), FrameIsNormal());
-    m_state.m_drawnOnce = 1;
-    if (m_parts.project.projectClosing())
-        return;
-    // New data or limits need new strokes; a new size alone only scales them.
-    if (m_state.m_rebuildStrokes != 0 ||
-        (m_state.m_layoutChanged != 0 && m_state.m_layoutChanged != GraphViewState::kLayoutChangedKeepStrokes)) {
-        *m_parts.windows.breakShown() = 0;
-        BuildStrokes();
-        // The formulas computed for the strokes show their new states in
-        // their windows, unless a pass of the curve updates or of the time
-        // synchronisation is under way, which shows them once at its end.
-        if (m_state.m_curves.formulaCount() > 0 && m_parts.windows.refreshProgramsOnRedraw() &&
-            m_parts.refreshProgramWindows)
-            m_parts.refreshProgramWindows();
-    }
-    m_state.m_layoutChanged = 0;
-    // Every paint follows the client area, also after a plain resize such as
-    // tiling: the legend goes to its anchors, or inside the smaller window.
-    m_legend.PlaceInWindow();
-    m_legend.Upkeep();
-    FollowFormulaEditor();
-    m_labels.PlaceTextLabels();
-
-    const frame::FormatTables& tables = m_parts.frame.formatTables();
-    DrawAxis(painter, AxisKind::X, m_state.m_xMin * m_state.m_xAxis.multiplier,
-             m_state.m_xMax * m_state.m_xAxis.multiplier, m_state, tables);
-    if (m_state.m_logAbsY != 0) {
-        const double decades = std::log10(m_state.m_yAxis.multiplier);
-        DrawAxis(painter, AxisKind::Y, m_state.m_logYLimits[0] + decades, m_state.m_logYLimits[1] + decades, m_state,
-                 tables);
-    } else {
-        DrawAxis(painter, AxisKind::Y, m_state.m_yMin * m_state.m_yAxis.multiplier,
-                 m_state.m_yMax * m_state.m_yAxis.multiplier, m_state, tables);
-    }
-    DrawStrokes(painter, clip);
-    m_lines.Paint(painter);
-    m_state.m_rebuildStrokes = 0;
-}
-
-const CURVEFORMAT& CGraphView::StrokeFormat(int stroke) const
-{
-    const CurveSet& curves = m_state.m_curves;
-    const int32_t fixedCurves = curves.modelFunctionCount() + curves.modelCurveCount();
-    const int32_t selection =
-        stroke < fixedCurves ? stroke : fixedCurves + curves.shownCurves()[static_cast<size_t>(stroke - fixedCurves)];
-    return curves.Format(*curves.CurveOfStroke(selection));
-}
-
-GraphHitAreas CGraphView::HitAreas()
-{
-    GraphHitAreas areas;
-    areas.plot = m_state.m_plotRect;
-    areas.axisBands = m_state.m_edgeBands;
-    areas.hasData = Pipeline().HasCurvesToDraw();
-    return areas;
-}
-
-const StrokeList& CGraphView::DeviceStrokes()
-{
-    StrokeList& strokes = GetGraphDoc().m_strokes;
-    for (size_t i = 0; i < strokes.size(); ++i)
-        strokes[i].ConvertToDevice(width(), height(), m_state.m_pixelClamp);
-    return strokes;
-}
-
-GraphHit CGraphView::HitTest(int x, int y)
-{
-    // Lines lie over the curves.
-    if (const int32_t line = lines::HitTestLines(m_state, {x, y}, m_parts.frame.formatTables().lineWidths); line >= 0)
-        return {line, -1};
-    return HitTestGraph({x, y}, HitAreas(), m_state, DeviceStrokes());
-}
-
-void CGraphView::DrawStrokes(QPainter& painter, const QRect& clip)
-{
-    const CGraphDoc& document = GetGraphDoc();
-    const int shown =
-        std::min(m_state.m_curves.shownCurveCount(), static_cast<int>(m_state.m_curves.shownCurves().size()));
-    const int curves = std::min(static_cast<int>(document.m_strokes.size()),
-                                m_state.m_curves.modelFunctionCount() + m_state.m_curves.modelCurveCount() + shown);
-    int symbolMargin = 0;
-    for (int i = 0; i < curves; ++i) {
-        const CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];
-        if (StrokeFormat(i).symbols > 0)
-            symbolMargin = std::max(symbolMargin, stroke.m_symbolSize + stroke.m_symbolEdge);
-    }
-    CurvePaintArea area;
-    area.lineClip = Grown(m_state.m_plotRect, 1);
-    area.symbolClip = Grown(m_state.m_plotRect, symbolMargin);
-    area.symbolTest = Intersected(area.lineClip, Grown(toPixelRect(clip), symbolMargin));
-    const double yMin = m_state.m_logAbsY != 0 ? m_state.m_logYLimits[0] : m_state.m_yMin;
-    const double yMax = m_state.m_logAbsY != 0 ? m_state.m_logYLimits[1] : m_state.m_yMax;
-    area.symbolValues = WidenedSymbolWindow(m_state.m_xMin, m_state.m_xMax, yMin, yMax, m_state.m_isTimeGraph != 0);
-    area.logAbsY = m_state.m_logAbsY != 0;
-    const frame::FormatTables& tables = m_parts.frame.formatTables();
-    const ThinLineSplit split{tables.thinLineStep, tables.thinLineLowerRatio, tables.thinLineUpperRatio};
-
-    for (int i = 0; i < curves; ++i) {
-        CStroke& stroke = document.m_strokes[static_cast<size_t>(i)];
-        if (stroke.PointCount() == 0)
-            continue;
-        stroke.ConvertToDevice(width(), height(), m_state.m_pixelClamp);
-        m_strokePainter.Draw(painter, stroke, split, area, StrokeFormat(i).symbols > 0);
-    }
-    painter.setClipping(false);
+    m_plot.Draw(painter, clip);
 }
 
 std::vector<CGraphView*> GraphViewsOf(const frame::GraphRegistry& graphs)

@@ -1,12 +1,10 @@
 #pragma once
 #include "frame/TimeBar.h"
 #include "frame/ui/DocView.h"
-#include "graph/CurrentCurve.h"
 #include "graph/CurvePipeline.h"
 #include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
-#include "graph/PointDialogPort.h"
 #include "graph/XDatasetLink.h"
 #include "graph/ui/GraphAnnotationOptions.h"
 #include "graph/ui/GraphAnnotationPastes.h"
@@ -20,10 +18,13 @@
 #include "graph/ui/GraphLegend.h"
 #include "graph/ui/GraphLines.h"
 #include "graph/ui/GraphLiveData.h"
+#include "graph/ui/GraphPlot.h"
+#include "graph/ui/GraphPointLink.h"
+#include "graph/ui/GraphRefresh.h"
 #include "graph/ui/GraphSelection.h"
+#include "graph/ui/GraphTitle.h"
 #include "graph/ui/GraphTools.h"
 #include "graph/ui/GraphWindowParts.h"
-#include "graph/ui/StrokePainter.h"
 #include "graph/ui/TextBox.h"
 
 #include <QPointer>
@@ -70,24 +71,12 @@ public:
     void OnDuplicateGraph();
     // Fills `record` from the graph and its window.
     void SaveToGraphRecord(GRAPHRECORD& record) const;
-    // The window number after a graph before it went: frame, document title
-    // and the formula editors' records follow.
-    void Renumber(int32_t number);
-    // The document title "%d: %s" of the window number + 1 and the name.
-    void UpdateDocumentTitle();
+    // The graph's name and the titles that follow it.
+    GraphTitle& graphTitle() { return m_graphTitle; }
     // Draws the graph for the clip rectangle `clip`.
     void OnDraw(QPainter& painter, const QRect& clip);
-    // The client size changed or the window was restored: the next paint
-    // lays the graph out anew.
-    void RecalcPlotRect();
-    // Rebuilds the document's strokes from the data for the present client
-    // size (under the data lock).
-    void BuildStrokes(bool measuring = false);
-    // A minimised graph keeps no points of its strokes: they are built anew
-    // when it shows. A data table in sight keeps the strokes it refers to by
-    // number, emptied, and shows the points plotted now: none. BuildStrokes
-    // does it for a graph that is minimised.
-    void DropStrokePoints();
+    // The plot: its layout, the strokes built, drawn and hit.
+    GraphPlot& plot() { return m_plot; }
     // The graph's state and its curves, to read.
     const GraphViewState& state() const { return m_state; }
     const CurveSet& curves() const { return m_state.m_curves; }
@@ -122,44 +111,22 @@ public:
     // The axes, their limits and the graph's side of the time bar.
     GraphAxes& axes() { return m_axes; }
     frame::TimeBarGraph* timeBarGraph() override { return &m_axes; }
-    // The curves changed: rescales the axes whose options ask for it after a
-    // curve change and redraws from current data.
-    // Rescales by the axes' settings and redraws after the data changed;
-    // `curveSetChanged` marks the legend for rebuilding.
-    void UpdateAfterDataChange(bool curveSetChanged = false);
-    // Formula values changed in place, their X values did not: only the Y
-    // axis rescales (as its options ask after a curve change), so that the
-    // X windows of the t-synchronised graphs stay as they are.
-    void UpdateAfterValueChange();
+    // What follows changed data, values or a new time: rescales, redraws.
+    GraphRefresh& refresh() { return m_refresh; }
 
     // "Curve format and name" and what follows it, and renamed model functions.
     GraphCurveFormats& formats() { return m_formats; }
-    // The point dialog shows the point it shows of this graph again, with
-    // the names and number formats as they are now.
-    void ShowPointAgain();
     // The graph as the options sheet sets it (GraphViewOptionsTarget.cpp).
     std::unique_ptr<OptionsTargetWindow> MakeOptionsTargetWindow();
 
-    // Command 1061: "New graph title", the graph's name into the titles of
-    // its document and frame.
-    void OnChangeGraphTitle();
-    // The graph takes name `title`: its document title and its frame's
-    // caption follow.
-    void Rename(const std::string& title);
-
-    // What lies under the client point (x, y): a selection number, or one of
-    // the axis results of HitTestGraph; the stroke point hit, -1 for none.
-    GraphHit HitTest(int x, int y);
-    // The current curve and the current points of the graph's curves.
-    CurrentCurve& currentCurve() { return m_currentCurve; }
+    // The point dialog's link to the graph: the graph as the dialog sees
+    // it, the current curve, the dialog shown, hidden or put away.
+    GraphPointLink& pointLink() { return m_pointLink; }
 
     // The lines and the cross marker over the point dialog's point.
     GraphLines& lines() { return m_lines; }
     GraphCrossMarker& cross() { return m_cross; }
     const GraphCrossMarker& cross() const { return m_cross; }
-    // Ends all editing before a command on the whole project or the time
-    // bar: the shape editing, and the point dialog leaves the graph.
-    void EndEditing();
     // The interaction tools: the drawing tool waiting, the line being drawn,
     // the editing of a line's shape, the gestures of the mouse.
     GraphTools& tools() { return m_tools; }
@@ -188,8 +155,6 @@ public:
     // The graph's link to its data table window.
     GraphTableLink& tableLink() { return m_tableLink; }
     const GraphTableLink& tableLink() const { return m_tableLink; }
-    // The graph as the point dialog sees it: its table edits cells through the dialog.
-    PointDialogGraph& pointSubject();
     // Command 23: brings the data table forward, or opens it.
     void OnOpenTableWindow();
     bool HasXDatasets() const override { return m_state.m_curves.xDatasetCount() > 0; }
@@ -221,14 +186,10 @@ private:
     friend class GraphViewOptionsTarget;
     friend class CChildFrame;
     friend class GraphViewTesting;
-    friend class GraphPointSubject;
     // The analysis and smoothing dialogs work on the graphs' states, which
     // their services hand them.
     friend class ProgramAnalysisServices;
 
-    // Rescales as the axes ask after a curve change (X only with
-    // `rescaleX`) and redraws from current data.
-    void RefreshAfterChange(bool curveSetChanged, bool rescaleX);
     // What the interaction tools work with.
     GraphToolParts MakeToolParts();
     // This view, its document and the main frame, in that order.
@@ -239,25 +200,10 @@ private:
     void BuildRestoredGraph(GRAPHRECORD&& record);
     void BuildNewGraph(bool timeGraph);
     GraphFrameWindow* Frame() const;
-    bool FrameIsNormal() const;
-    // The strokes of the document that show curves, with their symbols.
-    void DrawStrokes(QPainter& painter, const QRect& clip);
-    // The look of the curve drawn as stroke `stroke`, numbered in drawing
-    // order (a selection numbers the curves otherwise).
-    const CURVEFORMAT& StrokeFormat(int stroke) const;
-    // The visible ranges after a new current time or window, and new strokes.
-    void ShowNewTimeState();
-    // The plot's axis areas and whether its curves can be hit.
-    GraphHitAreas HitAreas();
-    // The document's strokes with device points for the present client size.
-    const StrokeList& DeviceStrokes();
     // The geometry the anchors of the labels, lines and legend measure against.
     AnchorGeometry AnnotationGeometry() const;
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
-    // A graph window becoming the active one: the point dialog and its cross
-    // leave whichever graph they show.
-    void PutPointDialogAway();
 
     GraphViewState m_state;
     GraphWindowParts m_parts;
@@ -265,8 +211,10 @@ private:
     GraphFormulas m_formulas;
     WINDOWPLACEMENT m_restoredPlacement;
     GraphRecordRepairs m_repairs;
-    StrokePainter m_strokePainter;
-    CurrentCurve m_currentCurve;
+    GraphPlot m_plot;
+    GraphTitle m_graphTitle;
+    GraphRefresh m_refresh;
+    GraphPointLink m_pointLink;
     // The text labels and free-form lines selected together; the lines,
     // labels and tools made after it select into its group.
     GraphSelection m_selection;
@@ -276,9 +224,6 @@ private:
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
     // The graph as its curve commands see it (GraphViewCurveTransfer.cpp).
     std::unique_ptr<CurveTransferWindow> MakeCurveTransferWindow();
-    // The graph as the point dialog sees it (GraphViewPointSubject.cpp).
-    std::unique_ptr<PointDialogGraph> m_pointSubject;
-    std::unique_ptr<PointDialogGraph> MakePointSubject();
     // The lines, and the free-form line whose vertices the point dialog
     // shows, which the tools move.
     GraphLines m_lines;
@@ -295,14 +240,6 @@ private:
     GraphInput m_input;
     GraphCurveSet m_curveSet;
     GraphLiveData m_liveData;
-    // The current curve's point in the point dialog, from its first point
-    // inside the plot when it has none yet.
-    void ShowCurrentPoint();
-    // The point dialog leaves this graph.
-    void HidePointDialog();
-    // The axes or the data changed: the point dialog's point of this graph
-    // (and its cross) would mark a wrong place or show old values.
-    void ForgetShownPoint();
 };
 
 // The graph windows of `graphs` in window order.

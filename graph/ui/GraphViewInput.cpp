@@ -1,5 +1,5 @@
 // Mouse and keys of CGraphView, handed to its tools and its input, what the
-// tools work with, its command route and its side of the point dialog.
+// tools work with, and its command route.
 #include "core/WindowState.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/GraphCommands.h"
@@ -34,39 +34,6 @@ frame::CCommandRoute CGraphView::ViewCommandRoute()
     // The program's commands too ("Create a formula..." of the empty-space menu).
     route.Add(m_parts.frame.application());
     return route;
-}
-
-void CGraphView::ShowCurrentPoint()
-{
-    PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr;
-    if (!dialog || !m_state.m_curves.CurveOfStroke(m_state.m_selectedStroke))
-        return;
-    if (m_currentCurve.BeginCurrentCurve(m_state, m_pointSubject->strokes(), 0, m_state.m_plotRect) >= 0)
-        dialog->ShowCurrentCurve(*m_pointSubject);
-}
-
-void CGraphView::EndEditing()
-{
-    m_tools.EndShapeEditing();
-    HidePointDialog();
-}
-
-void CGraphView::HidePointDialog()
-{
-    if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)
-        dialog->HideFor(*m_pointSubject);
-}
-
-void CGraphView::ShowPointAgain()
-{
-    if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)
-        dialog->ShowAgain(*m_pointSubject);
-}
-
-void CGraphView::ForgetShownPoint()
-{
-    if (PointDialogPort* dialog = m_parts.pointDialog ? m_parts.pointDialog() : nullptr)
-        dialog->GraphChanged(*m_pointSubject);
 }
 
 bool CGraphView::event(QEvent* event)
@@ -123,11 +90,13 @@ GraphToolParts CGraphView::MakeToolParts()
     };
     parts.annotationGeometry = [this] { return AnnotationGeometry(); };
     parts.zoomToBand = [this](PixelPoint anchor, PixelPoint end) { m_axes.ZoomToBand(anchor, end); };
-    parts.clickCurve = [this](PixelPoint at) { return m_currentCurve.Click(m_state, DeviceStrokes(), HitAreas(), at); };
-    parts.showCurrentPoint = [this] { ShowCurrentPoint(); };
+    parts.clickCurve = [this](PixelPoint at) {
+        return m_pointLink.currentCurve().Click(m_state, m_plot.DeviceStrokes(), m_plot.HitAreas(), at);
+    };
+    parts.showCurrentPoint = [this] { m_pointLink.ShowCurrentPoint(); };
     parts.showLineVertex = [this](int32_t line) { m_lines.ShowLineVertex(line); };
     parts.showDrawnVertex = [this] { m_lines.ShowDrawnVertex(); };
-    parts.hidePointDialog = [this] { HidePointDialog(); };
+    parts.hidePointDialog = [this] { m_pointLink.HidePointDialog(); };
     parts.labelWindow = [this](int32_t index) -> QWidget* { return m_labels.textBox(index); };
     parts.labelMoved = [this](int32_t index, PixelPoint at) { m_labels.LabelMoved(index, at); };
     parts.newTextLabelAt = [this](PixelPoint at) { m_labels.NewTextLabelAt(at); };

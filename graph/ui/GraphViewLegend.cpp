@@ -9,7 +9,7 @@ AnchorGeometry CGraphView::AnnotationGeometry() const
 {
     // A maximised or minimised window measures against its client area, a
     // normal one against the client area its last layout saved.
-    const bool normal = FrameIsNormal();
+    const bool normal = m_plot.FrameIsNormal();
     const int right = normal ? m_state.m_normalClientRect.right : width();
     const int bottom = normal ? m_state.m_normalClientRect.bottom : height();
     return AnchorGeometry::Of(m_state, right, bottom);

@@ -19,12 +19,12 @@ public:
     void RefitLabel(int32_t index, const LABELRECORD& old) override { m_view.labels().RefitLabel(index, old); }
     void Redraw() override
     {
-        m_view.RecalcPlotRect();
+        m_view.plot().RecalcPlotRect();
         m_view.repaint();
     }
     void SyncTimeBar() override { m_view.UpdateFrameTitle(); }
     GraphTableLink& tableLink() override { return m_view.tableLink(); }
-    void ShowPointAgain() override { m_view.ShowPointAgain(); }
+    void ShowPointAgain() override { m_view.pointLink().ShowPointAgain(); }
 
 private:
     CGraphView& m_view;

@@ -397,7 +397,7 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     graph.formulas().CountFormulas();
     // A new formula joins the graph's curves and its legend; a new X dataset
     // needs the curves built anew.
-    graph.UpdateAfterDataChange(m_isNew != 0 || graph.curves().xDatasetCount() != datasets);
+    graph.refresh().UpdateAfterDataChange(m_isNew != 0 || graph.curves().xDatasetCount() != datasets);
     m_isNew = m_modified = m_signatureChanged = 0;
     UpdateTitle();
     if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))

@@ -86,8 +86,8 @@ bool CWksView::IsDataCellOrHide(int row, int col)
         return true;
     if (!m_allData && m_graph) {
         if (PointDialogPort* dialog = pointDialog())
-            dialog->HideFor(m_graph->pointSubject());
-        m_graph->pointSubject().HidePointMarker();
+            dialog->HideFor(m_graph->pointLink().subject());
+        m_graph->pointLink().subject().HidePointMarker();
     }
     return false;
 }
@@ -119,7 +119,7 @@ std::optional<CWksView::EditedPoint> CWksView::PointInGraph(int row, int col)
     // A table of the plotted points selects the point in the graph; one of
     // all data leaves the graph's selection as it is.
     if (!m_allData) {
-        PointDialogGraph& graph = m_graph->pointSubject();
+        PointDialogGraph& graph = m_graph->pointLink().subject();
         graph.state().m_selectedStroke = point.item;
         if (plotted >= 0)
             graph.currentCurve().SetPointOf(graph.state(), point.item, plotted);
@@ -133,7 +133,7 @@ void CWksView::SelectPointFromCell(int row, int col)
     if (!point)
         return;
     m_graph->legend().SelectCurve(point->item);
-    PointDialogGraph& graph = m_graph->pointSubject();
+    PointDialogGraph& graph = m_graph->pointLink().subject();
     graph.HidePointMarker();
     if (PointDialogPort* dialog = pointDialog())
         dialog->ShowCurrentCurve(graph);
@@ -145,7 +145,7 @@ void CWksView::OnSelectionMoved(int row, int col, bool changing)
     if (m_allData || !m_graph || row < 0 || col < 0)
         return;
     if (!IsDataCellOrHide(row, col)) {
-        m_graph->pointSubject().ClearLegendSelection();
+        m_graph->pointLink().subject().ClearLegendSelection();
         return;
     }
     const std::pair<int, int> cell{row, col};
@@ -190,7 +190,7 @@ int CWksView::OnEndCellEdit(int row, int col)
         return kRefuse;
     const bool xColumn = point->cell.xCell;
     const PointDialogPort::CellResult result =
-        dialog->EditTableCell(m_graph->pointSubject(), *this, point->item, point->dataIndex, xColumn);
+        dialog->EditTableCell(m_graph->pointLink().subject(), *this, point->item, point->dataIndex, xColumn);
     if (RejectsValue(result.code, xColumn)) {
         CellRejection rejection{row, col, xColumn, result.code, typed, TypedNumber(typed), result.message};
         if (xColumn && result.code == kPlusInfinity)
@@ -288,7 +288,7 @@ void CWksView::StorePastedX(int32_t column, const std::vector<PastedX>& values)
             continue;
         m_handingBack = true;
         m_pendingX = value.value;
-        dialog->EditTableCell(m_graph->pointSubject(), *this, point->item, value.point, true);
+        dialog->EditTableCell(m_graph->pointLink().subject(), *this, point->item, value.point, true);
         m_handingBack = false;
         const std::string printed = PrintedValue(column, value.point);
         m_grid->SetItemText(value.row, column, printed);

@@ -162,7 +162,7 @@ void CWksView::OnActivateView(bool active)
 {
     if (!m_graph || m_graph->parts().project.projectClosing())
         return;
-    PointDialogGraph& graph = m_graph->pointSubject();
+    PointDialogGraph& graph = m_graph->pointLink().subject();
     if (!active) {
         m_graph->tableLink().SetActive(false);
         graph.HidePointMarker();
@@ -328,7 +328,7 @@ void CWksView::RefillNow()
     // built first (which asks for no second refill).
     if (!m_allData) {
         m_refilling = true;
-        m_graph->pointSubject().strokes();
+        m_graph->pointLink().subject().strokes();
         m_refilling = false;
     }
     {
@@ -668,9 +668,9 @@ void CWksView::SwitchMode(bool allData)
     if (allData && m_graph) {
         // All stored data: no point of the graph follows the table's cells.
         if (PointDialogPort* dialog = pointDialog())
-            dialog->HideFor(m_graph->pointSubject());
-        m_graph->pointSubject().HidePointMarker();
-        m_graph->pointSubject().ClearLegendSelection();
+            dialog->HideFor(m_graph->pointLink().subject());
+        m_graph->pointLink().subject().HidePointMarker();
+        m_graph->pointLink().subject().ClearLegendSelection();
     }
     m_allData = allData;
     m_fitMode = 1;

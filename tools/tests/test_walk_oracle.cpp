@@ -126,7 +126,7 @@ protected:
         if (!dialog)
             return nullptr;
         GraphState(*timeGraph).m_selectedStroke = GraphState(*timeGraph).m_curves.StrokeOf({CurveKind::Formula, 0});
-        dialog->ShowCurrentCurve(timeGraph->pointSubject());
+        dialog->ShowCurrentCurve(timeGraph->pointLink().subject());
         Settle();
         return dialog;
     }
@@ -226,7 +226,8 @@ TEST_F(WalkOracleTest, TakesNoTypedEntryOfTheToolsForAValue)
 TEST_F(WalkOracleTest, ReadsANameThatIsNotUtf8AsTheDialogShowsIt)
 {
     GraphViewState& state = GraphState(*timeGraph);
-    state.m_curves.formula(0).eqData.name = "F\xe9\xff" "1";
+    state.m_curves.formula(0).eqData.name = "F\xe9\xff"
+                                            "1";
     timeGraph->legend().Rebuild();
     CPointDialog* dialog = ShowFormulaInPointDialog();
     ASSERT_NE(dialog, nullptr);
