@@ -438,6 +438,7 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
         m_programWindows->FormulaDeleting(graph, formula);
     };
     parts.graphClosing = [this](CGraphView& graph) { m_programWindows->GraphClosing(graph); };
+    parts.keptModelShape = [this] { return m_projectCommands->KeptModelShape(); };
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 

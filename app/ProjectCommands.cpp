@@ -145,6 +145,13 @@ std::optional<AwaitedModel> CProjectCommands::AwaitedModelPart() const
     return m_keptModel->awaitedModel();
 }
 
+std::optional<ModelShape> CProjectCommands::KeptModelShape() const
+{
+    if (!m_keptModel || !m_keptModel->Stands(m_parts.host))
+        return std::nullopt;
+    return m_keptModel->shape();
+}
+
 bool CProjectCommands::TakeKeptModelPart()
 {
     if (!m_keptModel)

@@ -15,6 +15,7 @@
 
 #include "app/LibraryApprovalDialog.h"
 #include "core/ModelHostHooks.h"
+#include "core/project/ModelShape.h"
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
 #include "core/project/ProjectSave.h"
@@ -103,6 +104,9 @@ public:
     bool ReadProjectFile(const std::string& path);
     // True while a project is being read or written, its questions included.
     bool busy() const { return m_busy > 0; }
+    // The numbers of functions of the model whose part the project keeps
+    // while no library of it is loaded; none when no such part stands.
+    std::optional<ModelShape> KeptModelShape() const;
 
     // Where tests answer in place of the dialogs.
     FileChooser m_chooseOpenFile = BrowseForExistingFile;

@@ -885,6 +885,37 @@ TEST_F(ProjectCommandsTest, AProjectOpenedWithoutItsModelSavesItsModelPartUnchan
                   (std::vector<int32_t>{0, 1}));
 }
 
+// Graphs made while the project keeps the part of a model that is not
+// loaded save that model's functions, none shown, so the project is saved
+// and opens with the model as any other.
+TEST_F(ProjectCommandsTest, GraphsMadeWhileTheModelPartIsKeptAreSavedAndOpenWithTheModel)
+{
+    ScriptedMessageBoxes boxes(platform::answer::Yes);
+    std::filesystem::copy_file(platform::programFolder() + "/libDriftKernel.so", path("libDriftCopy.so"));
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6, path("libDriftCopy.so")));
+    SaveAs("first.kpf");
+
+    Start(freshApp, freshProgram);
+    std::swap(app, freshApp);
+    std::swap(program, freshProgram);
+    commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return false; };
+    boxes.answers.push_back(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("first.kpf")));
+    ASSERT_FALSE(app->host().modelBound());
+    frame().ExecuteCommand(cmd::NewCoordinateGraph);
+    frame().ExecuteCommand(cmd::NewTimeGraph);
+    ASSERT_EQ(graphCount(), 3);
+    ASSERT_NO_FATAL_FAILURE(SaveAs("second.kpf"));
+
+    commands().m_approveLibraries = [](const std::vector<std::string>&, QWidget*) { return true; };
+    boxes.answers.push_back(platform::answer::No);
+    ASSERT_TRUE(commands().OpenDocumentFile(path("second.kpf")));
+    ASSERT_TRUE(app->host().modelBound());
+    ASSERT_EQ(graphCount(), 3);
+    for (frame::CView* view : frame().graphs().views())
+        EXPECT_TRUE(GraphState(*dynamic_cast<CGraphView*>(view)).m_curves.shownModelFunctions().empty());
+}
+
 // A project saved by a program in another folder with that program's model,
 // then moved. Where the other program's model may not load, the model of
 // the same name beside this program takes its place, says so, and takes the

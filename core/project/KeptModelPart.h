@@ -17,6 +17,7 @@
 #include "core/GraphRecord.h"
 #include "core/ModelHostHooks.h"
 #include "core/project/ModelDataStream.h"
+#include "core/project/ModelShape.h"
 #include "core/project/ProjectImage.h"
 
 class ModelHost;
@@ -66,6 +67,8 @@ public:
     const ProjectImage& image() const { return m_image; }
     // The model the part is kept for.
     AwaitedModel awaitedModel() const;
+    // The numbers of functions of the model the part is kept for.
+    std::optional<ModelShape> shape() const { return ShapeOfParameterBlock(m_image.parameterBlock); }
     // Whether no model library was bound and no model released since the
     // part was kept.
     bool Stands(const ModelHost& host) const;

@@ -7,6 +7,7 @@
 #include "core/MessageText.h"
 #include "core/ProgramVersion.h"
 #include "core/project/AnalysisSections.h"
+#include "core/project/ModelShape.h"
 #include "core/project/OldProjectFiles.h"
 #include "core/project/ProjectCapture.h"
 #include "core/project/ProjectFileStrings.h"
@@ -20,47 +21,6 @@ namespace {
 
 // The least bytes a graph entry takes: its words, placement, axes and blocks.
 constexpr uint64_t kLeastGraphEntryBytes = 2000;
-// The most functions of all model records together.
-constexpr size_t kMaxModelFunctions = 2000;
-
-// The numbers of f(t) and f(x,t) functions of each model record, from the
-// file's own short parameter block (empty for a project without a model).
-struct ModelShape {
-    std::vector<int32_t> ftCounts;
-    std::vector<int32_t> fxCounts;
-
-    int32_t FtTotal() const { return Sum(ftCounts); }
-    int32_t FxTotal() const { return Sum(fxCounts); }
-
-private:
-    static int32_t Sum(const std::vector<int32_t>& counts)
-    {
-        int32_t sum = 0;
-        for (int32_t count : counts)
-            sum += count;
-        return sum;
-    }
-};
-
-std::optional<ModelShape> ShapeOfParameterBlock(const std::vector<uint8_t>& bytes)
-{
-    ModelShape shape;
-    if (bytes.empty())
-        return shape;
-    const std::optional<editor::ParameterBlock> block = editor::ReadParameterBlock(bytes, editor::BlockForm::Short);
-    if (!block || block->records.size() > static_cast<size_t>(editor::kMaxRecords))
-        return std::nullopt;
-    size_t functions = 0;
-    for (const editor::ParameterRecord& record : block->records) {
-        shape.ftCounts.push_back(static_cast<int32_t>(record.ftNames.size()));
-        shape.fxCounts.push_back(static_cast<int32_t>(record.fxNames.size()));
-        functions += record.ftNames.size() + record.fxNames.size();
-    }
-    if (functions > kMaxModelFunctions)
-        return std::nullopt;
-    return shape;
-}
-
 ModelDataLayout LayoutOf(const ModelShape& shape, const ProjectImage& image, const ProjectFileWriter& writer)
 {
     ModelDataLayout layout;

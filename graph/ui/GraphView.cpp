@@ -431,7 +431,15 @@ void CGraphView::OnActivateView(bool active)
 
 void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
-    FillGraphRecord(m_state, m_curveSet.familyCount(), record);
+    // While the project keeps the part of a model that is not loaded, the
+    // file names that model's functions: a graph made meanwhile saves them
+    // with the looks it gives every model function, none shown. A graph
+    // restored with curves of that model puts its own back.
+    int32_t family = m_curveSet.familyCount();
+    if (!m_parts.host.modelBound() && m_parts.keptModelShape)
+        if (const std::optional<ModelShape> kept = m_parts.keptModelShape())
+            family = m_state.m_isTimeGraph != 0 ? kept->FtTotal() : kept->FxTotal();
+    FillGraphRecord(m_state, family, record);
     m_curveSet.PutKeptModelCurves(record);
     if (m_legend.Write(record))
         m_selection.WriteAnnotationOrder(record);

@@ -2,6 +2,7 @@
 // What a graph window is made with: the parts of the application and the
 // main frame it takes, the record or kind it is built from, and its child
 // frame as the view sees it.
+#include "core/project/ModelShape.h"
 #include "graph/XDatasetLink.h"
 
 #include <cstdint>
@@ -84,6 +85,9 @@ struct GraphWindowParts {
     // `graph` is going, still whole: the editors of its formulas close
     // unsaved. May be left empty.
     std::function<void(CGraphView& graph)> graphClosing;
+    // The model whose part the project keeps while no library of it is
+    // loaded: a graph saves that model's functions. May be left empty.
+    std::function<std::optional<ModelShape>()> keptModelShape;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project
