@@ -32,6 +32,14 @@ int32_t GraphCurveSet::familyCount() const
     return m_window.state.m_isTimeGraph != 0 ? m_window.host.store().ftTotal() : m_window.host.store().fxTotal();
 }
 
+int32_t GraphCurveSet::savedFamilyCount() const
+{
+    if (!m_window.host.modelBound() && m_window.keptModelShape)
+        if (const std::optional<ModelShape> kept = m_window.keptModelShape())
+            return m_window.state.m_isTimeGraph != 0 ? kept->FtTotal() : kept->FxTotal();
+    return familyCount();
+}
+
 GraphRestoreContext GraphCurveSet::RestoreContext() const
 {
     GraphRestoreContext context;

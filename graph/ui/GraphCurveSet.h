@@ -6,6 +6,7 @@
 // change them, and what outside the graph refers to its curves by number
 // (the fitting, the additional output times).
 #include "core/project/KeptModelPart.h"
+#include "core/project/ModelShape.h"
 #include "graph/CurveSet.h"
 #include "graph/FreeCurveCreation.h"
 #include "graph/GraphRecordTransfer.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,9 @@ public:
         std::function<void(bool curveSetChanged)> updateAfterDataChange;
         // The plot laid out anew.
         std::function<void()> recalcPlotRect;
+        // The model whose part the project keeps while no library of it is
+        // loaded; may be empty.
+        std::function<std::optional<ModelShape>()> keptModelShape;
     };
 
     explicit GraphCurveSet(Window window);
@@ -77,6 +82,12 @@ public:
 
     // The number of model functions of the graph's kind.
     int32_t familyCount() const;
+    // The number the graph's record saves: while the project keeps the part
+    // of a model that is not loaded, the file names that model's functions,
+    // and a graph made meanwhile saves them with the looks it gives every
+    // model function, none shown (one restored with curves of that model
+    // puts its own back: PutKeptModelCurves).
+    int32_t savedFamilyCount() const;
     // What a graph built from a record takes of the model and the settings.
     GraphRestoreContext RestoreContext() const;
     // The project's title of the graph's X axis (time or coordinate): the

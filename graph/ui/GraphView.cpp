@@ -211,7 +211,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   },
                   [this] { m_pointLink.HidePointDialog(); },
                   [this](bool curveSetChanged) { m_refresh.UpdateAfterDataChange(curveSetChanged); },
-                  [this] { m_plot.RecalcPlotRect(); }})
+                  [this] { m_plot.RecalcPlotRect(); },
+                  m_parts.keptModelShape})
     , m_liveData({*this, m_state, m_modelData, m_parts.frame.graphs(), m_tableLink, m_formulas, m_axes, m_parts.fitting,
                   [this] { m_pointLink.ForgetShownPoint(); }, [this] { UpdateFrameTitle(); }})
 {
@@ -431,15 +432,7 @@ void CGraphView::OnActivateView(bool active)
 
 void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
-    // While the project keeps the part of a model that is not loaded, the
-    // file names that model's functions: a graph made meanwhile saves them
-    // with the looks it gives every model function, none shown. A graph
-    // restored with curves of that model puts its own back.
-    int32_t family = m_curveSet.familyCount();
-    if (!m_parts.host.modelBound() && m_parts.keptModelShape)
-        if (const std::optional<ModelShape> kept = m_parts.keptModelShape())
-            family = m_state.m_isTimeGraph != 0 ? kept->FtTotal() : kept->FxTotal();
-    FillGraphRecord(m_state, family, record);
+    FillGraphRecord(m_state, m_curveSet.savedFamilyCount(), record);
     m_curveSet.PutKeptModelCurves(record);
     if (m_legend.Write(record))
         m_selection.WriteAnnotationOrder(record);
