@@ -264,7 +264,7 @@ TEST_F(AnalysisCommandsTest, SmoothingTakesTheOldValueOutOfThePointDialog)
     auto* dialog = frame->findChild<CPointDialog*>();
     ASSERT_NE(dialog, nullptr);
     const auto chooseFifthPoint = [&] {
-        view->legend().PickLegendCurve(GraphState(*view).m_curves.StrokeOf({CurveKind::FreeCurve, 0}));
+        view->annotations().legend().PickLegendCurve(GraphState(*view).m_curves.StrokeOf({CurveKind::FreeCurve, 0}));
         for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}) {
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QCoreApplication::sendEvent(dialog, &press);
@@ -282,7 +282,7 @@ TEST_F(AnalysisCommandsTest, SmoothingTakesTheOldValueOutOfThePointDialog)
     const double smoothed = GraphState(*view).m_curves.freeCurve(0).values[4];
     ASSERT_NE(smoothed, 4.0);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view->cross().centre(), std::nullopt);
+    EXPECT_EQ(view->annotations().cross().centre(), std::nullopt);
     EXPECT_NEAR(chooseFifthPoint(), smoothed, 1e-9 * std::abs(smoothed));
 }
 

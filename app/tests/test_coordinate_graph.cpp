@@ -151,7 +151,7 @@ TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
 
     Activate(graph);
     graph->grab(); // the first paint adds the legend of the chosen function
-    ASSERT_NE(graph->legend().window(), nullptr);
+    ASSERT_NE(graph->annotations().legend().window(), nullptr);
     QMenu* menu = GraphMenu();
     ASSERT_NE(menu, nullptr);
     std::vector<std::string> texts = Texts(*menu);

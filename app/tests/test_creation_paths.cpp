@@ -141,8 +141,8 @@ public:
     static std::vector<std::string> LegendTexts(const CGraphView& graph)
     {
         std::vector<std::string> texts;
-        if (graph.legend().window())
-            for (const LegendRow& row : graph.legend().window()->rows())
+        if (graph.annotations().legend().window())
+            for (const LegendRow& row : graph.annotations().legend().window()->rows())
                 texts.push_back(std::to_string(row.stroke) + " " + row.text + " " + std::to_string(row.color));
         return texts;
     }
@@ -165,7 +165,7 @@ public:
             Settle();
             EXPECT_EQ(shown, Texts(*fresh)) << what << ": the data table";
         }
-        if (graph.legend().window()) {
+        if (graph.annotations().legend().window()) {
             const std::vector<std::string> shown = LegendTexts(graph);
             graph.OnCmdMsg(graphCmd::RebuildLegend);
             graph.grab();

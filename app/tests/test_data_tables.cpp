@@ -826,7 +826,7 @@ TEST_F(DataTableTest, ActivatingAPlottedTableSelectsThePointOfItsSelectedCell)
     auto* tableWindow = qobject_cast<QMdiSubWindow*>(table->parentWidget());
     const int32_t stroke = graph->curves().StrokeOf({CurveKind::FreeCurve, 0});
     graph->OnCmdMsg(graphCmd::AddLegend);
-    ASSERT_NE(graph->legend().window(), nullptr);
+    ASSERT_NE(graph->annotations().legend().window(), nullptr);
 
     // The cell is chosen while the graph is the active window.
     frame->mdiArea().setActiveSubWindow(graphWindow);
@@ -844,13 +844,13 @@ TEST_F(DataTableTest, ActivatingAPlottedTableSelectsThePointOfItsSelectedCell)
     EXPECT_EQ(graph->pointLink().subject().currentCurve().PointOf(graph->state(), stroke), 3);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->logic().dataIndex(), 3);
-    EXPECT_GE(graph->legend().window()->selectedRow(), 0);
+    EXPECT_GE(graph->annotations().legend().window()->selectedRow(), 0);
 
     // Leaving the table lets go of the flag and the legend's selection.
     frame->mdiArea().setActiveSubWindow(graphWindow);
     Settle();
     EXPECT_EQ(graph->state().m_tableActive, 0);
-    EXPECT_LT(graph->legend().window()->selectedRow(), 0);
+    EXPECT_LT(graph->annotations().legend().window()->selectedRow(), 0);
 }
 
 namespace {
@@ -948,15 +948,15 @@ TEST_F(HiddenCurveTest, TheLegendSelectsTheCurveOfTheSelectedCell)
     tables::CWksView* table = TableWithHiddenCurve(false);
     ASSERT_NE(table, nullptr);
     graph->OnCmdMsg(graphCmd::AddLegend);
-    ASSERT_NE(graph->legend().window(), nullptr);
+    ASSERT_NE(graph->annotations().legend().window(), nullptr);
     const int32_t w = table->columns().valueColumn(tables::kFreeCurve, 1);
     QRect cell;
     ASSERT_TRUE(table->grid()->GetCellRect(5, w, cell));
     QTest::mouseClick(table->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     Settle();
-    const int selected = graph->legend().window()->selectedRow();
+    const int selected = graph->annotations().legend().window()->selectedRow();
     ASSERT_GE(selected, 0);
-    EXPECT_EQ(graph->legend().window()->rows()[static_cast<size_t>(selected)].stroke,
+    EXPECT_EQ(graph->annotations().legend().window()->rows()[static_cast<size_t>(selected)].stroke,
               graph->curves().StrokeOf({CurveKind::FreeCurve, 1}));
 }
 

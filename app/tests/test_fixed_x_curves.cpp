@@ -78,9 +78,9 @@ TEST_F(FixedXCurvesTest, ARenamedCoordinateFunctionRenamesItsCurvesAndTheirLegen
     GraphState(*graph).m_legendOutdated = 1;
     graph->grab(); // the first paint adds the legend
     graph->grab();
-    ASSERT_NE(graph->legend().window(), nullptr);
-    ASSERT_EQ(graph->legend().window()->rows().size(), 3u);
-    EXPECT_EQ(graph->legend().window()->rows()[0].text, CurveName(0));
+    ASSERT_NE(graph->annotations().legend().window(), nullptr);
+    ASSERT_EQ(graph->annotations().legend().window()->rows().size(), 3u);
+    EXPECT_EQ(graph->annotations().legend().window()->rows()[0].text, CurveName(0));
     const XTDATA& first = GraphState(*graph).m_curves.modelCurve(0).curve;
     const std::string unchanged = CurveName(2);
 
@@ -89,9 +89,9 @@ TEST_F(FixedXCurvesTest, ARenamedCoordinateFunctionRenamesItsCurvesAndTheirLegen
     EXPECT_EQ(CurveName(1), "Renamed %s (x = 0.75)");
     EXPECT_EQ(CurveName(2), unchanged);
     graph->grab();
-    ASSERT_NE(graph->legend().window(), nullptr);
-    ASSERT_EQ(graph->legend().window()->rows().size(), 3u);
-    EXPECT_EQ(graph->legend().window()->rows()[0].text, "Renamed %s (x = 0.25)");
+    ASSERT_NE(graph->annotations().legend().window(), nullptr);
+    ASSERT_EQ(graph->annotations().legend().window()->rows().size(), 3u);
+    EXPECT_EQ(graph->annotations().legend().window()->rows()[0].text, "Renamed %s (x = 0.25)");
 }
 
 } // namespace

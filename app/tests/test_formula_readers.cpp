@@ -65,7 +65,7 @@ protected:
         source.grab();
         auto* dialog = frame->findChild<CPointDialog*>();
         ASSERT_NE(dialog, nullptr);
-        source.legend().PickLegendCurve(source.curves().StrokeOf({CurveKind::Formula, 0}));
+        source.annotations().legend().PickLegendCurve(source.curves().StrokeOf({CurveKind::Formula, 0}));
         ASSERT_TRUE(dialog->isVisible());
         QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
         QCoreApplication::sendEvent(dialog, &home);

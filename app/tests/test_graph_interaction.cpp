@@ -123,8 +123,8 @@ bool Has(const std::vector<std::pair<std::string, bool>>& entries, const std::st
 TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAndSaved)
 {
     paint();
-    ASSERT_NE(view->legend().window(), nullptr);
-    CLegend& legend = *view->legend().window();
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    CLegend& legend = *view->annotations().legend().window();
     EXPECT_EQ(legend.entryCount(), 1);
     EXPECT_TRUE(legend.isVisible());
     EXPECT_EQ(legend.geometry().right() + 1, view->width());
@@ -160,23 +160,23 @@ TEST_F(GraphInteractionTest, LegendAppearsTopRightAndKeepsItsPlaceWhenDraggedAnd
     EXPECT_EQ(record.annotations.front(), (GraphAnnotationRef{GraphAnnotationRef::Legend, 0}));
     // Made again from that block, the legend comes back where it was.
     const QRect shown = legend.geometry();
-    view->legend().Restore(record.legend);
-    ASSERT_NE(view->legend().window(), nullptr);
-    EXPECT_EQ(view->legend().window()->geometry(), shown);
-    EXPECT_EQ(view->legend().window()->position().xAnchor, (AnchorAxis{anchor::kWindowEnd, -200, 0}));
+    view->annotations().legend().Restore(record.legend);
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    EXPECT_EQ(view->annotations().legend().window()->geometry(), shown);
+    EXPECT_EQ(view->annotations().legend().window()->position().xAnchor, (AnchorAxis{anchor::kWindowEnd, -200, 0}));
 }
 
 TEST_F(GraphInteractionTest, AWaitingDrawingToolPlacesOverTheLegendAndItsMenuPutsTheToolAway)
 {
     paint();
-    ASSERT_NE(view->legend().window(), nullptr);
-    CLegend& legend = *view->legend().window();
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    CLegend& legend = *view->annotations().legend().window();
     const QPoint legendPosition = legend.pos();
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
     mouse(legend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
     mouse(legend, QEvent::MouseButtonRelease, {10, 5}, Qt::LeftButton);
-    ASSERT_EQ(view->labels().textBoxes().size(), 1u);
-    EXPECT_EQ(view->labels().textBoxes()[0]->pos(), legendPosition + QPoint(10, 5));
+    ASSERT_EQ(view->annotations().labels().textBoxes().size(), 1u);
+    EXPECT_EQ(view->annotations().labels().textBoxes()[0]->pos(), legendPosition + QPoint(10, 5));
     EXPECT_EQ(legend.pos(), legendPosition);
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DrawFreeLine));
@@ -187,8 +187,8 @@ TEST_F(GraphInteractionTest, AWaitingDrawingToolPlacesOverTheLegendAndItsMenuPut
 TEST_F(GraphInteractionTest, ALegendDraggedDownStaysInsideWhenTheWindowIsTiledSmaller)
 {
     paint();
-    ASSERT_NE(view->legend().window(), nullptr);
-    CLegend& legend = *view->legend().window();
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    CLegend& legend = *view->annotations().legend().window();
     mouse(legend, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
     mouse(legend, QEvent::MouseButtonRelease, {10, 355}, Qt::LeftButton);
     ASSERT_EQ(legend.y(), 351);
@@ -196,14 +196,15 @@ TEST_F(GraphInteractionTest, ALegendDraggedDownStaysInsideWhenTheWindowIsTiledSm
     // Tiled smaller: a resize alone, and the repaint may build the legend anew.
     view->parentWidget()->resize(640, 200);
     paint();
-    ASSERT_NE(view->legend().window(), nullptr);
-    EXPECT_TRUE(view->legend().window()->isVisible());
-    EXPECT_TRUE(view->rect().contains(view->legend().window()->geometry())) << view->legend().window()->geometry().y();
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    EXPECT_TRUE(view->annotations().legend().window()->isVisible());
+    EXPECT_TRUE(view->rect().contains(view->annotations().legend().window()->geometry()))
+        << view->annotations().legend().window()->geometry().y();
 
     view->parentWidget()->resize(640, 480);
     paint();
-    ASSERT_NE(view->legend().window(), nullptr);
-    EXPECT_EQ(view->legend().window()->y(), 351) << "back at its place";
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    EXPECT_EQ(view->annotations().legend().window()->y(), 351) << "back at its place";
 }
 
 // A legend rebuilt while its own menu is open (a run adds listed curves
@@ -213,8 +214,8 @@ TEST_F(GraphInteractionTest, ALegendDraggedDownStaysInsideWhenTheWindowIsTiledSm
 TEST_F(GraphInteractionTest, ALegendRebuiltWhileItsMenuIsOpenLeavesTheMenuWhole)
 {
     paint();
-    ASSERT_NE(view->legend().window(), nullptr);
-    QPointer<CLegend> legend = view->legend().window();
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    QPointer<CLegend> legend = view->annotations().legend().window();
     FirstPopup rebuildUnderTheMenu([&](QMenu& shown) {
         QPointer<QMenu> menu = &shown;
         testcurves::ShowModelFunctions(GraphState(*view).m_curves, {0, 1});
@@ -231,32 +232,32 @@ TEST_F(GraphInteractionTest, ALegendRebuiltWhileItsMenuIsOpenLeavesTheMenuWhole)
     // The hand comes up: the tests after this one start with no button held.
     QTest::mouseRelease(view->window()->windowHandle(), Qt::RightButton);
     EXPECT_TRUE(rebuildUnderTheMenu.seen());
-    ASSERT_NE(view->legend().window(), nullptr);
-    EXPECT_EQ(view->legend().window()->entryCount(), 2);
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    EXPECT_EQ(view->annotations().legend().window()->entryCount(), 2);
 }
 
 TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)
 {
     paint();
-    ASSERT_NE(view->legend().window(), nullptr);
-    const QPoint place = view->legend().window()->pos();
-    const LegendFont font = view->legend().window()->font();
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    const QPoint place = view->annotations().legend().window()->pos();
+    const LegendFont font = view->annotations().legend().window()->font();
     // A second listed curve: the legend grows by a row at the same place.
     testcurves::ShowModelFunctions(GraphState(*view).m_curves, {0, 1});
     GraphState(*view).m_curves.modelFunction(1).format = GraphState(*view).m_curves.modelFunction(0).format;
     GraphState(*view).m_legendOutdated = 1;
     paint();
-    ASSERT_NE(view->legend().window(), nullptr);
-    EXPECT_EQ(view->legend().window()->entryCount(), 2);
-    EXPECT_EQ(view->legend().window()->font(), font);
-    EXPECT_EQ(view->legend().window()->y(), place.y());
-    EXPECT_EQ(view->legend().window()->geometry().right(), view->width() - 1);
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    EXPECT_EQ(view->annotations().legend().window()->entryCount(), 2);
+    EXPECT_EQ(view->annotations().legend().window()->font(), font);
+    EXPECT_EQ(view->annotations().legend().window()->y(), place.y());
+    EXPECT_EQ(view->annotations().legend().window()->geometry().right(), view->width() - 1);
 
     view->OnCmdMsg(graphCmd::DeleteLegend);
-    EXPECT_EQ(view->legend().window(), nullptr);
+    EXPECT_EQ(view->annotations().legend().window(), nullptr);
     GraphState(*view).m_legendOutdated = 1;
     paint();
-    EXPECT_EQ(view->legend().window(), nullptr);
+    EXPECT_EQ(view->annotations().legend().window(), nullptr);
     EXPECT_EQ(GraphState(*view).m_legendDeleted, 1);
 }
 
@@ -266,11 +267,11 @@ TEST_F(GraphInteractionTest, AddLegendWithoutListedCurvesShowsAnEmptyBox)
 {
     GraphState(*view).m_curves.modelFunction(0).format.legend = 0;
     paint();
-    ASSERT_EQ(view->legend().window(), nullptr);
+    ASSERT_EQ(view->annotations().legend().window(), nullptr);
     view->OnCmdMsg(graphCmd::AddLegend);
     paint();
-    ASSERT_NE(view->legend().window(), nullptr);
-    const CLegend& empty = *view->legend().window();
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    const CLegend& empty = *view->annotations().legend().window();
     EXPECT_EQ(empty.entryCount(), 0);
     EXPECT_TRUE(empty.isVisible());
     EXPECT_GT(empty.height(), 0);
@@ -279,10 +280,10 @@ TEST_F(GraphInteractionTest, AddLegendWithoutListedCurvesShowsAnEmptyBox)
     GraphState(*view).m_curves.modelFunction(0).format.legend = 1;
     GraphState(*view).m_legendOutdated = 1;
     paint();
-    ASSERT_NE(view->legend().window(), nullptr);
-    EXPECT_EQ(view->legend().window()->entryCount(), 1);
-    EXPECT_TRUE(view->legend().window()->isVisible());
-    EXPECT_EQ(view->legend().window()->geometry().right() + 1, view->width());
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    EXPECT_EQ(view->annotations().legend().window()->entryCount(), 1);
+    EXPECT_TRUE(view->annotations().legend().window()->isVisible());
+    EXPECT_EQ(view->annotations().legend().window()->geometry().right() + 1, view->width());
 }
 
 TEST_F(GraphInteractionTest, MiddleButtonZoomsIntoTheBand)
@@ -397,12 +398,12 @@ TEST_F(GraphInteractionTest, TheGraphsMenuAndItsToolsPutThePointDialogAway)
     paint();
     auto* dialog = frame->findChild<CPointDialog*>();
     ASSERT_NE(dialog, nullptr);
-    view->legend().PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    view->annotations().legend().PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
     ASSERT_TRUE(dialog->isVisible());
     const PixelRect plot = GraphState(*view).m_plotRect;
     menuAt(*view, {plot.left + 5, plot.top + 5});
     EXPECT_FALSE(dialog->isVisible());
-    view->legend().PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    view->annotations().legend().PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
     ASSERT_TRUE(dialog->isVisible());
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
     EXPECT_FALSE(dialog->isVisible());
@@ -424,9 +425,9 @@ TEST_F(GraphInteractionTest, ACurveChosenPastAHiddenOneLendsItsOwnLook)
     s.m_rebuildStrokes = 1;
     paint();
 
-    view->legend().PickLegendCurve(curves.StrokeOf({CurveKind::FreeCurve, 2}));
-    ASSERT_TRUE(view->cross().centre());
-    EXPECT_EQ(view->cross().colorIndex(), CrossColorIndex(red));
+    view->annotations().legend().PickLegendCurve(curves.StrokeOf({CurveKind::FreeCurve, 2}));
+    ASSERT_TRUE(view->annotations().cross().centre());
+    EXPECT_EQ(view->annotations().cross().colorIndex(), CrossColorIndex(red));
 
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ConvertToFreeLine));
     ASSERT_EQ(s.m_freeLineRecords.size(), 1u);
@@ -437,11 +438,11 @@ TEST_F(GraphInteractionTest, FirstPressAfterTheBreakDialogOnlyClearsTheMark)
 {
     paint();
     *app->windows().breakShown() = 1;
-    ASSERT_NE(view->legend().window(), nullptr);
-    mouse(*view->legend().window(), QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    mouse(*view->annotations().legend().window(), QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
     EXPECT_EQ(*app->windows().breakShown(), 0);
     EXPECT_EQ(GraphState(*view).m_selectedStroke, GraphViewState::kNothingSelected);
-    EXPECT_FALSE(view->legend().window()->dragging());
+    EXPECT_FALSE(view->annotations().legend().window()->dragging());
 }
 
 TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
@@ -459,7 +460,7 @@ TEST_F(GraphInteractionTest, RightClickOpensTheMenuOfWhatLiesUnderTheCursor)
     EXPECT_TRUE(Has(xEdge, "X axis options...", true));
     EXPECT_EQ(xEdge.size(), 1u) << "no curve needs rescaling";
 
-    const auto legendRow = menuAt(*view->legend().window(), {10, 5});
+    const auto legendRow = menuAt(*view->annotations().legend().window(), {10, 5});
     EXPECT_TRUE(Has(legendRow, "Delete legend", true));
     EXPECT_TRUE(Has(legendRow, "Curve format and name...", true)) << "the row's curve can be formatted";
 }
@@ -474,9 +475,9 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
     GraphViewState& s = GraphState(*view);
     lines::AddFreeLine(s, std::vector<PixelPoint>{{200, 300}, {300, 200}}, lines::kNewFreeLinePen, 1,
                        AnchorGeometry::Of(s, view->width(), view->height()));
-    ASSERT_NE(view->legend().window(), nullptr);
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
     // A rebuild replaces the legend.
-    const auto legend = [&]() -> CLegend& { return *view->legend().window(); };
+    const auto legend = [&]() -> CLegend& { return *view->annotations().legend().window(); };
     const auto editShape = [&] {
         s.m_selectedStroke = lines::FreeLineStroke(s, 0);
         ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ChangeLineShape));
@@ -487,7 +488,7 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
                                Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
         QCoreApplication::sendEvent(view, &shiftClick);
         mouse(*view, QEvent::MouseButtonRelease, {250, 250}, Qt::LeftButton);
-        ASSERT_TRUE(view->selection().group().exists());
+        ASSERT_TRUE(view->annotations().selection().group().exists());
     };
     const struct {
         const char* gesture;
@@ -518,12 +519,12 @@ TEST_F(GraphInteractionTest, PressesOnTheLegendEndLineEditingAndLetTheSelectionG
         EXPECT_EQ(view->tools().editedLine(), -1) << g.gesture;
         selectLine();
         g.run();
-        EXPECT_FALSE(view->selection().group().exists()) << g.gesture;
+        EXPECT_FALSE(view->annotations().selection().group().exists()) << g.gesture;
     }
 
     auto* dialog = frame->findChild<CPointDialog*>();
     ASSERT_NE(dialog, nullptr);
-    view->legend().PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    view->annotations().legend().PickLegendCurve(view->curves().StrokeOf({CurveKind::FreeCurve, 0}));
     ASSERT_TRUE(dialog->isVisible());
     menuAt(legend(), {10, 5});
     EXPECT_FALSE(dialog->isVisible());

@@ -161,8 +161,8 @@ TEST_F(GraphLinesTest, OneDrawingToolWaitsCheckedUntilItsClickARightClickOrEscap
     // A press on a label places the waiting tool's object there.
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CreateTextLabel));
     click(elsewhere);
-    ASSERT_EQ(view->labels().textBoxes().size(), 1u);
-    CTextBox& label = *view->labels().textBoxes()[0];
+    ASSERT_EQ(view->annotations().labels().textBoxes().size(), 1u);
+    CTextBox& label = *view->annotations().labels().textBoxes()[0];
     label.findChild<QPlainTextEdit*>()->setPlainText("label");
     label.FinishEditing();
     ASSERT_TRUE(frame->ExecuteCommand(cmd::AddHorizontalLine));
@@ -355,9 +355,9 @@ TEST_F(GraphLinesTest, LeavingTheGraphForAnotherEndsItsShapeEditingAndItsObjectS
 
     frame->mdiArea().setActiveSubWindow(own);
     QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 225));
-    ASSERT_EQ(view->selection().group().lines(), std::vector<int32_t>{0});
+    ASSERT_EQ(view->annotations().selection().group().lines(), std::vector<int32_t>{0});
     frame->mdiArea().setActiveSubWindow(other);
-    EXPECT_TRUE(view->selection().group().lines().empty());
+    EXPECT_TRUE(view->annotations().selection().group().lines().empty());
 }
 
 // Applying the options sheet ends a free-form line's shape editing and lets
@@ -381,9 +381,9 @@ TEST_F(GraphLinesTest, ApplyingTheOptionsEndsShapeEditingAndTheObjectSelection)
     EXPECT_EQ(view->tools().editedLine(), -1);
 
     QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 225));
-    ASSERT_EQ(view->selection().group().lines(), std::vector<int32_t>{0});
+    ASSERT_EQ(view->annotations().selection().group().lines(), std::vector<int32_t>{0});
     applyOptions();
-    EXPECT_FALSE(view->selection().group().exists());
+    EXPECT_FALSE(view->annotations().selection().group().exists());
 }
 
 TEST_F(GraphLinesTest, AFreeFormLineIsCopiedAndCutFromItsOwnMenuAndPastedAtThePastePoint)
@@ -421,7 +421,7 @@ TEST_F(GraphLinesTest, AFreeFormLineIsCopiedAndCutFromItsOwnMenuAndPastedAtThePa
         EXPECT_FALSE(ui.enabled()) << command;
     }
 
-    view->pastes().MenuOpensAt({300, 300}, true);
+    view->annotations().pastes().MenuOpensAt({300, 300}, true);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteLine));
     ASSERT_EQ(state().m_freeLineRecords.size(), 2u);
     const LINERECORD& pasted = state().m_freeLineRecords[1].record;
@@ -435,14 +435,14 @@ TEST_F(GraphLinesTest, AWiderPenFromTheFormatDialogWidensTheLineWhereItStands)
     drawLine(vertices);
     const LINERECORD before = state().m_freeLineRecords[0].record;
     std::vector<std::string> asked;
-    view->annotationOptions().setDialogRunner([&asked](COptionsDialog& dialog) {
+    view->annotations().options().setDialogRunner([&asked](COptionsDialog& dialog) {
         asked.push_back(dialog.windowTitle().toStdString());
         dialog.lineWidthBox()->setCurrentIndex(4); // 5 pixels
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     });
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
-    view->annotationOptions().setDialogRunner({});
+    view->annotations().options().setDialogRunner({});
     EXPECT_EQ(asked, std::vector<std::string>{"Free-form line format and position"});
     const GraphFreeLineRecord& after = state().m_freeLineRecords[0];
     EXPECT_EQ(lines::FreeLineVertices(after), vertices);
@@ -466,13 +466,13 @@ TEST_F(GraphLinesTest, TheTimeMarkersNewPenReachesTheMarkersOfEveryTimeGraph)
     const int32_t marker = FindTimeMarker(state());
     ASSERT_GE(marker, 0);
     state().m_selectedStroke = lines::StraightLineStroke(state(), marker);
-    view->annotationOptions().setDialogRunner([](COptionsDialog& dialog) {
+    view->annotations().options().setDialogRunner([](COptionsDialog& dialog) {
         dialog.lineWidthBox()->setCurrentIndex(2);
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     });
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
-    view->annotationOptions().setDialogRunner({});
+    view->annotations().options().setDialogRunner({});
     const StraightLineRecord& edited = state().m_straightLineRecords[static_cast<size_t>(marker)];
     EXPECT_EQ(edited.width, 2);
     const GraphViewState& other = GraphState(*graphs[1]);
@@ -577,9 +577,9 @@ TEST_F(GraphLinesTest, TheImageCopyAndADoubleClickEndShapeEditing)
                            Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     QCoreApplication::sendEvent(view, &shiftClick);
     send(QEvent::MouseButtonRelease, {200, 225}, Qt::LeftButton);
-    ASSERT_TRUE(view->selection().group().exists());
+    ASSERT_TRUE(view->annotations().selection().group().exists());
     send(QEvent::MouseButtonDblClick, {600, 40}, Qt::LeftButton);
-    EXPECT_FALSE(view->selection().group().exists());
+    EXPECT_FALSE(view->annotations().selection().group().exists());
 }
 
 // The current-time marker's dialog sets the pen that markers shown later
@@ -592,13 +592,13 @@ TEST_F(GraphLinesTest, AMarkerShownAgainTakesThePenItsDialogLastGave)
     EXPECT_EQ((std::vector<int32_t>{first.color, first.width, first.style}), (std::vector<int32_t>{4, 0, 1}));
 
     state().m_selectedStroke = lines::StraightLineStroke(state(), 0);
-    view->annotationOptions().setDialogRunner([](COptionsDialog& dialog) {
+    view->annotations().options().setDialogRunner([](COptionsDialog& dialog) {
         dialog.lineWidthBox()->setCurrentIndex(3);
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     });
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
-    view->annotationOptions().setDialogRunner({});
+    view->annotations().options().setDialogRunner({});
     ASSERT_EQ(state().m_straightLineRecords[0].width, 3);
 
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::HideTimeMarker));

@@ -123,10 +123,10 @@ TEST_F(GraphOptionsTest, FontsCurveIdsAndTheXMultiplierReachTheGraphsTheyTarget)
 TEST_F(GraphOptionsTest, TheLegendAndTheTextLabelsShowAndSaveTheFontsTheyTake)
 {
     CGraphView& view = graph(0);
-    view.legend().AddTopRight();
-    ASSERT_NE(view.legend().window(), nullptr);
-    ASSERT_FALSE(view.labels().textBoxes().empty()); // the axis title "t"
-    const LABELRECORD title = view.labels().labelRecord(0);
+    view.annotations().legend().AddTopRight();
+    ASSERT_NE(view.annotations().legend().window(), nullptr);
+    ASSERT_FALSE(view.annotations().labels().textBoxes().empty()); // the axis title "t"
+    const LABELRECORD title = view.annotations().labels().labelRecord(0);
     apply([](frame::OptionsValues& values, frame::OptionTargets& targets) {
         frame::SelectFont(values, frame::kLegendFont);
         values.fonts[frame::kLegendFont].size = 24;
@@ -134,15 +134,15 @@ TEST_F(GraphOptionsTest, TheLegendAndTheTextLabelsShowAndSaveTheFontsTheyTake)
         targets.ValueChanged(frame::kFontsPage);
     });
 
-    EXPECT_EQ(view.legend().window()->font().size, 24);
+    EXPECT_EQ(view.annotations().legend().window()->font().size, 24);
     GRAPHRECORD record;
     view.SaveToGraphRecord(record);
     EXPECT_EQ(record.legend.size, 24);
     EXPECT_EQ(record.labels[0].fontSize, 24);
 
     // The title is measured anew for its larger font, its box too.
-    const LABELRECORD& grown = view.labels().labelRecord(0);
-    EXPECT_EQ(QSize(grown.width, grown.height), MeasureLabel(grown, view.labels().labelText(0)));
+    const LABELRECORD& grown = view.annotations().labels().labelRecord(0);
+    EXPECT_EQ(QSize(grown.width, grown.height), MeasureLabel(grown, view.annotations().labels().labelText(0)));
     EXPECT_GT(grown.height, title.height);
-    EXPECT_EQ(view.labels().textBoxes()[0]->size(), QSize(grown.width, grown.height));
+    EXPECT_EQ(view.annotations().labels().textBoxes()[0]->size(), QSize(grown.width, grown.height));
 }

@@ -841,12 +841,12 @@ TEST_F(GraphWindowsTest, ANewGraphShowsTheAxisTitleOfItsKindBelowTheXAxis)
     ASSERT_EQ(time.state().m_labelTexts, std::vector<std::string>{"t"});
     time.resize(800, 500);
     time.grab(); // a paint places the labels by their anchors
-    const LABELRECORD& title = time.labels().labelRecord(0);
+    const LABELRECORD& title = time.annotations().labels().labelRecord(0);
     const PixelRect plot = time.state().m_plotRect;
     EXPECT_EQ(title.xReferenceType, anchor::kPlotCentre);
     EXPECT_EQ(title.yReferenceType, anchor::kPlotLow);
     EXPECT_EQ(QSize(title.width, title.height), MeasureLabel(title, "t"));
-    EXPECT_EQ(time.labels().textBoxes()[0]->geometry(),
+    EXPECT_EQ(time.annotations().labels().textBoxes()[0]->geometry(),
               QRect((plot.left + plot.right) / 2 - title.width / 2, plot.bottom + 24, title.width, title.height));
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
@@ -858,7 +858,7 @@ TEST_F(GraphWindowsTest, ANewGraphShowsTheAxisTitleOfItsKindBelowTheXAxis)
     app->settings().SetSettings(SettingCopy::Project, project);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     EXPECT_TRUE(graph(2)->state().m_labelTexts.empty());
-    EXPECT_TRUE(graph(2)->labels().textBoxes().empty());
+    EXPECT_TRUE(graph(2)->annotations().labels().textBoxes().empty());
 }
 
 // A graph made after a run has a time slider over the model's times, as the

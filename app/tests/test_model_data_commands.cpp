@@ -106,7 +106,7 @@ TEST_F(ModelDataCommandsTest, ExportedDataBecomeANewModelWhoseGraphsShowThem)
     // is built anew without the old names; then it draws them.
     EXPECT_EQ(graph->curves().modelFunctionCount(), 0);
     graph->repaint();
-    EXPECT_TRUE(!graph->legend().window() || graph->legend().window()->entryCount() == 0);
+    EXPECT_TRUE(!graph->annotations().legend().window() || graph->annotations().legend().window()->entryCount() == 0);
     graph->curveSet().ChooseModelFunctions({0});
     EXPECT_EQ(graph->curves().modelFunctionCount(), 1);
 }
@@ -148,9 +148,9 @@ TEST_F(ModelDataCommandsTest, AFailedImportTakesTheEmptiedCurvesPointOutOfThePoi
             graph->curveSet().ChooseModelFunctions({0, 1});
         }
         graph->grab();
-        graph->legend().PickLegendCurve(0);
+        graph->annotations().legend().PickLegendCurve(0);
         ASSERT_TRUE(dialog->isVisible()) << kind;
-        ASSERT_TRUE(graph->cross().centre().has_value()) << kind;
+        ASSERT_TRUE(graph->annotations().cross().centre().has_value()) << kind;
 
         ScriptedMessageBoxes boxes(platform::answer::No);
         RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData,
@@ -165,7 +165,7 @@ TEST_F(ModelDataCommandsTest, AFailedImportTakesTheEmptiedCurvesPointOutOfThePoi
         else
             EXPECT_GT(app->host().model().services.nTimes, 0) << kind;
         EXPECT_FALSE(dialog->isVisible()) << kind;
-        EXPECT_EQ(graph->cross().centre(), std::nullopt) << kind;
+        EXPECT_EQ(graph->annotations().cross().centre(), std::nullopt) << kind;
     }
 }
 
@@ -291,8 +291,8 @@ TEST_F(ModelDataCommandsTest, BindingALibraryAfterAnImportedModelLeavesTheGraphs
     graph->curveSet().ChooseModelFunctions({0});
     graph->OnCmdMsg(graphCmd::AddLegend);
     graph->repaint();
-    ASSERT_NE(graph->legend().window(), nullptr);
-    ASSERT_EQ(graph->legend().window()->entryCount(), 1);
+    ASSERT_NE(graph->annotations().legend().window(), nullptr);
+    ASSERT_EQ(graph->annotations().legend().window()->entryCount(), 1);
 
     boxes.answers = {platform::answer::Yes}; // the imported data go
     program->modelCommands().m_chooseModelFile = [](const FileChoice&, QWidget*) {
@@ -302,7 +302,7 @@ TEST_F(ModelDataCommandsTest, BindingALibraryAfterAnImportedModelLeavesTheGraphs
     ASSERT_TRUE(app->host().modelBound());
     EXPECT_EQ(graph->curves().modelFunctionCount(), 0);
     graph->repaint();
-    EXPECT_EQ(graph->legend().window()->entryCount(), 0);
+    EXPECT_EQ(graph->annotations().legend().window()->entryCount(), 0);
 }
 
 // A new formula takes the first number after "F" that no name of the

@@ -98,7 +98,7 @@ protected:
     void CloseWithAPointShown(int answer)
     {
         CGraphView& view = graph(0);
-        view.legend().PickLegendCurve(AddFreeCurve(view));
+        view.annotations().legend().PickLegendCurve(AddFreeCurve(view));
         ASSERT_TRUE(dialog->isVisible());
         ScriptedMessageBoxes question(answer);
         view.parentWidget()->close();
@@ -115,25 +115,25 @@ TEST_F(PointDialogGraphsTest, TheShownPointCarriesTheProgramsOneCross)
     CGraphView* graphs[] = {&graph(0), &graph(1)};
     for (int shown = 0; shown < 2; ++shown) {
         CGraphView& view = *graphs[shown];
-        view.legend().PickLegendCurve(AddFreeCurve(view));
+        view.annotations().legend().PickLegendCurve(AddFreeCurve(view));
         ASSERT_TRUE(dialog->isVisible()) << shown;
         const std::optional<PixelPoint> point = dialog->logic().MarkerPoint();
         ASSERT_TRUE(point.has_value());
-        EXPECT_EQ(view.cross().centre(), point) << "graph " << shown;
-        EXPECT_EQ(graphs[1 - shown]->cross().centre(), std::nullopt) << "graph " << shown;
+        EXPECT_EQ(view.annotations().cross().centre(), point) << "graph " << shown;
+        EXPECT_EQ(graphs[1 - shown]->annotations().cross().centre(), std::nullopt) << "graph " << shown;
     }
 
     // The cross follows the stepping keys and goes with the dialog.
-    const PixelPoint before = *graphs[1]->cross().centre();
+    const PixelPoint before = *graphs[1]->annotations().cross().centre();
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QCoreApplication::sendEvent(dialog, &right);
-    EXPECT_EQ(graphs[1]->cross().centre(), dialog->logic().MarkerPoint());
-    EXPECT_NE(graphs[1]->cross().centre(), before);
+    EXPECT_EQ(graphs[1]->annotations().cross().centre(), dialog->logic().MarkerPoint());
+    EXPECT_NE(graphs[1]->annotations().cross().centre(), before);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(dialog, &escape);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(graphs[0]->cross().centre(), std::nullopt);
-    EXPECT_EQ(graphs[1]->cross().centre(), std::nullopt);
+    EXPECT_EQ(graphs[0]->annotations().cross().centre(), std::nullopt);
+    EXPECT_EQ(graphs[1]->annotations().cross().centre(), std::nullopt);
 }
 
 // Whatever moves a graph's axes takes the point dialog and its cross away:
@@ -159,9 +159,9 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
         send(view, QEvent::MouseButtonRelease, at);
         ASSERT_TRUE(dialog->isVisible());
         ASSERT_EQ(dialog->findChild<QLineEdit*>("1128")->text(), "2");
-        ASSERT_TRUE(view.cross().centre().has_value());
-        EXPECT_NEAR(view.cross().centre()->x, at.x, 1);
-        EXPECT_NEAR(view.cross().centre()->y, at.y, 1);
+        ASSERT_TRUE(view.annotations().cross().centre().has_value());
+        EXPECT_NEAR(view.annotations().cross().centre()->x, at.x, 1);
+        EXPECT_NEAR(view.annotations().cross().centre()->y, at.y, 1);
     };
     const auto typeTime = [&](QLineEdit& edit, const char* text) {
         edit.setText(text);
@@ -198,7 +198,7 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
         ASSERT_NO_FATAL_FAILURE(choosePoint()) << c.change;
         c.apply();
         EXPECT_FALSE(dialog->isVisible()) << c.change;
-        EXPECT_EQ(view.cross().centre(), std::nullopt) << c.change;
+        EXPECT_EQ(view.annotations().cross().centre(), std::nullopt) << c.change;
     }
     ASSERT_NO_FATAL_FAILURE(choosePoint());
 
@@ -206,7 +206,7 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
     // or nudged in the dialog is shown on the axes it leaves.
     bar.SetCurrentTime(0, true, (s.m_xMin + s.m_xMax) / 2);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(view.cross().centre(), dialog->logic().MarkerPoint());
+    EXPECT_EQ(view.annotations().cross().centre(), dialog->logic().MarkerPoint());
     QLineEdit& y = *dialog->findChild<QLineEdit*>("1021");
     y.setText("30");
     y.setModified(true);
@@ -215,8 +215,8 @@ TEST_F(PointDialogGraphsTest, ChangedAxesTakeTheCrossAndTheDialogOffTheMovedPoin
     QCoreApplication::sendEvent(dialog, &nudge);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_GT(view.curves().freeCurve(0).values[1], 30.0);
-    ASSERT_TRUE(view.cross().centre().has_value());
-    EXPECT_EQ(view.cross().centre(), dialog->logic().MarkerPoint());
+    ASSERT_TRUE(view.annotations().cross().centre().has_value());
+    EXPECT_EQ(view.annotations().cross().centre(), dialog->logic().MarkerPoint());
 }
 
 // A coordinate typed into the dialog and left as the main window takes the
@@ -227,7 +227,7 @@ TEST_F(PointDialogGraphsTest, ACoordinateLeftForTheGraphIsTakenAfterTheActivatio
 {
     CGraphView& view = graph(0);
     frame->show();
-    view.legend().PickLegendCurve(AddFreeCurve(view));
+    view.annotations().legend().PickLegendCurve(AddFreeCurve(view));
     ASSERT_TRUE(dialog->isVisible());
     QApplication::setActiveWindow(dialog);
     QLineEdit& y = *dialog->findChild<QLineEdit*>("1021");
@@ -250,7 +250,7 @@ TEST_F(PointDialogGraphsTest, ACoordinateLeftForTheGraphIsTakenAfterTheActivatio
 TEST_F(PointDialogGraphsTest, ANewMultiplierTakesTheDialogOffItsPoint)
 {
     CGraphView& view = graph(0);
-    view.legend().PickLegendCurve(AddFreeCurve(view));
+    view.annotations().legend().PickLegendCurve(AddFreeCurve(view));
     ASSERT_TRUE(dialog->isVisible());
     QTimer::singleShot(0, [] {
         auto* limits = dynamic_cast<CSetLimitsDialog*>(QApplication::activeModalWidget());
@@ -264,7 +264,7 @@ TEST_F(PointDialogGraphsTest, ANewMultiplierTakesTheDialogOffItsPoint)
     ASSERT_TRUE(frame->ExecuteCommand(cmd::AxisAndSliderLimits));
     ASSERT_EQ(GraphState(view).m_yAxis.multiplier, 1000);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view.cross().centre(), std::nullopt);
+    EXPECT_EQ(view.annotations().cross().centre(), std::nullopt);
 }
 
 // The shown point of a model function is shown again with the name the
@@ -277,7 +277,7 @@ TEST_F(PointDialogGraphsTest, TheShownPointTakesANewNameAndNewNumberFormats)
     CGraphView& view = graph(0);
     view.curveSet().ChooseModelFunctions({1});
     view.grab();
-    view.legend().PickLegendCurve(0);
+    view.annotations().legend().PickLegendCurve(0);
     ASSERT_TRUE(dialog->isVisible());
     auto* x = dialog->findChild<QLineEdit*>("1020");
     ASSERT_NE(x, nullptr);
@@ -335,7 +335,7 @@ TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhe
     const QString pressedX = edit("1020")->text();
     send(view, QEvent::MouseMove, {281, 201});
     EXPECT_EQ(dialog->logic().MarkerPoint(), (PixelPoint{280, 200}));
-    EXPECT_EQ(view.cross().centre(), (PixelPoint{280, 200}));
+    EXPECT_EQ(view.annotations().cross().centre(), (PixelPoint{280, 200}));
     EXPECT_NE(edit("1020")->text(), pressedX);
     send(view, QEvent::MouseButtonRelease, {281, 201});
     std::vector<PixelPoint> expected = drawn;
@@ -355,12 +355,12 @@ TEST_F(PointDialogGraphsTest, AVertexFollowsItsHandleInTheDialogAndMovesAloneWhe
     EXPECT_NEAR(moved[1].y, s.m_plotFrame.bottom - (s.m_yMax - s.m_yMin) / 2 * s.m_pixelsPerUnit[1], 1.0);
     for (size_t v : {0u, 2u, 3u})
         EXPECT_EQ(moved[v], drawn[v]) << v;
-    EXPECT_EQ(view.cross().centre(), moved[1]);
+    EXPECT_EQ(view.annotations().cross().centre(), moved[1]);
 
     // The editing ends: the dialog and its cross go.
     view.tools().EndShapeEditing();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view.cross().centre(), std::nullopt);
+    EXPECT_EQ(view.annotations().cross().centre(), std::nullopt);
 }
 
 // Ctrl held in the dialog drags the vertex whose handle is highlighted: the
@@ -372,7 +372,7 @@ TEST_F(PointDialogGraphsTest, WithCtrlHeldTheArrowsDragAVertexThatDropsOnRelease
     ASSERT_NO_FATAL_FAILURE(EditLineAtItsMiddleVertex(view));
     const std::vector<PixelPoint>& drawn = kThreeVertexLine;
     ASSERT_EQ(dialog->findChild<QLineEdit*>("1128")->text(), "2");
-    view.cross().Hide();
+    view.annotations().cross().Hide();
     const auto vertices = [&view] { return lines::FreeLineVertices(GraphState(view).m_freeLineRecords[0]); };
     const auto key = [this](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers) {
         QKeyEvent event(type, key, modifiers);
@@ -380,14 +380,14 @@ TEST_F(PointDialogGraphsTest, WithCtrlHeldTheArrowsDragAVertexThatDropsOnRelease
     };
 
     key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-    EXPECT_EQ(view.cross().centre(), (PixelPoint{250, 150})) << "the cross marks the vertex at once";
+    EXPECT_EQ(view.annotations().cross().centre(), (PixelPoint{250, 150})) << "the cross marks the vertex at once";
     key(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
     key(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
     const std::optional<PixelPoint> dragged = dialog->logic().MarkerPoint();
     ASSERT_TRUE(dragged.has_value());
     EXPECT_GT(dragged->x, 250);
     EXPECT_EQ(dragged->y, 150);
-    EXPECT_EQ(view.cross().centre(), dragged);
+    EXPECT_EQ(view.annotations().cross().centre(), dragged);
     EXPECT_EQ(vertices(), drawn) << "the line takes the vertex only at the release";
     view.tools().EndShapeEditing();
     EXPECT_EQ(view.tools().editedLine(), 0) << "the drag holds the editing";
@@ -396,7 +396,7 @@ TEST_F(PointDialogGraphsTest, WithCtrlHeldTheArrowsDragAVertexThatDropsOnRelease
     std::vector<PixelPoint> expected = drawn;
     expected[1] = *dragged;
     EXPECT_EQ(vertices(), expected);
-    EXPECT_EQ(view.cross().centre(), std::nullopt);
+    EXPECT_EQ(view.annotations().cross().centre(), std::nullopt);
     EXPECT_EQ(view.tools().editedLine(), 0);
     EXPECT_FALSE(view.tools().shapeEditing()->vertexDragged());
 
@@ -445,15 +445,15 @@ TEST_F(PointDialogGraphsTest, CtrlCAndCtrlXOnAVertexCopyAndCutItsLine)
 TEST_F(PointDialogGraphsTest, AnotherGraphBecomingActivePutsTheDialogAway)
 {
     CGraphView& first = graph(0);
-    first.legend().PickLegendCurve(AddFreeCurve(first));
+    first.annotations().legend().PickLegendCurve(AddFreeCurve(first));
     ASSERT_TRUE(dialog->isVisible());
     first.OnActivateView(true);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_NE(first.cross().centre(), std::nullopt);
+    EXPECT_NE(first.annotations().cross().centre(), std::nullopt);
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(first.cross().centre(), std::nullopt);
+    EXPECT_EQ(first.annotations().cross().centre(), std::nullopt);
 }
 
 // A curve renamed in "Curve format and name" while the dialog shows one of
@@ -467,7 +467,7 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsItsCurveRenamed)
     const int32_t free = AddFreeCurve(view);
     const int32_t model = view.curves().StrokeOf({CurveKind::ModelFunction, 0});
     for (const auto& [stroke, name] : {std::pair{free, "measured"}, std::pair{model, "charge"}}) {
-        view.legend().PickLegendCurve(stroke);
+        view.annotations().legend().PickLegendCurve(stroke);
         ASSERT_TRUE(dialog->isVisible()) << name;
         const std::shared_ptr<bool> answered = RenameInNextCurveFormatDialog(QString::fromLatin1(name));
         ASSERT_TRUE(view.formats().Format(stroke).has_value()) << name;
@@ -481,11 +481,11 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsItsCurveRenamed)
 TEST_F(PointDialogGraphsTest, AGraphMinimisedPutsTheDialogAway)
 {
     CGraphView& view = graph(0);
-    view.legend().PickLegendCurve(AddFreeCurve(view));
+    view.annotations().legend().PickLegendCurve(AddFreeCurve(view));
     ASSERT_TRUE(dialog->isVisible());
     view.parentWidget()->showMinimized();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view.cross().centre(), std::nullopt);
+    EXPECT_EQ(view.annotations().cross().centre(), std::nullopt);
 }
 
 // A new formula renumbers the free curves after it: the dialog showing a
@@ -493,7 +493,7 @@ TEST_F(PointDialogGraphsTest, AGraphMinimisedPutsTheDialogAway)
 TEST_F(PointDialogGraphsTest, ANewFormulaPutsTheDialogOffAFreeCurvesPoint)
 {
     CGraphView& view = graph(0);
-    view.legend().PickLegendCurve(AddFreeCurve(view));
+    view.annotations().legend().PickLegendCurve(AddFreeCurve(view));
     ASSERT_TRUE(dialog->isVisible());
     ASSERT_TRUE(frame->ExecuteCommand(32810)); // "Create a formula..."
     ASSERT_EQ(view.curves().formulaCount(), 1);
@@ -509,7 +509,7 @@ TEST_F(PointDialogGraphsTest, TheLastGraphClosingHidesTheDialogUntilAPointIsChos
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     EXPECT_FALSE(dialog->isVisible()) << "a new graph shows no point";
-    graph(0).legend().PickLegendCurve(AddFreeCurve(graph(0)));
+    graph(0).annotations().legend().PickLegendCurve(AddFreeCurve(graph(0)));
     EXPECT_TRUE(dialog->isVisible());
 }
 
@@ -519,13 +519,13 @@ TEST_F(PointDialogGraphsTest, TheCloseBoxPutsTheDialogAwayEvenWhenTheGraphStays)
     ASSERT_NO_FATAL_FAILURE(CloseWithAPointShown(platform::answer::No));
     ASSERT_EQ(frame->graphs().views().size(), 1u) << "the graph stays";
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view.cross().centre(), std::nullopt);
+    EXPECT_EQ(view.annotations().cross().centre(), std::nullopt);
 }
 
 TEST_F(PointDialogGraphsTest, APressAfterARefusedTypedValueOnlyEndsTheTyping)
 {
     CGraphView& view = graph(0);
-    view.legend().PickLegendCurve(AddFreeCurve(view));
+    view.annotations().legend().PickLegendCurve(AddFreeCurve(view));
     QLineEdit& number = *dialog->findChild<QLineEdit*>("1128");
     const QString first = number.text();
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
@@ -570,7 +570,7 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsTheEndOfALineBeingDrawn)
     EXPECT_TRUE(dialog->logic().vertexMode());
     EXPECT_EQ(edit("1128")->text(), "2");
     EXPECT_EQ(dialog->logic().MarkerPoint(), (PixelPoint{250, 150}));
-    EXPECT_EQ(view.cross().centre(), (PixelPoint{250, 150}));
+    EXPECT_EQ(view.annotations().cross().centre(), (PixelPoint{250, 150}));
 
     send(view, QEvent::MouseButtonPress, {250, 150});
     send(view, QEvent::MouseButtonRelease, {250, 150});
@@ -581,13 +581,13 @@ TEST_F(PointDialogGraphsTest, TheDialogFollowsTheEndOfALineBeingDrawn)
     QCoreApplication::sendEvent(&view, &finish);
     ASSERT_EQ(GraphState(view).m_freeLineRecords.size(), 1u);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(view.cross().centre(), std::nullopt);
+    EXPECT_EQ(view.annotations().cross().centre(), std::nullopt);
 }
 
 TEST_F(PointDialogGraphsTest, LeavingTheDialogEndsALineBeingDrawnInItsGraph)
 {
     CGraphView& view = graph(0);
-    view.legend().PickLegendCurve(AddFreeCurve(view));
+    view.annotations().legend().PickLegendCurve(AddFreeCurve(view));
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::DrawLine));
     send(view, QEvent::MouseButtonPress, {150, 150});
     send(view, QEvent::MouseButtonRelease, {150, 150});
@@ -626,7 +626,7 @@ TEST_F(PointDialogGraphsTest, ATypedStoredTimeReachesTheFormulasOfCoordinateGrap
     CGraphView& times = graph(0);
     times.curveSet().ChooseModelFunctions({0});
     frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(times.parentWidget()));
-    times.legend().PickLegendCurve(0);
+    times.annotations().legend().PickLegendCurve(0);
     ASSERT_TRUE(dialog->isVisible());
     for (auto [edit, text] : {std::pair{"1128", "5"}, std::pair{"1020", "0.45"}}) {
         QLineEdit& typed = *dialog->findChild<QLineEdit*>(edit);

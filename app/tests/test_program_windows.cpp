@@ -239,7 +239,7 @@ TEST_F(ProgramWindowsTest, TheEditMenuOfAProgramWindowFindsAndDeletesInItsText)
 TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValues)
 {
     graph->grab(); // painted without curves: no legend
-    ASSERT_EQ(graph->legend().window(), nullptr);
+    ASSERT_EQ(graph->annotations().legend().window(), nullptr);
     ASSERT_TRUE(frame->ExecuteCommand(32810)); // the graph's "Create a formula..."
     CProgramDoc* document = active();
     ASSERT_NE(document, nullptr);
@@ -261,7 +261,7 @@ TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValue
     // The new curve joins the legend, which the next paint adds.
     EXPECT_EQ(GraphState(*graph).m_legendOutdated, 1);
     graph->grab();
-    EXPECT_NE(graph->legend().window(), nullptr);
+    EXPECT_NE(graph->annotations().legend().window(), nullptr);
 
     // The window of a formula that has one is brought forward, not opened twice.
     GraphState(*graph).m_selectedStroke =
@@ -482,12 +482,12 @@ TEST_F(ProgramWindowsTest, AFormulaIsTheGraphsCurrentCurveWhileItsWindowIsActive
     CProgramDoc* second = AppliedFormula("2");
     ASSERT_TRUE(first && second);
     graph->OnCmdMsg(graphCmd::AddLegend);
-    ASSERT_NE(graph->legend().window(), nullptr);
+    ASSERT_NE(graph->annotations().legend().window(), nullptr);
     QMdiSubWindow* graphWindow = frame->mdiArea().subWindowList().first();
     auto legendStroke = [&] {
-        const int row = graph->legend().window()->selectedRow();
+        const int row = graph->annotations().legend().window()->selectedRow();
         return row < 0 ? GraphViewState::kNothingSelected
-                       : graph->legend().window()->rows()[static_cast<size_t>(row)].stroke;
+                       : graph->annotations().legend().window()->rows()[static_cast<size_t>(row)].stroke;
     };
     const int32_t f1 = graph->curves().StrokeOf({CurveKind::Formula, 0});
     const int32_t f2 = graph->curves().StrokeOf({CurveKind::Formula, 1});
@@ -1219,8 +1219,8 @@ TEST_F(ProgramWindowsTest, TheLegendMarksTheFormulaWhoseEditorIsInUse)
     CProgramDoc* second = AppliedFormula("T");
     ASSERT_NE(second, nullptr);
     graph->grab();
-    ASSERT_NE(graph->legend().window(), nullptr);
-    EXPECT_EQ(graph->legend().window()->selectedRow(), -1) << "the graph is in use";
+    ASSERT_NE(graph->annotations().legend().window(), nullptr);
+    EXPECT_EQ(graph->annotations().legend().window()->selectedRow(), -1) << "the graph is in use";
 
     // The first formula's editor in use: its curve and row are selected at
     // the graph's next paint.
@@ -1229,12 +1229,13 @@ TEST_F(ProgramWindowsTest, TheLegendMarksTheFormulaWhoseEditorIsInUse)
     graph->grab();
     const int32_t stroke = GraphState(*graph).m_curves.StrokeOf({CurveKind::Formula, 0});
     EXPECT_EQ(GraphState(*graph).m_selectedStroke, stroke);
-    EXPECT_EQ(graph->legend().window()->selectedRow(), LegendRowOf(graph->legend().window()->rows(), stroke));
-    EXPECT_GE(graph->legend().window()->selectedRow(), 0);
+    EXPECT_EQ(graph->annotations().legend().window()->selectedRow(),
+              LegendRowOf(graph->annotations().legend().window()->rows(), stroke));
+    EXPECT_GE(graph->annotations().legend().window()->selectedRow(), 0);
 
     // A formula that is not drawn is selected, but has no row to select.
     graph->formulas().SetFormulaShown(0, false);
     graph->grab();
     EXPECT_EQ(GraphState(*graph).m_selectedStroke, stroke);
-    EXPECT_EQ(graph->legend().window()->selectedRow(), -1);
+    EXPECT_EQ(graph->annotations().legend().window()->selectedRow(), -1);
 }

@@ -1237,8 +1237,8 @@ TEST_F(ProjectCommandsTest, LabelsWithEveryAnchorStayInPlaceThroughSavesAndOpeni
     const QString xMiddle = QString::number((state.m_xMin + state.m_xMax) / 2 * state.m_xAxis.multiplier);
     const QString yMiddle = QString::number((state.m_yMin + state.m_yMax) / 2 * state.m_yAxis.multiplier);
     for (const auto& c : cases) {
-        TypeLabel(*view(), c.at, QString("label %1").arg(view()->labels().textBoxes().size()));
-        view()->annotationOptions().setDialogRunner([&](COptionsDialog& dialog) {
+        TypeLabel(*view(), c.at, QString("label %1").arg(view()->annotations().labels().textBoxes().size()));
+        view()->annotations().options().setDialogRunner([&](COptionsDialog& dialog) {
             ClickRow(*(dialog.*c.x.list)(), c.x.row);
             ClickRow(*(dialog.*c.y.list)(), c.y.row);
             dialog.xEdit()->setText(xMiddle);
@@ -1246,12 +1246,13 @@ TEST_F(ProjectCommandsTest, LabelsWithEveryAnchorStayInPlaceThroughSavesAndOpeni
             dialog.accept();
             return dialog.result() == QDialog::Accepted;
         });
-        view()->annotationOptions().OnLabelOptions(static_cast<int32_t>(view()->labels().textBoxes().size()) - 1);
+        view()->annotations().options().OnLabelOptions(
+            static_cast<int32_t>(view()->annotations().labels().textBoxes().size()) - 1);
     }
     QCoreApplication::processEvents();
     const auto places = [&view] {
         std::vector<std::pair<QPoint, bool>> at;
-        for (CTextBox* box : view()->labels().textBoxes())
+        for (CTextBox* box : view()->annotations().labels().textBoxes())
             at.emplace_back(box->pos(), box->isVisible());
         return at;
     };

@@ -91,25 +91,25 @@ TEST_F(TextLabelTest, ATypedLabelIsMeasuredAnchoredAndEmptiedAway)
     CTextBox& box = TypeLabel(view, {120, 80}, "a\nbc\nd");
     ASSERT_EQ(view.state().m_labelTexts.size(), 1u);
     EXPECT_EQ(view.state().m_labelTexts[0], "a\r\nbc\r\nd");
-    const LABELRECORD& record = view.labels().labelRecord(0);
+    const LABELRECORD& record = view.annotations().labels().labelRecord(0);
     EXPECT_EQ(record.textLength, 8);
     EXPECT_EQ(record.x, 120);
     EXPECT_EQ(record.xOffset, 120); // anchored to the window's left edge
-    EXPECT_EQ(QSize(record.width, record.height), MeasureLabel(record, view.labels().labelText(0)));
+    EXPECT_EQ(QSize(record.width, record.height), MeasureLabel(record, view.annotations().labels().labelText(0)));
     EXPECT_EQ(box.geometry(), QRect(120, 80, record.width, record.height));
 
     // A turned label exchanges width and height.
     LABELRECORD turned = record;
     turned.direction = label::kBottomToTop;
-    EXPECT_EQ(MeasureLabel(turned, view.labels().labelText(0)),
-              MeasureLabel(record, view.labels().labelText(0)).transposed());
+    EXPECT_EQ(MeasureLabel(turned, view.annotations().labels().labelText(0)),
+              MeasureLabel(record, view.annotations().labels().labelText(0)).transposed());
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first edit goes
     box.StartEditing();
     box.findChild<QPlainTextEdit*>()->setPlainText(" \n\t ");
     box.FinishEditing();
     EXPECT_TRUE(view.state().m_labelTexts.empty());
-    EXPECT_TRUE(view.labels().textBoxes().empty());
+    EXPECT_TRUE(view.annotations().labels().textBoxes().empty());
 }
 
 TEST_F(TextLabelTest, ACopiedLabelPastesIntoAnotherGraphAtThePastePoint)
@@ -117,7 +117,7 @@ TEST_F(TextLabelTest, ACopiedLabelPastesIntoAnotherGraphAtThePastePoint)
     CGraphView& first = graph(0);
     TypeLabel(first, {50, 60}, "first");
     TypeLabel(first, {200, 60}, "second");
-    first.labels().CopyLabel(1);
+    first.annotations().labels().CopyLabel(1);
     const std::optional<TextLabelBlock> block = ReadTextLabelBlock(
         std::span(reinterpret_cast<const uint8_t*>(clipboardData(ClipboardFormat::TextLabel).constData()),
                   static_cast<size_t>(clipboardData(ClipboardFormat::TextLabel).size())));
@@ -125,25 +125,25 @@ TEST_F(TextLabelTest, ACopiedLabelPastesIntoAnotherGraphAtThePastePoint)
     EXPECT_EQ(block->text, "second");
 
     // Deleting the first label leaves the second one as label 0.
-    first.labels().DeleteLabel(0);
-    ASSERT_EQ(first.labels().textBoxes().size(), 1u);
-    EXPECT_EQ(first.labels().textBoxes()[0]->index(), 0);
-    EXPECT_EQ(first.labels().labelText(0), "second");
+    first.annotations().labels().DeleteLabel(0);
+    ASSERT_EQ(first.annotations().labels().textBoxes().size(), 1u);
+    EXPECT_EQ(first.annotations().labels().textBoxes()[0]->index(), 0);
+    EXPECT_EQ(first.annotations().labels().labelText(0), "second");
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
     CGraphView& second = graph(1);
-    second.pastes().MenuOpensAt({300, 150}, true);
+    second.annotations().pastes().MenuOpensAt({300, 150}, true);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteTextLabel));
     ASSERT_EQ(second.state().m_labelTexts.size(), 1u);
-    EXPECT_EQ(second.labels().labelText(0), "second");
-    const LABELRECORD& pasted = second.labels().labelRecord(0);
+    EXPECT_EQ(second.annotations().labels().labelText(0), "second");
+    const LABELRECORD& pasted = second.annotations().labels().labelRecord(0);
     EXPECT_EQ(pasted.x, 300 - block->width / 2);
     EXPECT_EQ(pasted.y, 150 - block->height / 2);
-    EXPECT_FALSE(second.pastes().pastePoint()); // the paste point serves one paste
+    EXPECT_FALSE(second.annotations().pastes().pastePoint()); // the paste point serves one paste
 
     // Cut from the second graph: gone there, on the clipboard.
     QGuiApplication::clipboard()->clear();
-    second.labels().CutLabel(0);
+    second.annotations().labels().CutLabel(0);
     EXPECT_TRUE(second.state().m_labelTexts.empty());
     EXPECT_FALSE(clipboardData(ClipboardFormat::TextLabel).isEmpty());
 }
@@ -175,13 +175,13 @@ TEST_F(TextLabelTest, AGroupPastesLabelsAndLinesKeepingTheirDistances)
     QGuiApplication::clipboard()->setMimeData(data);
 
     CGraphView& view = graph(0);
-    view.pastes().MenuOpensAt({400, 300}, true);
+    view.annotations().pastes().MenuOpensAt({400, 300}, true);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteObjectGroup));
     ASSERT_EQ(view.state().m_labelRecords.size(), 1u);
     ASSERT_EQ(view.state().m_freeLineRecords.size(), 1u);
     EXPECT_EQ(view.state().m_freeLineCount, 1);
-    EXPECT_EQ(view.labels().labelRecord(0).x, 410);
-    EXPECT_EQ(view.labels().labelRecord(0).y, 290);
+    EXPECT_EQ(view.annotations().labels().labelRecord(0).x, 410);
+    EXPECT_EQ(view.annotations().labels().labelRecord(0).y, 290);
     EXPECT_EQ(view.state().m_freeLineRecords[0].record.x, 380);
     EXPECT_EQ(view.state().m_freeLineRecords[0].record.y, 320);
 
@@ -264,7 +264,7 @@ TEST_F(TextLabelTest, AKeyOrAPasteThatReachesAFinishedEditChangesNothing)
     QGuiApplication::clipboard()->setText("x\ny");
     editor->paste();
     EXPECT_EQ(box.size(), size);
-    EXPECT_EQ(view.labels().labelText(0), "one line");
+    EXPECT_EQ(view.annotations().labels().labelText(0), "one line");
 }
 
 TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)
@@ -280,9 +280,9 @@ TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
     CGraphView& copy = graph(1);
-    ASSERT_EQ(copy.labels().textBoxes().size(), 1u);
-    EXPECT_EQ(copy.labels().labelText(0), "kept");
-    EXPECT_EQ(copy.labels().textBoxes()[0]->pos(), QPoint(70, 90));
+    ASSERT_EQ(copy.annotations().labels().textBoxes().size(), 1u);
+    EXPECT_EQ(copy.annotations().labels().labelText(0), "kept");
+    EXPECT_EQ(copy.annotations().labels().textBoxes()[0]->pos(), QPoint(70, 90));
 }
 
 TEST_F(TextLabelTest, LabelOptionsTurnTheLabelAndAnchorItToItsCentre)
@@ -290,8 +290,8 @@ TEST_F(TextLabelTest, LabelOptionsTurnTheLabelAndAnchorItToItsCentre)
     CGraphView& view = graph(0);
     view.resize(600, 400);
     TypeLabel(view, {100, 100}, "turned");
-    const LABELRECORD before = view.labels().labelRecord(0);
-    view.annotationOptions().setDialogRunner([](COptionsDialog& dialog) {
+    const LABELRECORD before = view.annotations().labels().labelRecord(0);
+    view.annotations().options().setDialogRunner([](COptionsDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Text label options");
         dialog.directionBox()->setCurrentIndex(label::kBottomToTop);
         // "X = label center X coordinate": the centre's value, not editable.
@@ -305,25 +305,25 @@ TEST_F(TextLabelTest, LabelOptionsTurnTheLabelAndAnchorItToItsCentre)
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     });
-    view.annotationOptions().OnLabelOptions(0);
-    const LABELRECORD& after = view.labels().labelRecord(0);
+    view.annotations().options().OnLabelOptions(0);
+    const LABELRECORD& after = view.annotations().labels().labelRecord(0);
     EXPECT_EQ(after.direction, label::kBottomToTop);
     EXPECT_EQ(FixedTextView(after.faceName), FixedTextView(before.faceName));
     EXPECT_EQ(QSize(after.width, after.height), QSize(before.width, before.height).transposed());
     EXPECT_EQ(after.xReferenceType, anchor::kCentreAt);
     EXPECT_EQ(after.yReferenceType, anchor::kPlotLow);
     EXPECT_EQ(after.yReferencePixel, GraphState(view).m_plotRect.bottom) << "the new anchor's reference line";
-    EXPECT_EQ(view.labels().textBoxes()[0]->size(), QSize(after.width, after.height));
+    EXPECT_EQ(view.annotations().labels().textBoxes()[0]->size(), QSize(after.width, after.height));
 }
 
 TEST_F(TextLabelTest, ARefusedValueKeepsTheDialogOpenAndTheLabelAsItWas)
 {
     CGraphView& view = graph(0);
     TypeLabel(view, {100, 100}, "kept");
-    const LABELRECORD before = view.labels().labelRecord(0);
+    const LABELRECORD before = view.annotations().labels().labelRecord(0);
     ScriptedMessageBoxes boxes;
     bool stayedOpen = false;
-    view.annotationOptions().setDialogRunner([&stayedOpen](COptionsDialog& dialog) {
+    view.annotations().options().setDialogRunner([&stayedOpen](COptionsDialog& dialog) {
         ClickRow(*dialog.xValues(), 3); // "X = ..."
         EXPECT_TRUE(dialog.xEdit()->isEnabled());
         dialog.xEdit()->setText("abc");
@@ -331,11 +331,11 @@ TEST_F(TextLabelTest, ARefusedValueKeepsTheDialogOpenAndTheLabelAsItWas)
         stayedOpen = dialog.result() != QDialog::Accepted;
         return !stayedOpen;
     });
-    view.annotationOptions().OnLabelOptions(0);
+    view.annotations().options().OnLabelOptions(0);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "X: Incorrect number format.");
-    EXPECT_EQ(view.labels().labelRecord(0), before);
+    EXPECT_EQ(view.annotations().labels().labelRecord(0), before);
 }
 
 TEST_F(TextLabelTest, TheDialogOffersTheSizesAndNotesOfItsForms)
@@ -401,15 +401,15 @@ TEST_F(TextLabelTest, ARectangleSelectsLabelsThatTheGroupDragMovesAndTheKeysCopy
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
 
     drag(view, {290, 190}, {500, 300});
-    EXPECT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(view.annotations().selection().group().labels(), (std::vector<int32_t>{0, 1}));
 
     // Dragging inside the group moves both labels and anchors them there.
     drag(view, {302, 201}, {322, 231});
-    EXPECT_EQ(view.labels().labelRecord(0).x, 320);
-    EXPECT_EQ(view.labels().labelRecord(0).y, 230);
-    EXPECT_EQ(view.labels().labelRecord(1).xOffset, 380);
-    EXPECT_EQ(view.labels().textBoxes()[1]->pos(), QPoint(380, 270));
-    EXPECT_EQ(view.labels().labelRecord(2).x, 600);
+    EXPECT_EQ(view.annotations().labels().labelRecord(0).x, 320);
+    EXPECT_EQ(view.annotations().labels().labelRecord(0).y, 230);
+    EXPECT_EQ(view.annotations().labels().labelRecord(1).xOffset, 380);
+    EXPECT_EQ(view.annotations().labels().textBoxes()[1]->pos(), QPoint(380, 270));
+    EXPECT_EQ(view.annotations().labels().labelRecord(2).x, 600);
 
     chord(view, Qt::Key_C);
     const QByteArray group = clipboardData(ClipboardFormat::ObjectGroup);
@@ -434,18 +434,18 @@ TEST_F(TextLabelTest, AShiftClickTakesASelectedObjectOutOfTheSelectionAndAddsAny
     QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 350));
     ASSERT_EQ(view.state().m_freeLineRecords.size(), 1u);
     drag(view, {290, 190}, {500, 300});
-    ASSERT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(view.annotations().selection().group().labels(), (std::vector<int32_t>{0, 1}));
 
-    QTest::mouseClick(view.labels().textBoxes()[0], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
-    EXPECT_EQ(view.selection().group().labels(), std::vector<int32_t>{1});
-    EXPECT_EQ(view.labels().textBoxes()[0]->pos(), QPoint(300, 200));
-    EXPECT_EQ(view.labels().labelRecord(0).x, 300);
-    QTest::mouseClick(view.labels().textBoxes()[2], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
-    EXPECT_EQ(view.selection().group().labels(), (std::vector<int32_t>{1, 2}));
+    QTest::mouseClick(view.annotations().labels().textBoxes()[0], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    EXPECT_EQ(view.annotations().selection().group().labels(), std::vector<int32_t>{1});
+    EXPECT_EQ(view.annotations().labels().textBoxes()[0]->pos(), QPoint(300, 200));
+    EXPECT_EQ(view.annotations().labels().labelRecord(0).x, 300);
+    QTest::mouseClick(view.annotations().labels().textBoxes()[2], Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    EXPECT_EQ(view.annotations().selection().group().labels(), (std::vector<int32_t>{1, 2}));
     QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 325));
-    EXPECT_EQ(view.selection().group().lines(), std::vector<int32_t>{0});
+    EXPECT_EQ(view.annotations().selection().group().lines(), std::vector<int32_t>{0});
     QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 325));
-    EXPECT_TRUE(view.selection().group().lines().empty());
+    EXPECT_TRUE(view.annotations().selection().group().lines().empty());
     EXPECT_EQ(lines::FreeLineVertices(view.state().m_freeLineRecords[0]).front(), (PixelPoint{100, 300}));
 }
 
@@ -453,14 +453,14 @@ TEST_F(TextLabelTest, OpeningTheGraphPopupEndsTheSelectionOfObjects)
 {
     CGraphView& view = threeLabels("three");
     drag(view, {290, 190}, {500, 300});
-    ASSERT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(view.annotations().selection().group().labels(), (std::vector<int32_t>{0, 1}));
     QMenu* graphPopup = nullptr;
     for (QAction* entry : frame->menuBar()->actions())
         if (entry->menu() && entry->text() == "&Graph")
             graphPopup = entry->menu();
     ASSERT_NE(graphPopup, nullptr);
     emit graphPopup->aboutToShow();
-    EXPECT_TRUE(view.selection().group().labels().empty());
+    EXPECT_TRUE(view.annotations().selection().group().labels().empty());
 }
 
 TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheWindow)
@@ -469,8 +469,8 @@ TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheW
     view.resize(800, 500);
     TypeLabel(view, {100, 100}, "one");
     TypeLabel(view, {160, 140}, "two");
-    view.labels().CopyLabel(0);
-    const LABELRECORD copied = view.labels().labelRecord(0);
+    view.annotations().labels().CopyLabel(0);
+    const LABELRECORD copied = view.annotations().labels().labelRecord(0);
 
     QCursor::setPos(view.mapToGlobal(QPoint(900, 300)));
     chord(view, Qt::Key_V);
@@ -479,24 +479,25 @@ TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheW
     QCursor::setPos(view.mapToGlobal(QPoint(400, 300)));
     chord(view, Qt::Key_V);
     ASSERT_EQ(view.state().m_labelRecords.size(), 3u);
-    EXPECT_EQ(view.labels().labelText(2), "one");
-    EXPECT_EQ(view.labels().labelRecord(2).x, 400 - copied.width / 2);
-    EXPECT_EQ(view.labels().labelRecord(2).y, 300 - copied.height / 2);
-    EXPECT_EQ(view.selection().group().labels(), std::vector<int32_t>{2}) << "the pasted label is selected";
-    EXPECT_FALSE(view.pastes().pastePoint());
+    EXPECT_EQ(view.annotations().labels().labelText(2), "one");
+    EXPECT_EQ(view.annotations().labels().labelRecord(2).x, 400 - copied.width / 2);
+    EXPECT_EQ(view.annotations().labels().labelRecord(2).y, 300 - copied.height / 2);
+    EXPECT_EQ(view.annotations().selection().group().labels(), std::vector<int32_t>{2})
+        << "the pasted label is selected";
+    EXPECT_FALSE(view.annotations().pastes().pastePoint());
 
     // A group keeps its members' distances around the cursor.
     drag(view, {90, 90}, {300, 200});
-    ASSERT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
-    const PixelRect group = view.selection().group().rect();
+    ASSERT_EQ(view.annotations().selection().group().labels(), (std::vector<int32_t>{0, 1}));
+    const PixelRect group = view.annotations().selection().group().rect();
     chord(view, Qt::Key_C);
     QCursor::setPos(view.mapToGlobal(QPoint(500, 350)));
     chord(view, Qt::Key_V);
     ASSERT_EQ(view.state().m_labelRecords.size(), 5u);
     const PixelPoint reference{(group.left + group.right) / 2, (group.top + group.bottom) / 2};
-    EXPECT_EQ(view.labels().labelRecord(3).x, 500 + 100 - reference.x);
-    EXPECT_EQ(view.labels().labelRecord(4).y, 350 + 140 - reference.y);
-    EXPECT_EQ(view.selection().group().labels(), (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(view.annotations().labels().labelRecord(3).x, 500 + 100 - reference.x);
+    EXPECT_EQ(view.annotations().labels().labelRecord(4).y, 350 + 140 - reference.y);
+    EXPECT_EQ(view.annotations().selection().group().labels(), (std::vector<int32_t>{3, 4}));
 }
 
 TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)
@@ -507,7 +508,7 @@ TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)
     TypeLabel(view, {110, 105}, "upperlabel");
     const auto svgOrder = [&view]() {
         QGuiApplication::clipboard()->clear();
-        view.selection().CopyImage();
+        view.annotations().selection().CopyImage();
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), view.size());
         const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
@@ -518,7 +519,7 @@ TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)
     };
     EXPECT_EQ(svgOrder(), "lower first");
     // Dragging the lower label brings it to the top.
-    drag(*view.labels().textBoxes()[0], {5, 5}, {6, 6});
+    drag(*view.annotations().labels().textBoxes()[0], {5, 5}, {6, 6});
     EXPECT_EQ(svgOrder(), "upper first");
 }
 
@@ -528,12 +529,13 @@ TEST_F(TextLabelTest, TheMenuCommandsReachTheSelectionAndTheImage)
     view.resize(800, 500);
     TypeLabel(view, {300, 200}, "one");
     TypeLabel(view, {360, 240}, "two");
-    EXPECT_FALSE(frame->ExecuteCommand(graphCmd::ObjectGroupPosition) && view.selection().group().exists());
+    EXPECT_FALSE(frame->ExecuteCommand(graphCmd::ObjectGroupPosition) &&
+                 view.annotations().selection().group().exists());
 
     drag(view, {290, 190}, {500, 300});
     // "Object group position...": the group's centre as "X = ...", each label
     // keeping a constant distance to it.
-    view.annotationOptions().setDialogRunner([](COptionsDialog& dialog) {
+    view.annotations().options().setDialogRunner([](COptionsDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Object group position");
         ClickRow(*dialog.xValues(), 1);
         dialog.accept();
@@ -541,8 +543,8 @@ TEST_F(TextLabelTest, TheMenuCommandsReachTheSelectionAndTheImage)
     });
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::ObjectGroupPosition));
     for (int32_t index : {0, 1})
-        EXPECT_EQ(view.labels().labelRecord(index).xReferenceType, anchor::kValueLine) << index;
-    EXPECT_FALSE(view.selection().group().exists());
+        EXPECT_EQ(view.annotations().labels().labelRecord(index).xReferenceType, anchor::kValueLine) << index;
+    EXPECT_FALSE(view.annotations().selection().group().exists());
 
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(frame->ExecuteCommand(32785));
@@ -581,16 +583,16 @@ TEST_F(TextLabelTest, ARightClickOnALabelOfTheSelectedGroupOpensTheGroupsMenu)
 {
     CGraphView& view = threeLabels("three");
     drag(view, {290, 190}, {500, 300});
-    ASSERT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(view.annotations().selection().group().labels(), (std::vector<int32_t>{0, 1}));
 
-    const std::vector<std::string> group = labelMenuAt(*view.labels().textBoxes()[0], {5, 5});
+    const std::vector<std::string> group = labelMenuAt(*view.annotations().labels().textBoxes()[0], {5, 5});
     EXPECT_TRUE(Contains(group, "Object group position...")) << group.size();
     EXPECT_FALSE(Contains(group, "Edit text"));
-    EXPECT_EQ(view.selection().group().labels(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(view.annotations().selection().group().labels(), (std::vector<int32_t>{0, 1}));
 
-    const std::vector<std::string> own = labelMenuAt(*view.labels().textBoxes()[2], {5, 5});
+    const std::vector<std::string> own = labelMenuAt(*view.annotations().labels().textBoxes()[2], {5, 5});
     EXPECT_TRUE(Contains(own, "Edit text"));
-    EXPECT_FALSE(view.selection().group().exists());
+    EXPECT_FALSE(view.annotations().selection().group().exists());
 }
 
 // A press on a label after the break dialog of a long calculation only
@@ -599,7 +601,7 @@ TEST_F(TextLabelTest, ARightClickOnALabelOfTheSelectedGroupOpensTheGroupsMenu)
 TEST_F(TextLabelTest, APressOnALabelEndsLineEditingAndSpendsTheBreakMark)
 {
     CGraphView& view = threeLabels("three");
-    CTextBox& label = *view.labels().textBoxes()[2];
+    CTextBox& label = *view.annotations().labels().textBoxes()[2];
     *app->windows().breakShown() = 1;
     drag(label, {5, 5}, {25, 25});
     EXPECT_EQ(*app->windows().breakShown(), 0);

@@ -14,7 +14,7 @@ inline CTextBox& TypeLabel(CGraphView& view, PixelPoint at, const QString& text)
 {
     view.tools().ChooseTool(DrawingTool::TextLabel);
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(at.x, at.y));
-    CTextBox* box = view.labels().textBoxes().back();
+    CTextBox* box = view.annotations().labels().textBoxes().back();
     auto* editor = box->findChild<QPlainTextEdit*>();
     EXPECT_TRUE(box->editing() && editor);
     editor->setPlainText(text);
@@ -26,8 +26,8 @@ inline CTextBox& TypeLabel(CGraphView& view, PixelPoint at, const QString& text)
 // count the labels they type start without it.
 inline void DeleteAxisTitle(CGraphView& view)
 {
-    ASSERT_FALSE(view.labels().textBoxes().empty());
-    view.labels().DeleteLabel(0);
+    ASSERT_FALSE(view.annotations().labels().textBoxes().empty());
+    view.annotations().labels().DeleteLabel(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -74,8 +74,42 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                       if (m_parts.openFormula)
                           m_parts.openFormula(*this);
                   }})
-    , m_plot({*this, m_state, m_formulas, m_tableLink, m_pointLink, m_legend, m_labels, m_lines, m_parts.windows,
-              [this]() -> StrokeList& { return GetGraphDoc().m_strokes; },
+    , m_annotations(
+          {*this,
+           m_state,
+           m_modelData,
+           m_parts.settings,
+           m_tableLink,
+           m_tools,
+           [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
+           [this] { return m_plot.FrameIsNormal(); },
+           [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
+           [this]() -> PointDialogGraph& { return m_pointLink.subject(); },
+           [this] { m_pointLink.ShowCurrentPoint(); },
+           [this] { m_pointLink.HidePointDialog(); },
+           [this] { return m_input.ConsumeBreakMark(); },
+           [this](int key, bool down) { m_input.LegendKey(key, down); },
+           [this] { return ViewCommandRoute(); },
+           [this] { return m_axes.numberFormat(); },
+           [this](double t) { m_axes.MoveTimeMarkerTime(t); },
+           [this] { return m_parts.frame.graphs().timeMarkerFormat(); },
+           [this](const frame::TimeMarkerFormat& format) { m_parts.frame.graphs().SetTimeMarkerFormat(format); },
+           [this]() -> const StrokeList& { return m_plot.DeviceStrokes(); },
+           [this] { return curveClipboard().CurveNamesInUse(); },
+           [this] { return m_curveSet.axisTitle(); },
+           [this] { m_formulas.RecompileFormulas(); },
+           [this] {
+               std::vector<GraphAnnotations*> others;
+               for (CGraphView* graph : OtherGraphs())
+                   others.push_back(&graph->m_annotations);
+               return others;
+           },
+           [this](int32_t windowNumber) -> GraphAnnotations* {
+               auto* graph = dynamic_cast<CGraphView*>(m_parts.frame.GraphView(windowNumber));
+               return graph ? &graph->m_annotations : nullptr;
+           }})
+    , m_plot({*this, m_state, m_formulas, m_tableLink, m_pointLink, m_annotations.legend(), m_annotations.labels(),
+              m_annotations.lines(), m_parts.windows, [this]() -> StrokeList& { return GetGraphDoc().m_strokes; },
               [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
               [this] { return m_parts.frame.graphs().sliderState().logTimeScale != 0; },
               [this] { return m_parts.project.projectClosing(); }, m_parts.refreshProgramWindows,
@@ -83,8 +117,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     , m_graphTitle(
           {*this, m_state, m_tableLink, m_parts.frame, [this] { return GetDocument(); }, [this] { return Frame(); }})
     , m_refresh({*this, m_state, m_modelData, m_parts.windows, m_parts.frame.graphs(), m_axes, m_tableLink, m_pointLink,
-                 m_cross, [this] { UpdateFrameTitle(); }})
-    , m_pointLink({m_state, m_modelData, m_cross, m_legend, m_tools, m_lines,
+                 m_annotations.cross(), [this] { UpdateFrameTitle(); }})
+    , m_pointLink({m_state, m_modelData, m_annotations.cross(), m_annotations.legend(), m_tools, m_annotations.lines(),
                    [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
                    [this] { m_plot.BuildStrokes(); }, [this]() -> const StrokeList& { return m_plot.DeviceStrokes(); },
                    [this](bool cut) {
@@ -99,43 +133,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                            others.push_back(&graph->m_pointLink);
                        return others;
                    }})
-    , m_selection({*this, m_state, m_labels, m_lines, m_legend, m_tools, [this] { m_pointLink.HidePointDialog(); }})
-    , m_pastes({*this, m_state, m_labels, m_selection.group(), [this] { return AnnotationGeometry(); }})
-    , m_lines({*this,
-               m_state,
-               [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
-               m_tools,
-               m_selection.group(),
-               m_cross,
-               m_tableLink,
-               m_pastes.placePoint(),
-               [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
-               [this]() -> PointDialogGraph& { return m_pointLink.subject(); },
-               [this] { m_pointLink.HidePointDialog(); },
-               [this](int32_t index) { return m_annotationOptions.EditFreeLineOptions(index); },
-               [this](int32_t index) { return m_annotationOptions.EditStraightLineOptions(index); },
-               [this](double t) { m_axes.MoveTimeMarkerTime(t); },
-               [this] {
-                   std::vector<GraphLines*> others;
-                   for (CGraphView* graph : OtherGraphs())
-                       others.push_back(&graph->m_lines);
-                   return others;
-               },
-               [this]() -> const StrokeList& { return m_plot.DeviceStrokes(); },
-               [this] { return curveClipboard().CurveNamesInUse(); },
-               [this] { return m_curveSet.axisTitle(); },
-               [this] { m_formulas.RecompileFormulas(); },
-               [this] { return m_parts.frame.graphs().timeMarkerFormat(); }})
     , m_tools(MakeToolParts())
-    , m_legend({*this, m_state, m_modelData,
-                [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
-                [this] { return AnnotationGeometry(); }, m_tools, [this] { return m_input.ConsumeBreakMark(); },
-                [this] { m_pointLink.ShowCurrentPoint(); }, [this] { m_pointLink.HidePointDialog(); },
-                [this] { m_selection.Clear(); }, [this] { return ViewCommandRoute(); },
-                [this](int key, bool down) { m_input.LegendKey(key, down); },
-                [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
-                    m_lines.PaintAbove(painter, annotation, origin);
-                }})
     , m_axes({*this, m_state, m_modelData, m_parts.frame, m_parts.settings, m_tableLink, [this] { return Pipeline(); },
               [this](bool measuring) { m_plot.BuildStrokes(measuring); }, [this] { update(); },
               [this] { m_plot.RecalcPlotRect(); }, [this] { m_refresh.ShowNewTimeState(); },
@@ -154,37 +152,21 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   return targets;
               },
               [this] { m_pointLink.EndEditing(); }})
-    , m_labels({*this, m_state, m_parts.settings,
-                [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_selection.group(),
-                m_tools, [this] { return AnnotationGeometry(); }, [this] { m_pointLink.HidePointDialog(); },
-                [this] { m_selection.Clear(); }, [this](int32_t index) { m_annotationOptions.OnLabelOptions(index); },
-                [this](QPainter& painter, GraphAnnotationRef annotation, QPoint origin) {
-                    m_lines.PaintAbove(painter, annotation, origin);
-                }})
-    , m_cross({*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
-               [this](int32_t windowNumber) -> GraphCrossMarker* {
-                   auto* graph = dynamic_cast<CGraphView*>(m_parts.frame.GraphView(windowNumber));
-                   return graph ? &graph->m_cross : nullptr;
-               }})
-    , m_formats({*this, m_state, m_modelData,
-                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
-                 m_pointLink.currentCurve(), m_lines, [this] { return m_legend.window() != nullptr; },
-                 [this] { return m_curveSet.axisTitle(); }, [this] { m_pointLink.ShowPointAgain(); },
-                 [this] { m_formulas.RecompileFormulas(); }, [this] { m_formulas.FormulaRecordsChanged(); },
-                 [this] { m_refresh.UpdateAfterDataChange(true); }, [this] { m_axes.RescaleY(); },
-                 [this] { m_plot.RecalcPlotRect(); },
-                 [this] {
-                     std::vector<GraphCurveFormats*> formats;
-                     for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
-                         formats.push_back(&graph->m_formats);
-                     return formats;
-                 }})
-    , m_annotationOptions(
-          {*this, m_state, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_labels,
-           m_legend, m_selection.group(), [this] { return AnnotationGeometry(); },
-           [this] { return m_axes.numberFormat(); },
-           [this](const frame::TimeMarkerFormat& format) { m_parts.frame.graphs().SetTimeMarkerFormat(format); }})
-    , m_input({*this, m_state, m_parts.frame, m_parts.windows, m_tools, m_selection, m_legend, m_axes, m_pastes,
+    , m_formats(
+          {*this, m_state, m_modelData, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
+           m_tableLink, m_pointLink.currentCurve(), m_annotations.lines(),
+           [this] { return m_annotations.legend().window() != nullptr; }, [this] { return m_curveSet.axisTitle(); },
+           [this] { m_pointLink.ShowPointAgain(); }, [this] { m_formulas.RecompileFormulas(); },
+           [this] { m_formulas.FormulaRecordsChanged(); }, [this] { m_refresh.UpdateAfterDataChange(true); },
+           [this] { m_axes.RescaleY(); }, [this] { m_plot.RecalcPlotRect(); },
+           [this] {
+               std::vector<GraphCurveFormats*> formats;
+               for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
+                   formats.push_back(&graph->m_formats);
+               return formats;
+           }})
+    , m_input({*this, m_state, m_parts.frame, m_parts.windows, m_tools, m_annotations.selection(),
+               m_annotations.legend(), m_axes, m_annotations.pastes(),
                [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },
                [this] { m_pointLink.HidePointDialog(); }, [this] { curveClipboard().PasteFromClipboard(false, false); },
                [this](PixelPoint at) { return m_plot.HitTest(at.x, at.y); },
@@ -242,7 +224,6 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
     OnCommand(graphCmd::MarginsAndAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::Margins); });
     OnCommand(graphCmd::XAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::XAxis); });
     OnCommand(graphCmd::YAxisOptions, [this] { m_axes.OnAxisSheet(graph::AxisSheetPage::YAxis); });
-    m_lines.RegisterCommands(*this);
     OnCommand(graphCmd::RescaleX, [this] { m_axes.RescaleX(); });
     OnCommand(graphCmd::RescaleY, [this] { m_axes.RescaleY(); });
     OnCommand(graphCmd::RescaleBoth, [this] { m_axes.RescaleBoth(); });
@@ -260,13 +241,10 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                 ui.SetCheck(m_tableLink.table() && m_tableLink.ListsAllData() == allData);
             });
     }
-    m_legend.RegisterCommands(*this, m_pastes.placePoint());
-    m_selection.RegisterCommands(*this);
-    m_annotationOptions.RegisterCommands(*this);
-    m_pastes.RegisterCommands(*this);
+    m_annotations.RegisterCommands(*this);
     RegisterContextMenuStrings();
     m_curveClipboard = std::make_unique<GraphCurveClipboard>(MakeCurveTransferWindow());
-    m_labels.MakeTextBoxes();
+    m_annotations.labels().MakeTextBoxes();
 }
 
 void CGraphView::BuildRestoredGraph(GRAPHRECORD&& record)
@@ -351,6 +329,17 @@ std::vector<CGraphView*> CGraphView::OtherGraphs() const
     return graphs;
 }
 
+void CGraphView::FollowFormulaEditor()
+{
+    const std::optional<int32_t> edited = m_parts.editedFormula ? m_parts.editedFormula(*this) : std::nullopt;
+    if (!edited || *edited < 0 || *edited >= m_state.m_curves.formulaCount())
+        return;
+    m_state.m_selectedStroke = m_state.m_curves.StrokeOf({CurveKind::Formula, *edited});
+    // A formula that the legend does not list (hidden, unnamed there, or
+    // failed) selects no row.
+    m_annotations.legend().SelectCurve(m_state.m_selectedStroke);
+}
+
 void CGraphView::OnInitialUpdate()
 {
     GraphFrameWindow* frame = Frame();
@@ -377,7 +366,7 @@ void CGraphView::OnInitialUpdate()
             if (m_state.m_isTimeGraph == 0)
                 UpdateVisibleXRange(m_state, m_modelData);
         }
-        m_labels.AddAxisTitle();
+        m_annotations.labels().AddAxisTitle();
     }
     // The frame names a graph that has no name yet.
     if (frame)
@@ -411,8 +400,7 @@ void CGraphView::OnActivateView(bool active)
         // A graph left for another window keeps no editing or selection
         // that the keys and commands of the active window would not reach.
         m_tools.EndShapeEditing();
-        m_selection.Clear();
-        m_legend.ClearSelection();
+        m_annotations.ClearSelections();
         return;
     }
     if (newlyActive)
@@ -434,8 +422,8 @@ void CGraphView::SaveToGraphRecord(GRAPHRECORD& record) const
 {
     FillGraphRecord(m_state, m_curveSet.savedFamilyCount(), record);
     m_curveSet.PutKeptModelCurves(record);
-    if (m_legend.Write(record))
-        m_selection.WriteAnnotationOrder(record);
+    if (m_annotations.legend().Write(record))
+        m_annotations.selection().WriteAnnotationOrder(record);
     else if (m_state.m_hasLegend == 0)
         std::erase_if(record.annotations,
                       [](const GraphAnnotationRef& a) { return a.kind == GraphAnnotationRef::Legend; });
@@ -500,10 +488,10 @@ void CGraphView::OnInitGraphOptionsMenu(QMenu& popup)
     // the usual place, not where a context menu last opened.
     m_tools.EndShapeEditing();
     m_pointLink.HidePointDialog();
-    m_selection.group().Clear();
-    m_pastes.MenuDone();
+    m_annotations.selection().group().Clear();
+    m_annotations.pastes().MenuDone();
     update();
-    const bool legendShown = m_legend.window() && !m_legend.window()->isHidden();
+    const bool legendShown = m_annotations.legend().window() && !m_annotations.legend().window()->isHidden();
     popup.clear();
     for (const frame::MenuEntry& entry :
          frame::GraphOptionsPopup(frame::ChildKind::Graph, m_state.m_isTimeGraph != 0, legendShown)) {
@@ -518,7 +506,7 @@ void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     OnDraw(painter, event->rect());
-    m_selection.Draw(painter);
+    m_annotations.selection().Draw(painter);
 }
 
 void CGraphView::OnDraw(QPainter& painter, const QRect& clip)

@@ -6,22 +6,16 @@
 #include "graph/GraphViewState.h"
 #include "graph/HostGraphModelData.h"
 #include "graph/XDatasetLink.h"
-#include "graph/ui/GraphAnnotationOptions.h"
-#include "graph/ui/GraphAnnotationPastes.h"
+#include "graph/ui/GraphAnnotations.h"
 #include "graph/ui/GraphAxes.h"
-#include "graph/ui/GraphCrossMarker.h"
 #include "graph/ui/GraphCurveFormats.h"
 #include "graph/ui/GraphCurveSet.h"
 #include "graph/ui/GraphFormulas.h"
 #include "graph/ui/GraphInput.h"
-#include "graph/ui/GraphLabels.h"
-#include "graph/ui/GraphLegend.h"
-#include "graph/ui/GraphLines.h"
 #include "graph/ui/GraphLiveData.h"
 #include "graph/ui/GraphPlot.h"
 #include "graph/ui/GraphPointLink.h"
 #include "graph/ui/GraphRefresh.h"
-#include "graph/ui/GraphSelection.h"
 #include "graph/ui/GraphTitle.h"
 #include "graph/ui/GraphTools.h"
 #include "graph/ui/GraphWindowParts.h"
@@ -123,10 +117,6 @@ public:
     // it, the current curve, the dialog shown, hidden or put away.
     GraphPointLink& pointLink() { return m_pointLink; }
 
-    // The lines and the cross marker over the point dialog's point.
-    GraphLines& lines() { return m_lines; }
-    GraphCrossMarker& cross() { return m_cross; }
-    const GraphCrossMarker& cross() const { return m_cross; }
     // The interaction tools: the drawing tool waiting, the line being drawn,
     // the editing of a line's shape, the gestures of the mouse.
     GraphTools& tools() { return m_tools; }
@@ -135,20 +125,10 @@ public:
     // What the last build from a record put right.
     const GraphRecordRepairs& recordRepairs() const { return m_repairs; }
 
-    // The legend and its window, null while the graph has none.
-    GraphLegend& legend() { return m_legend; }
-    const GraphLegend& legend() const { return m_legend; }
-
-    // ---- Text labels, and where commands and pastes put annotations.
-    GraphLabels& labels() { return m_labels; }
-    const GraphLabels& labels() const { return m_labels; }
-    GraphAnnotationPastes& pastes() { return m_pastes; }
-    // The options dialog on the labels, the legend, the group and the lines.
-    GraphAnnotationOptions& annotationOptions() { return m_annotationOptions; }
-
-    // The selected labels and free-form lines, and the graph's image.
-    GraphSelection& selection() { return m_selection; }
-    const GraphSelection& selection() const { return m_selection; }
+    // The labels, legend, lines, cross marker, selected group, pastes and
+    // options dialog of the graph.
+    GraphAnnotations& annotations() { return m_annotations; }
+    const GraphAnnotations& annotations() const { return m_annotations; }
 
     // The parts of the application the graph works with.
     const GraphWindowParts& parts() const { return m_parts; }
@@ -200,8 +180,6 @@ private:
     void BuildRestoredGraph(GRAPHRECORD&& record);
     void BuildNewGraph(bool timeGraph);
     GraphFrameWindow* Frame() const;
-    // The geometry the anchors of the labels, lines and legend measure against.
-    AnchorGeometry AnnotationGeometry() const;
     // Graph views of the registry other than this one.
     std::vector<CGraphView*> OtherGraphs() const;
 
@@ -211,32 +189,24 @@ private:
     GraphFormulas m_formulas;
     WINDOWPLACEMENT m_restoredPlacement;
     GraphRecordRepairs m_repairs;
+    // Made before the plot, the point dialog's link and the tools, which
+    // take its parts; the tools' group and vertices are its selection's and
+    // lines'.
+    GraphAnnotations m_annotations;
     GraphPlot m_plot;
     GraphTitle m_graphTitle;
     GraphRefresh m_refresh;
     GraphPointLink m_pointLink;
-    // The text labels and free-form lines selected together; the lines,
-    // labels and tools made after it select into its group.
-    GraphSelection m_selection;
-    // The context menu's point, which the lines take, and the pastes.
-    GraphAnnotationPastes m_pastes;
     bool m_activeInFrame = false; // the frame's active window, told by OnActivateView
     std::unique_ptr<GraphCurveClipboard> m_curveClipboard;
     // The graph as its curve commands see it (GraphViewCurveTransfer.cpp).
     std::unique_ptr<CurveTransferWindow> MakeCurveTransferWindow();
-    // The lines, and the free-form line whose vertices the point dialog
-    // shows, which the tools move.
-    GraphLines m_lines;
     // The interaction tools, the point dialog's vertices and the selected
     // group among what they work with.
     GraphTools m_tools;
-    GraphLegend m_legend;
     GraphTableLink m_tableLink{m_state};
     GraphAxes m_axes;
-    GraphLabels m_labels;
-    GraphCrossMarker m_cross;
     GraphCurveFormats m_formats;
-    GraphAnnotationOptions m_annotationOptions;
     GraphInput m_input;
     GraphCurveSet m_curveSet;
     GraphLiveData m_liveData;

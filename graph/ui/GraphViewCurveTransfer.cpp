@@ -22,10 +22,10 @@ public:
     void EndEditing() override
     {
         m_view.m_tools.EndShapeEditing();
-        m_view.m_selection.group().Clear();
+        m_view.m_annotations.selection().group().Clear();
         m_view.update();
     }
-    void PasteAtCursor() override { m_view.m_pastes.PasteAtCursor(); }
+    void PasteAtCursor() override { m_view.m_annotations.pastes().PasteAtCursor(); }
     void DeleteCurve(int32_t stroke) override { m_view.m_curveSet.DeleteCurve(stroke); }
     void FormulaRecordsChanged() override { m_view.m_formulas.FormulaRecordsChanged(); }
     void UpdateAfterCurveSetChange(bool formulasOrFreeCurves) override

@@ -82,32 +82,35 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
 
 GraphToolParts CGraphView::MakeToolParts()
 {
-    GraphToolParts parts{*this, m_state, nullptr, {}, m_selection.group(), m_lines.vertices()};
+    GraphToolParts parts{
+        *this, m_state, nullptr, {}, m_annotations.selection().group(), m_annotations.lines().vertices()};
     parts.consumeBreakMark = [this] { return m_input.ConsumeBreakMark(); };
-    parts.clearLegendSelection = [this] { m_legend.ClearSelection(); };
+    parts.clearLegendSelection = [this] { m_annotations.legend().ClearSelection(); };
     parts.openContextMenu = [this](PixelPoint at, QPoint global) {
         OpenContextMenuAfterInput(*this, [this, at, global] { m_input.ShowContextMenu(at, global); });
     };
-    parts.annotationGeometry = [this] { return AnnotationGeometry(); };
+    parts.annotationGeometry = [this] { return m_annotations.Geometry(); };
     parts.zoomToBand = [this](PixelPoint anchor, PixelPoint end) { m_axes.ZoomToBand(anchor, end); };
     parts.clickCurve = [this](PixelPoint at) {
         return m_pointLink.currentCurve().Click(m_state, m_plot.DeviceStrokes(), m_plot.HitAreas(), at);
     };
     parts.showCurrentPoint = [this] { m_pointLink.ShowCurrentPoint(); };
-    parts.showLineVertex = [this](int32_t line) { m_lines.ShowLineVertex(line); };
-    parts.showDrawnVertex = [this] { m_lines.ShowDrawnVertex(); };
+    parts.showLineVertex = [this](int32_t line) { m_annotations.lines().ShowLineVertex(line); };
+    parts.showDrawnVertex = [this] { m_annotations.lines().ShowDrawnVertex(); };
     parts.hidePointDialog = [this] { m_pointLink.HidePointDialog(); };
-    parts.labelWindow = [this](int32_t index) -> QWidget* { return m_labels.textBox(index); };
-    parts.labelMoved = [this](int32_t index, PixelPoint at) { m_labels.LabelMoved(index, at); };
-    parts.newTextLabelAt = [this](PixelPoint at) { m_labels.NewTextLabelAt(at); };
-    parts.placeStraightLine = [this](int32_t kind, PixelPoint at) { m_lines.PlaceStraightLine(kind, at); };
+    parts.labelWindow = [this](int32_t index) -> QWidget* { return m_annotations.labels().textBox(index); };
+    parts.labelMoved = [this](int32_t index, PixelPoint at) { m_annotations.labels().LabelMoved(index, at); };
+    parts.newTextLabelAt = [this](PixelPoint at) { m_annotations.labels().NewTextLabelAt(at); };
+    parts.placeStraightLine = [this](int32_t kind, PixelPoint at) {
+        m_annotations.lines().PlaceStraightLine(kind, at);
+    };
     parts.lineAt = [this](PixelPoint at) {
         return lines::HitTestLines(m_state, at, m_parts.frame.formatTables().lineWidths);
     };
-    parts.linePenWidth = [this](int32_t widthIndex) { return m_lines.PenWidth(widthIndex); };
-    parts.lineGeometry = [this] { return m_lines.Geometry(); };
+    parts.linePenWidth = [this](int32_t widthIndex) { return m_annotations.lines().PenWidth(widthIndex); };
+    parts.lineGeometry = [this] { return m_annotations.lines().Geometry(); };
     parts.timeMarkerMoved = [this] { m_axes.MoveTimeMarkerTime(m_state.m_currentTime); };
-    parts.toggleSelected = [this](GraphAnnotationRef object) { m_selection.Toggle(object); };
+    parts.toggleSelected = [this](GraphAnnotationRef object) { m_annotations.selection().Toggle(object); };
     return parts;
 }
 

@@ -13,10 +13,13 @@ public:
     void EndEditing() override
     {
         m_view.m_tools.EndShapeEditing();
-        m_view.m_selection.Clear();
+        m_view.m_annotations.selection().Clear();
     }
-    CLegend* legendWindow() override { return m_view.legend().window(); }
-    void RefitLabel(int32_t index, const LABELRECORD& old) override { m_view.labels().RefitLabel(index, old); }
+    CLegend* legendWindow() override { return m_view.annotations().legend().window(); }
+    void RefitLabel(int32_t index, const LABELRECORD& old) override
+    {
+        m_view.annotations().labels().RefitLabel(index, old);
+    }
     void Redraw() override
     {
         m_view.plot().RecalcPlotRect();

@@ -545,7 +545,7 @@ void CProgramDoc::OnViewActivated(bool active)
     const int32_t stroke =
         shown ? graph.curves().StrokeOf({CurveKind::Formula, m_formulaIndex}) : GraphViewState::kNothingSelected;
     graph.SelectStroke(stroke);
-    graph.legend().SelectCurve(stroke);
+    graph.annotations().legend().SelectCurve(stroke);
 }
 
 void CProgramDoc::InsertDllReference(int function)

@@ -132,7 +132,7 @@ void CWksView::SelectPointFromCell(int row, int col)
     const std::optional<EditedPoint> point = PointInGraph(row, col);
     if (!point)
         return;
-    m_graph->legend().SelectCurve(point->item);
+    m_graph->annotations().legend().SelectCurve(point->item);
     PointDialogGraph& graph = m_graph->pointLink().subject();
     graph.HidePointMarker();
     if (PointDialogPort* dialog = pointDialog())

@@ -167,7 +167,7 @@ TEST_F(WalkOracleTest, FindsAFormulaThatWasNotComputedAnew)
 TEST_F(WalkOracleTest, FindsALegendThePointDialogAndTheToolsThatDidNotFollow)
 {
     GraphViewState& state = GraphState(*timeGraph);
-    ASSERT_NE(timeGraph->legend().window(), nullptr);
+    ASSERT_NE(timeGraph->annotations().legend().window(), nullptr);
     state.m_curves.formula(0).eqData.name = "renamed";
     std::vector<Difference> differences = LookNow(false, false);
     ASSERT_EQ(differences.size(), 1u) << Listed(differences);
@@ -228,7 +228,7 @@ TEST_F(WalkOracleTest, ReadsANameThatIsNotUtf8AsTheDialogShowsIt)
     GraphViewState& state = GraphState(*timeGraph);
     state.m_curves.formula(0).eqData.name = "F\xe9\xff"
                                             "1";
-    timeGraph->legend().Rebuild();
+    timeGraph->annotations().legend().Rebuild();
     CPointDialog* dialog = ShowFormulaInPointDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());

@@ -71,9 +71,9 @@ std::string TypeLabel(CGraphView& view, QPoint at, const char* text)
 {
     view.tools().ChooseTool(DrawingTool::TextLabel);
     user_input::Click(view, at);
-    if (view.labels().textBoxes().empty() || !view.labels().textBoxes().back()->editing())
+    if (view.annotations().labels().textBoxes().empty() || !view.annotations().labels().textBoxes().back()->editing())
         return "no text label to type into";
-    CTextBox* box = view.labels().textBoxes().back();
+    CTextBox* box = view.annotations().labels().textBoxes().back();
     if (auto* editor = box->findChild<QPlainTextEdit*>())
         editor->setPlainText(QString::fromLatin1(text));
     box->FinishEditing();

@@ -61,12 +61,12 @@ void LookAtLegends(const OracleParts& parts, std::vector<LookPair>& pairs)
     for (CGraphView* graph : GraphViewsOf(parts.frame.graphs())) {
         const GraphViewState& state = graph->state();
         // A graph rebuilds an outdated legend when it is drawn next.
-        if (!graph->legend().window() || !frame::ViewCanBeSeen(*graph) || state.m_legendOutdated != 0 ||
+        if (!graph->annotations().legend().window() || !frame::ViewCanBeSeen(*graph) || state.m_legendOutdated != 0 ||
             state.m_rebuildStrokes != 0)
             continue;
         const std::string window = "legend of " + GraphWindow(*graph);
         LookPair pair{Look(window), Look(window)};
-        RowsInto(graph->legend().window()->rows(), pair.shown);
+        RowsInto(graph->annotations().legend().window()->rows(), pair.shown);
         RowsInto(BuildLegendRows(state, graph->modelData(), parts.frame.formatTables()), pair.fresh);
         pairs.push_back(std::move(pair));
     }
