@@ -362,7 +362,8 @@ void CurvePipeline::EvaluateFormula(int formula, bool newState)
         m_listener->FormulaComputed(formula, newState);
 }
 
-std::optional<CurvePipeline::FreshValues> CurvePipeline::ComputeAfresh(int formula)
+std::optional<CurvePipeline::FreshValues> CurvePipeline::ComputeAfresh(int formula,
+                                                                       std::optional<AxisLimits> gridLimits)
 {
     if (!m_runner || RunnerBusy() || formula < 0 || formula >= m_state.m_curves.formulaCount())
         return std::nullopt;
@@ -374,8 +375,10 @@ std::optional<CurvePipeline::FreshValues> CurvePipeline::ComputeAfresh(int formu
     formula::OPDATA code = curve.code;
     ResetEvaluationState(code);
     FreshValues fresh;
-    if (eq.ownPointCount > 0)
-        EvenlySpacedGrid(eq.ownPointCount, m_state.m_xMin, m_state.m_xMax, fresh.x);
+    if (eq.ownPointCount > 0) {
+        const AxisLimits limits = gridLimits.value_or(AxisLimits{m_state.m_xMin, m_state.m_xMax});
+        EvenlySpacedGrid(eq.ownPointCount, limits.min, limits.max, fresh.x);
+    }
     {
         std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
         const AbscissaView x = eq.ownPointCount > 0
