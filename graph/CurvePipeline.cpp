@@ -331,8 +331,11 @@ void CurvePipeline::EvaluateFormula(int formula, bool newState)
         ResetEvaluationState(code);
         if (code.abortState < 2)
             code.abortState = 0;
-        BuildFormulaXGrid(formula);
     }
+    // The own grid belongs to the formula's record, not to its code: a
+    // formula that does not compile has it too, as the same formula read
+    // from a project file has.
+    BuildFormulaXGrid(formula);
     eq.updateWord = 0;
     std::vector<double>& y = m_state.m_curves.formula(j).y;
     y.clear();
