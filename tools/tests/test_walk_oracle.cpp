@@ -117,6 +117,20 @@ protected:
         return table;
     }
 
+    // The project saved by "Save as..." and its content then; the file is
+    // opened again, and the time graph is the opened project's.
+    std::vector<Look> SavedAndOpenedAgain(oracle::AnsweredProjectCommands& commands)
+    {
+        const std::string path = roundTripFolder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
+        EXPECT_TRUE(commands.SaveAs(path));
+        std::vector<Look> saved = oracle::ProjectContent(parts());
+        EXPECT_TRUE(commands.Open(path));
+        Settle();
+        timeGraph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        EXPECT_NE(timeGraph, nullptr);
+        return saved;
+    }
+
     // The point dialog showing the time graph's formula 0 (null without one).
     CPointDialog* ShowFormulaInPointDialog()
     {
@@ -133,6 +147,7 @@ protected:
     }
 
     CGraphView* timeGraph = nullptr;
+    QTemporaryDir roundTripFolder;
 };
 
 TEST_F(WalkOracleTest, FindsNothingWhereEveryWindowFollowed)
@@ -240,13 +255,8 @@ TEST_F(WalkOracleTest, ReadsANameThatIsNotUtf8AsTheDialogShowsIt)
 TEST_F(WalkOracleTest, FindsWhatAProjectOpenedAgainHoldsOtherwiseThanWhenItWasSaved)
 {
     ASSERT_NE(OpenTableOfAllData(), nullptr);
-    QTemporaryDir folder;
-    const std::string path = folder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
     oracle::AnsweredProjectCommands commands(parts());
-    ASSERT_TRUE(commands.SaveAs(path));
-    const std::vector<Look> saved = oracle::ProjectContent(parts());
-    ASSERT_TRUE(commands.Open(path));
-    Settle();
+    const std::vector<Look> saved = SavedAndOpenedAgain(commands);
     std::vector<Difference> differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
     EXPECT_TRUE(differences.empty()) << Listed(differences);
     EXPECT_TRUE(commands.asked().empty());
@@ -284,14 +294,8 @@ TEST_F(WalkOracleTest, TakesAnOwnGridOverLimitsThatMovedBeyondFourteenDigitsAsTh
     std::vector<Difference> differences = LookNow(true, false);
     EXPECT_TRUE(differences.empty()) << Listed(differences);
 
-    QTemporaryDir folder;
-    const std::string path = folder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
     oracle::AnsweredProjectCommands commands(parts());
-    ASSERT_TRUE(commands.SaveAs(path));
-    const std::vector<Look> saved = oracle::ProjectContent(parts());
-    ASSERT_TRUE(commands.Open(path));
-    Settle();
-    timeGraph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+    const std::vector<Look> saved = SavedAndOpenedAgain(commands);
     ASSERT_NE(timeGraph, nullptr);
     differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
     EXPECT_TRUE(differences.empty()) << Listed(differences);
