@@ -331,8 +331,11 @@ void CurvePipeline::EvaluateFormula(int formula, bool newState)
         ResetEvaluationState(code);
         if (code.abortState < 2)
             code.abortState = 0;
-        BuildFormulaXGrid(formula);
     }
+    // The own grid belongs to the formula's record, not to its code: a
+    // formula that does not compile has it too, as the same formula read
+    // from a project file has.
+    BuildFormulaXGrid(formula);
     eq.updateWord = 0;
     std::vector<double>& y = m_state.m_curves.formula(j).y;
     y.clear();
@@ -362,7 +365,8 @@ void CurvePipeline::EvaluateFormula(int formula, bool newState)
         m_listener->FormulaComputed(formula, newState);
 }
 
-std::optional<CurvePipeline::FreshValues> CurvePipeline::ComputeAfresh(int formula)
+std::optional<CurvePipeline::FreshValues> CurvePipeline::ComputeAfresh(int formula,
+                                                                       std::optional<AxisLimits> gridLimits)
 {
     if (!m_runner || RunnerBusy() || formula < 0 || formula >= m_state.m_curves.formulaCount())
         return std::nullopt;
@@ -374,8 +378,10 @@ std::optional<CurvePipeline::FreshValues> CurvePipeline::ComputeAfresh(int formu
     formula::OPDATA code = curve.code;
     ResetEvaluationState(code);
     FreshValues fresh;
-    if (eq.ownPointCount > 0)
-        EvenlySpacedGrid(eq.ownPointCount, m_state.m_xMin, m_state.m_xMax, fresh.x);
+    if (eq.ownPointCount > 0) {
+        const AxisLimits limits = gridLimits.value_or(AxisLimits{m_state.m_xMin, m_state.m_xMax});
+        EvenlySpacedGrid(eq.ownPointCount, limits.min, limits.max, fresh.x);
+    }
     {
         std::lock_guard<platform::RecursiveLock> guard(m_data.dataLock());
         const AbscissaView x = eq.ownPointCount > 0

@@ -5,6 +5,7 @@
 // stored profiles, the X grids of formulas and their values through a
 // FormulaRunner, both in full and point by point while a simulation appends
 // data, and the predicates that tell whether a graph has anything to show.
+#include "graph/AxisLimits.h"
 #include "graph/FormulaRunner.h"
 #include "graph/GraphModelData.h"
 #include "graph/GraphViewState.h"
@@ -91,12 +92,14 @@ public:
     // gives now, on copies of its record and code: the curve, its run state
     // and the listener are left alone. None for a formula that would not be
     // computed (an error, waiting, interrupted) or whose computation now was
-    // interrupted. `x` holds the own grid's values, empty for other sources.
+    // interrupted. `x` holds the own grid's values, empty for other sources;
+    // the own grid lies over `gridLimits` when given, else over the graph's
+    // X limits.
     struct FreshValues {
         std::vector<double> x;
         std::vector<double> y;
     };
-    std::optional<FreshValues> ComputeAfresh(int formula);
+    std::optional<FreshValues> ComputeAfresh(int formula, std::optional<AxisLimits> gridLimits = std::nullopt);
     // A formula of a project file that kept its computed values: its X grid
     // is built and the values read stay as they are. False when it has no
     // values or does not compile now: it is computed anew then.

@@ -1293,6 +1293,49 @@ TEST_F(DataTableTest, TheTableScrollsToNewFunctionsAndNewCurves)
                                [&] { return table->columns().valueColumn(tables::kFreeCurve, 1); }));
 }
 
+// Free curves linked to an existing X dataset, hidden, while a narrow table
+// of the plotted points stands scrolled to its last columns: the refill's
+// paint fits the columns narrower, which moves the scroll position, and the
+// cells it brings into view show their values at once, not after some later
+// paint.
+TEST_F(DataTableTest, CellsInViewAfterTheRefillForNewLinkedCurvesShowTheirValues)
+{
+    tables::CWksView* table = AllDataTableAfterARun({0});
+    ASSERT_NE(table, nullptr);
+    table->ShowPlottedDataOnly();
+    table->parentWidget()->resize(260, 200);
+    Settle();
+    // New columns out of view; the table scrolls to the last of them.
+    graph->curveSet().ChooseModelFunctions({0, 1, 2, 3, 4, 5, 6, 7});
+    Settle();
+    GraphState(*graph).m_hideNewCurvesLimit = 10;
+    QApplication::clipboard()->setText(QString::fromStdString("Curvidor plot data\r\nt\tv\r\n" + kFiveRows));
+    graph->curveClipboard().PasteFromClipboard(false, false);
+    Settle();
+    ASSERT_EQ(graph->curves().xDatasetCount(), 1);
+    ASSERT_NE(table->grid(), nullptr);
+    const tables::CGridCtrl3& grid = *table->grid();
+    const int firstBefore = grid.GetVisibleNonFixedCellRange().minCol;
+
+    GraphState(*graph).m_hideNewCurvesLimit = 0;
+    ConstantCurves linked;
+    linked.xDataset = 0;
+    linked.count = 2;
+    linked.yMin = 1;
+    linked.yMax = 2;
+    const FreeCurveResult result = graph->curveSet().AddFreeCurves(
+        ConstantFreeCurves(GraphState(*graph), linked, graph->curveClipboard().CurveNamesInUse()));
+    ASSERT_EQ(result.shown, 0) << "the new curves are hidden";
+    for (int i = 0; i < 20 && grid.GetVisibleNonFixedCellRange().minCol == firstBefore; ++i)
+        QCoreApplication::processEvents();
+
+    const tables::CCellRange visible = grid.GetVisibleNonFixedCellRange();
+    ASSERT_LT(visible.minCol, firstBefore) << "the fit moved the columns in view";
+    for (int row = visible.minRow; row <= visible.maxRow; ++row)
+        for (int col = visible.minCol; col <= visible.maxCol; ++col)
+            EXPECT_EQ(grid.GetItemText(row, col), grid.GetCopyText(row, col)) << "row " << row << ", column " << col;
+}
+
 TEST_F(DataTableTest, RowsThatCannotGrowLeaveTheTableAsItWasWithOneMessage)
 {
     // The grid keeps its memory resource for its life, which may outlast

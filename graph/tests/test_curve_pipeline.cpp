@@ -273,6 +273,32 @@ TEST(FormulaEvaluation, InterruptedOrMarkedFormulasAreSkippedOnceAndFailedOnesNe
     EXPECT_TRUE(s.m_curves.formula(0).y.empty());
 }
 
+// A formula whose code does not compile has no points, but its own grid is
+// part of its record: it lies over the X limits as for any formula, whether
+// the error came after a computation or the formula never compiled (a
+// project opened again), and follows the limits.
+TEST(FormulaEvaluation, AFormulaThatDoesNotCompileHasItsOwnGridOverTheXLimits)
+{
+    FakeModelData data = profiles();
+    FakeRunner runner;
+    GraphViewState s = unitTimeGraph();
+    addFormula(s, 3, 0);
+    addFormula(s, 3, 0);
+    CurvePipeline pipeline(s, data, &runner, nullptr);
+    pipeline.EvaluateFormula(0);
+    s.m_curves.formula(0).eqData.errorFlag = 1;
+    s.m_curves.formula(1).eqData.errorFlag = 1;
+    for (const int32_t j : {0, 1}) {
+        pipeline.EvaluateFormula(j);
+        EXPECT_EQ(s.m_curves.formula(j).x, (std::vector<double>{0, 0.5, 1})) << j;
+        EXPECT_TRUE(s.m_curves.formula(j).y.empty()) << j;
+    }
+    s.m_xMax = 2;
+    pipeline.EvaluateFormula(0);
+    EXPECT_EQ(s.m_curves.formula(0).x, (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(runner.sequences, 1);
+}
+
 // Asked for while the runner waits for another job (whose Break dialog serves
 // the windows), formulas wait for an update and are noted; once the runner is
 // free the noted ones are computed. A formula left waiting for the user's

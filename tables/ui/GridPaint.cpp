@@ -61,21 +61,36 @@ void CGridCtrl2::FillVisibleTexts(CCellRange& visible, const QRect& clip)
     // the texts of the strip it uncovered only.
     const int top = m_geometry.Rows().ItemAtPixel(clip.top(), false);
     const int bottom = m_geometry.Rows().ItemAtPixel(clip.bottom(), false);
-    const int firstRow = top > visible.minRow && top <= visible.maxRow ? top : visible.minRow;
-    const int lastRow = bottom >= firstRow && bottom < visible.maxRow ? bottom : visible.maxRow;
-    if (FixedColumnsFillCallback) {
-        FixedColumnsFillCallback(firstRow, lastRow, CallbackData);
-    } else if (CellFillCallback) {
-        for (int row = firstRow; row <= lastRow; ++row)
-            for (int col = 0; rows.Size(row) > 0 && col < fixedCols; ++col)
-                if (cols.Size(col) > 0)
-                    CellFillCallback(row, col, CallbackData);
-    }
+    int firstRow = top > visible.minRow && top <= visible.maxRow ? top : visible.minRow;
+    int lastRow = bottom >= firstRow && bottom < visible.maxRow ? bottom : visible.maxRow;
+    auto fillFixedColumns = [&] {
+        if (FixedColumnsFillCallback) {
+            FixedColumnsFillCallback(firstRow, lastRow, CallbackData);
+        } else if (CellFillCallback) {
+            for (int row = firstRow; row <= lastRow; ++row)
+                for (int col = 0; rows.Size(row) > 0 && col < fixedCols; ++col)
+                    if (cols.Size(col) > 0)
+                        CellFillCallback(row, col, CallbackData);
+        }
+    };
+    fillFixedColumns();
     if (RowsFillCallback) {
-        RowsFillCallback(firstRow, lastRow, CallbackData);
-        // The owner may have changed sizes.
-        m_geometry.Invalidate();
-        visible = m_geometry.GetVisibleNonFixedCellRange();
+        // The owner may change sizes as it fills (a fit of its columns),
+        // which can move other cells into view, the scroll position clamped
+        // to the new extent: those are filled too before any cell is drawn.
+        // A fit happens once, so a second pass finds the view still.
+        constexpr int kPasses = 3;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            RowsFillCallback(firstRow, lastRow, CallbackData);
+            m_geometry.Invalidate();
+            const CCellRange now = m_geometry.GetVisibleNonFixedCellRange();
+            if (now == visible)
+                return;
+            visible = now;
+            firstRow = visible.minRow;
+            lastRow = visible.maxRow;
+            fillFixedColumns();
+        }
         return;
     }
     if (!CellFillCallback)

@@ -5,6 +5,7 @@
 #include "app/ProgrammingTools.h"
 #include "app/testing/RichProject.h"
 #include "graph/ui/FormulaToolsDlg.h"
+#include "graph/ui/GraphAxes.h"
 #include "graph/ui/PointDialog.h"
 #include "tables/ui/DataTableWindow.h"
 #include "tools/walk/oracle/Oracle.h"
@@ -116,6 +117,20 @@ protected:
         return table;
     }
 
+    // The project saved by "Save as..." and its content then; the file is
+    // opened again, and the time graph is the opened project's.
+    std::vector<Look> SavedAndOpenedAgain(oracle::AnsweredProjectCommands& commands)
+    {
+        const std::string path = roundTripFolder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
+        EXPECT_TRUE(commands.SaveAs(path));
+        std::vector<Look> saved = oracle::ProjectContent(parts());
+        EXPECT_TRUE(commands.Open(path));
+        Settle();
+        timeGraph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+        EXPECT_NE(timeGraph, nullptr);
+        return saved;
+    }
+
     // The point dialog showing the time graph's formula 0 (null without one).
     CPointDialog* ShowFormulaInPointDialog()
     {
@@ -132,6 +147,7 @@ protected:
     }
 
     CGraphView* timeGraph = nullptr;
+    QTemporaryDir roundTripFolder;
 };
 
 TEST_F(WalkOracleTest, FindsNothingWhereEveryWindowFollowed)
@@ -239,13 +255,8 @@ TEST_F(WalkOracleTest, ReadsANameThatIsNotUtf8AsTheDialogShowsIt)
 TEST_F(WalkOracleTest, FindsWhatAProjectOpenedAgainHoldsOtherwiseThanWhenItWasSaved)
 {
     ASSERT_NE(OpenTableOfAllData(), nullptr);
-    QTemporaryDir folder;
-    const std::string path = folder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
     oracle::AnsweredProjectCommands commands(parts());
-    ASSERT_TRUE(commands.SaveAs(path));
-    const std::vector<Look> saved = oracle::ProjectContent(parts());
-    ASSERT_TRUE(commands.Open(path));
-    Settle();
+    const std::vector<Look> saved = SavedAndOpenedAgain(commands);
     std::vector<Difference> differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
     EXPECT_TRUE(differences.empty()) << Listed(differences);
     EXPECT_TRUE(commands.asked().empty());
@@ -256,6 +267,43 @@ TEST_F(WalkOracleTest, FindsWhatAProjectOpenedAgainHoldsOtherwiseThanWhenItWasSa
     ASSERT_FALSE(differences.empty());
     EXPECT_EQ(differences[0].window, "parameters");
     EXPECT_EQ(differences[0].where, "global parameter 1");
+}
+
+// Limits that moved beyond their 14th significant digit count as unmoved
+// (a window that followed a run, then a rescale through the axis setter):
+// a formula keeps its own grid over the old ones, which a fresh look and the
+// project opened again compute over the new ones. That is no difference;
+// a move the graph did not follow within 14 digits is.
+TEST_F(WalkOracleTest, TakesAnOwnGridOverLimitsThatMovedBeyondFourteenDigitsAsTheGraphDoes)
+{
+    GraphViewState& s = GraphState(*timeGraph);
+    ASSERT_GT(s.m_curves.formula(0).eqData.ownPointCount, 1);
+    const AxisLimits before = timeGraph->axes().xLimits();
+    // A window whose lower limit is no 14-digit number, as a followed run
+    // leaves it, and then the same limit one bit up.
+    s.m_xMin = std::nextafter(std::nextafter(before.min + before.max / 2, 0.0), 0.0);
+    s.m_xMax = before.max;
+    timeGraph->axes().FollowXLimits(before);
+    const AxisLimits grid = timeGraph->axes().xLimits();
+    s.m_xMin = std::nextafter(grid.min, before.max);
+    timeGraph->axes().FollowXLimits(grid);
+    timeGraph->update();
+    Settle();
+    ASSERT_EQ(s.m_rebuildStrokes, 0) << "drawn";
+    ASSERT_EQ(s.m_curves.formula(0).x.front(), grid.min) << "the grid stays";
+    std::vector<Difference> differences = LookNow(true, false);
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
+
+    oracle::AnsweredProjectCommands commands(parts());
+    const std::vector<Look> saved = SavedAndOpenedAgain(commands);
+    ASSERT_NE(timeGraph, nullptr);
+    differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
+
+    GraphState(*timeGraph).m_xMin *= 1 + 1e-10;
+    differences = LookNow(true, false);
+    ASSERT_FALSE(differences.empty());
+    EXPECT_EQ(differences[0].where.rfind("formula 1 'F1'", 0), 0u) << differences[0].where;
 }
 
 // A save compiles a formula window's edits as "Compile" does: the formula

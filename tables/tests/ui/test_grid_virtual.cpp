@@ -65,3 +65,46 @@ TEST_F(GridFixture, SelectedCellsAreHighlightedAndAnUnselectedFocusCellIsNotDraw
     grid_->ResetSelectedRange();
     EXPECT_GT(InkIn(grid_->viewport()->grab().toImage(), focus), 0) << "without focus the cell is drawn again";
 }
+
+// An owner that fits its columns while it fills (as a data table does after
+// a refill) can move the columns the grid shows: the cells that come into
+// view are filled before they are drawn, not drawn with stale texts.
+TEST_F(GridFixture, CellsThatAFillBringsIntoViewAreFilledBeforeTheyAreDrawn)
+{
+    struct Owner {
+        tables::CGridCtrl2* grid;
+        bool narrowed = false;
+    } owner{grid_};
+    for (int row = 1; row < grid_->GetRowCount(); ++row)
+        for (int col = 1; col < grid_->GetColumnCount(); ++col)
+            grid_->SetItemText(row, col, "");
+    for (int col = 1; col < grid_->GetColumnCount(); ++col)
+        grid_->SetColumnWidth(col, 400);
+    grid_->CallbackData = &owner;
+    grid_->RowsFillCallback = [](int first, int last, void* data) {
+        auto* fill = static_cast<Owner*>(data);
+        const tables::CCellRange visible = fill->grid->GetVisibleNonFixedCellRange();
+        for (int row = first; row <= last; ++row)
+            for (int col = visible.minCol; col <= visible.maxCol; ++col)
+                fill->grid->SetItemText(row, col, std::to_string(row) + ":" + std::to_string(col));
+        if (!std::exchange(fill->narrowed, true)) {
+            // The fit: every column as narrow as its texts, the scroll
+            // position clamped to the narrower width.
+            for (int col = 1; col < fill->grid->GetColumnCount(); ++col)
+                fill->grid->SetColumnWidth(col, 60);
+            fill->grid->ResetScrollBars();
+        }
+    };
+    grid_->EnsureVisible(1, 4);
+    ASSERT_GT(grid_->GetVisibleNonFixedCellRange().minCol, 1) << "scrolled to the last columns";
+    const QImage image = grid_->viewport()->grab().toImage();
+
+    const tables::CCellRange visible = grid_->GetVisibleNonFixedCellRange();
+    ASSERT_EQ(visible.minCol, 1) << "the narrowed columns fit the grid";
+    for (int row = visible.minRow; row <= visible.maxRow; ++row)
+        for (int col = visible.minCol; col <= visible.maxCol; ++col) {
+            QRect rect;
+            ASSERT_TRUE(grid_->GetCellRect(row, col, rect));
+            EXPECT_GT(InkIn(image, rect), 0) << "cell " << row << ":" << col << " drawn with its text";
+        }
+}

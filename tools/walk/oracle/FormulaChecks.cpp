@@ -55,6 +55,17 @@ bool SettledFormula(const CGraphView& graph, int32_t j)
         !FormulaWaits(graph, j) && curve.code.abortState == 0;
 }
 
+AxisLimits OwnGridLimits(const CGraphView& graph, int32_t j)
+{
+    const AxisLimits limits{graph.state().m_xMin, graph.state().m_xMax};
+    const FormulaCurve& curve = graph.curves().formula(j);
+    if (curve.eqData.ownPointCount <= 0 || curve.x.size() != static_cast<size_t>(curve.eqData.ownPointCount))
+        return limits;
+    // A grid of one point lies at the lower limit only.
+    const AxisLimits grid{curve.x.front(), curve.x.size() > 1 ? curve.x.back() : limits.max};
+    return LimitsMoved(grid, limits) ? limits : grid;
+}
+
 bool FormulaWaits(const CGraphView& graph, int32_t j)
 {
     const FormulaCurve& curve = graph.curves().formula(j);

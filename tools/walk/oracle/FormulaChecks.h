@@ -2,6 +2,8 @@
 // Which formulas the oracle can compute afresh and compare: those that give
 // the same values at each computation of one state, and hold the values of
 // the last computation of their present state.
+#include "graph/AxisLimits.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +40,13 @@ private:
 // Formula j of `graph` waits for "Update formula curves" or for the end of
 // a job that postponed it.
 bool FormulaWaits(const CGraphView& graph, int32_t j);
+
+// The X limits over which formula j of `graph`, computed on its own grid,
+// holds its values: the ends of that grid while they count as the graph's X
+// limits, which moved beyond their 14th significant digit only since the
+// grid was built (the graph computes nothing for such a move), else the
+// graph's X limits.
+AxisLimits OwnGridLimits(const CGraphView& graph, int32_t j);
 
 // Formula j of `graph` holds the values of the last computation of its
 // present state: it is shown, compiled, waits for no update and ran to its

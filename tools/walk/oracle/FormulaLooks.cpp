@@ -21,10 +21,7 @@ void LookAtFormulas(const OracleParts& parts, std::vector<LookPair>& pairs)
 {
     const std::vector<CGraphView*> graphs = GraphViewsOf(parts.frame.graphs());
     const RepeatableFormulas repeatable(graphs, parts.app.workspace().subroutines());
-    // A computation sets the system values the formulas read; they are put
-    // back as the program's own computations left them.
-    auto& systemValues = parts.app.workspace().systemValues();
-    const auto keptSystemValues = systemValues;
+    const KeptSystemValues kept(parts);
     for (CGraphView* graph : graphs) {
         if (!frame::ViewCanBeSeen(*graph) || graph->state().m_rebuildStrokes != 0 ||
             graph->formulas().computingFormula())
@@ -37,7 +34,7 @@ void LookAtFormulas(const OracleParts& parts, std::vector<LookPair>& pairs)
             // is computed again, whatever the data they were computed from.
             if (!SettledFormula(*graph, j) || !repeatable.Of(curve.code) || curve.eqData.storedValues != 0)
                 continue;
-            std::optional<CurvePipeline::FreshValues> fresh = pipeline.ComputeAfresh(j);
+            std::optional<CurvePipeline::FreshValues> fresh = pipeline.ComputeAfresh(j, OwnGridLimits(*graph, j));
             if (!fresh)
                 continue;
             const std::string name = "formula " + std::to_string(j + 1) + " '" + curve.eqData.name.substr(0, 40) + "'";
@@ -54,7 +51,17 @@ void LookAtFormulas(const OracleParts& parts, std::vector<LookPair>& pairs)
         }
         pairs.push_back(std::move(pair));
     }
-    systemValues = keptSystemValues;
+}
+
+KeptSystemValues::KeptSystemValues(const OracleParts& parts)
+    : m_values(parts.app.workspace().systemValues())
+    , m_kept(m_values)
+{
+}
+
+KeptSystemValues::~KeptSystemValues()
+{
+    m_values = m_kept;
 }
 
 } // namespace oracle

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace oracle {
 
@@ -95,6 +96,23 @@ bool TableWaitsIn(const Look& look)
     return false;
 }
 
+// The values of formula j as the project gives them back: as the graph
+// holds them, or, on an own grid over limits that moved beyond their 14th
+// digit only, over the graph's X limits, which the file keeps and an open
+// computes over (values the file keeps stay as read). None when that
+// computation cannot run now.
+std::optional<CurvePipeline::FreshValues> ValuesGivenBack(const OracleParts& parts, CGraphView& graph, int32_t j)
+{
+    const FormulaCurve& formula = graph.curves().formula(j);
+    if (OwnGridLimits(graph, j) == AxisLimits{graph.state().m_xMin, graph.state().m_xMax})
+        return CurvePipeline::FreshValues{formula.x, formula.y};
+    const KeptSystemValues kept(parts);
+    std::optional<CurvePipeline::FreshValues> values = graph.Pipeline().ComputeAfresh(j);
+    if (values && formula.eqData.storedValues != 0)
+        values->y = formula.y;
+    return values;
+}
+
 Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableFormulas& repeatable)
 {
     Look look("graph " + std::to_string(graph.windowNumber() + 1));
@@ -121,9 +139,11 @@ Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableF
                       std::to_string(formula.eqData.xDatasetLink) + ", link " + std::to_string(formula.xLink));
         LocalParametersInto(where, formula.eqData, formula.code, look);
         if (SettledFormula(graph, j) && repeatable.Of(formula.code)) {
-            look.Values(where + " values", formula.y, false);
-            if (formula.eqData.ownPointCount > 0)
-                look.Values(where + " X", formula.x, false);
+            if (std::optional<CurvePipeline::FreshValues> values = ValuesGivenBack(parts, graph, j)) {
+                look.Values(where + " values", std::move(values->y), false);
+                if (formula.eqData.ownPointCount > 0)
+                    look.Values(where + " X", std::move(values->x), false);
+            }
         }
     }
     for (int32_t m = 0; m < curves.freeCurveCount(); ++m) {

@@ -5,8 +5,10 @@
 // A window that cannot be seen, or that is still to follow a change it was
 // told of (a refill or a redraw that is due), is left out: it shows nothing,
 // or shows the change once its turn comes.
+#include "formula/Opcodes.h"
 #include "tools/walk/oracle/Look.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,21 @@ Look FreshTableContent(const OracleParts& parts, tables::CWksView& table, int ro
 // formulas that read them; and a formula that keeps its values in the
 // project file, whose values read are shown until it is computed again.
 void LookAtFormulas(const OracleParts& parts, std::vector<LookPair>& pairs);
+
+// A computation sets the system values the formulas read: while this lives,
+// the oracle computes formulas, and its end puts the values back as the
+// program's own computations left them.
+class KeptSystemValues {
+public:
+    explicit KeptSystemValues(const OracleParts& parts);
+    ~KeptSystemValues();
+    KeptSystemValues(const KeptSystemValues&) = delete;
+    KeptSystemValues& operator=(const KeptSystemValues&) = delete;
+
+private:
+    std::array<double, formula::kSystemVariableCount>& m_values;
+    const std::array<double, formula::kSystemVariableCount> m_kept;
+};
 
 // The legend of every graph that can be seen and is drawn: its rows against
 // the rows a legend built now has.
