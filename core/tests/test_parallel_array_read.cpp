@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/testing/FailingSource.h"
+
 namespace {
 
 constexpr size_t kPiece = 64;
@@ -118,26 +120,6 @@ TEST(ParallelArrayRead, ReadsEveryByteOfEveryArrayOnceIntoItsPlace)
     }
 }
 
-// Fails every read that reaches one byte of the source, as a disk error
-// there or a file cut before it would.
-class FailingSource : public RecordingSource {
-public:
-    FailingSource(size_t size, uint64_t failAt)
-        : RecordingSource(size)
-        , m_failAt(failAt)
-    {
-    }
-    using ByteSource::readAt;
-    size_t readAt(uint64_t offset, void* target, size_t count) override
-    {
-        const size_t n = RecordingSource::readAt(offset, target, count);
-        return offset <= m_failAt && m_failAt < offset + count ? static_cast<size_t>(m_failAt - offset) : n;
-    }
-
-private:
-    uint64_t m_failAt;
-};
-
 TEST(ParallelArrayRead, AReadThatFailsInAnyPieceFailsTheWholeRead)
 {
     const Arrays layout;
@@ -155,7 +137,8 @@ TEST(ParallelArrayRead, AReadThatFailsInAnyPieceFailsTheWholeRead)
         for (const int threads : {1, 4}) {
             SCOPED_TRACE(testing::Message() << c.where << ", threads " << threads);
             Arrays arrays;
-            FailingSource source(arrays.fileBytes, c.failAt);
+            RecordingSource file(arrays.fileBytes);
+            FailingSource source(file, c.failAt);
             EXPECT_EQ(ReadArraysInParallel(source, arrays.places, threads, {}, kPiece), ParallelReadResult::Failed);
         }
 }

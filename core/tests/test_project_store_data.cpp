@@ -7,6 +7,7 @@
 #include "core/HostCallbacks.h"
 #include "core/project/ProjectRestore.h"
 #include "core/project/ProjectStreams.h"
+#include "core/testing/FailingSource.h"
 #include "core/testing/MemoryModelData.h"
 #include "core/testing/ModelHostFixture.h"
 
@@ -140,25 +141,6 @@ TEST_F(ProjectStoreDataTest, ArraysMovedSinceTheCheckAreReadWhereTheyAreNow)
     EXPECT_EQ(WrittenModelData(layout, now), loaded);
 }
 
-// Fails every read that reaches one byte of the file, as a disk error there would.
-class FailingSource : public MemorySource {
-public:
-    FailingSource(const std::vector<uint8_t>& bytes, uint64_t failAt)
-        : MemorySource(bytes.data(), bytes.size())
-        , m_failAt(failAt)
-    {
-    }
-    using ByteSource::readAt;
-    size_t readAt(uint64_t offset, void* target, size_t count) override
-    {
-        const size_t n = MemorySource::readAt(offset, target, count);
-        return offset <= m_failAt && m_failAt < offset + count ? static_cast<size_t>(m_failAt - offset) : n;
-    }
-
-private:
-    uint64_t m_failAt;
-};
-
 TEST_F(ProjectStoreDataTest, AReadFailingInsideAnyArrayRefusesTheDataAndKeepsNoBlock)
 {
     LoadTestModel();
@@ -172,7 +154,8 @@ TEST_F(ProjectStoreDataTest, AReadFailingInsideAnyArrayRefusesTheDataAndKeepsNoB
         SCOPED_TRACE(array);
         app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
         const long before = HostLiveBlocks();
-        FailingSource source(file, survey.offsets()[array] + survey.bytes()[array] - 1);
+        MemorySource bytes(file.data(), file.size());
+        FailingSource source(bytes, survey.offsets()[array] + survey.bytes()[array] - 1);
         EXPECT_EQ(StoreModelData(app->host(), source, 0, layout, survey, GridFit::AsStored),
                   ProjectFileProblem::IncorrectFormat);
         // What was stored goes with the store's reset, as the open does after a failure.
