@@ -18,10 +18,11 @@
 // prints the medians, the ratios to the floors, and the peak memory of the
 // first open against the data.
 //
-//     project_open_bench [--keep] [--repetitions N] [FILE]
+//     project_open_bench [--keep | --open-only] [--repetitions N] [FILE]
 //
 // FILE defaults to project_open_bench.kpf in the current folder; --keep
-// leaves it, to be opened in the program.
+// leaves it, to be opened in the program; --open-only opens a FILE kept
+// before without saving one, which leaves the open alone in a profile.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -305,6 +306,7 @@ void PrintRatio(const char* what, const Step& step, const Step& floor)
 
 struct Options {
     bool keep = false;
+    bool openOnly = false;
     int repetitions = 3;
     std::string path = "project_open_bench.kpf";
 };
@@ -316,12 +318,61 @@ Options ParseOptions(int argc, char** argv)
         const std::string argument = argv[i];
         if (argument == "--keep")
             options.keep = true;
+        else if (argument == "--open-only")
+            options.openOnly = options.keep = true;
         else if (argument == "--repetitions" && i + 1 < argc)
             options.repetitions = std::max(1, std::atoi(argv[++i]));
         else
             options.path = argument;
     }
     return options;
+}
+
+// Fills a program's store, saves it to the options' path as many times as
+// the repetitions say, each beside its floors, and notes the bytes of the
+// data; false on a failure.
+bool SaveSteps(const Options& options, uint64_t& dataBytes, Step& save, Step& write, Step& flushed)
+{
+    const std::string& path = options.path;
+    auto app = std::make_unique<CGraphApp>();
+    if (app->host().LoadModelLibrary(CURVIDOR_MODEL_PATH) != 1) {
+        std::fprintf(stderr, "cannot load the model %s\n", CURVIDOR_MODEL_PATH);
+        return false;
+    }
+    const int64_t perTime = BytesPerTime(app->host());
+    if (perTime <= 0) {
+        std::fprintf(stderr, "the model stores no f(x,t) data\n");
+        return false;
+    }
+    FillStore(app->host(), static_cast<int32_t>(kTargetBytes / 1.5 / static_cast<double>(perTime)));
+    MakeHalfPrecise(app->host());
+    dataBytes = app->host().store().storedBytes();
+
+    std::vector<uint8_t> saved;
+    for (int r = 0; r < options.repetitions; ++r) {
+        const Stopwatch stopwatch;
+        ProjectParts parts = PartsOf(*app);
+        ProjectImage image = NewProjectImage();
+        CaptureProjectImage(parts, path, image);
+        const ModelStoreSource source(app->host().model(), app->host().store().gridSharing());
+        const ProjectSaveResult result = SaveProjectFile(path, image, source);
+        if (result != ProjectSaveResult::Saved) {
+            std::fprintf(stderr, "%s\n", ProjectSaveMessage(result, path).c_str());
+            return false;
+        }
+        save.took.push_back(stopwatch.Elapsed());
+        if (saved.empty())
+            saved = FileContents(path);
+        const std::optional<Took> plain = PlainWrite(path + ".plain", saved, false);
+        const std::optional<Took> plainFlushed = PlainWrite(path + ".plain", saved, true);
+        if (!plain || !plainFlushed) {
+            std::fprintf(stderr, "the plain write of %s.plain failed\n", path.c_str());
+            return false;
+        }
+        write.took.push_back(*plain);
+        flushed.took.push_back(*plainFlushed);
+    }
+    return true;
 }
 
 // The times of an open and of the close after it.
@@ -373,46 +424,8 @@ int main(int argc, char** argv)
     });
     uint64_t dataBytes = 0;
     Step save, write, flushed;
-    {
-        auto app = std::make_unique<CGraphApp>();
-        if (app->host().LoadModelLibrary(CURVIDOR_MODEL_PATH) != 1) {
-            std::fprintf(stderr, "cannot load the model %s\n", CURVIDOR_MODEL_PATH);
-            return 1;
-        }
-        const int64_t perTime = BytesPerTime(app->host());
-        if (perTime <= 0) {
-            std::fprintf(stderr, "the model stores no f(x,t) data\n");
-            return 1;
-        }
-        FillStore(app->host(), static_cast<int32_t>(kTargetBytes / 1.5 / static_cast<double>(perTime)));
-        MakeHalfPrecise(app->host());
-        dataBytes = app->host().store().storedBytes();
-
-        std::vector<uint8_t> saved;
-        for (int r = 0; r < options.repetitions; ++r) {
-            const Stopwatch stopwatch;
-            ProjectParts parts = PartsOf(*app);
-            ProjectImage image = NewProjectImage();
-            CaptureProjectImage(parts, path, image);
-            const ModelStoreSource source(app->host().model(), app->host().store().gridSharing());
-            const ProjectSaveResult result = SaveProjectFile(path, image, source);
-            if (result != ProjectSaveResult::Saved) {
-                std::fprintf(stderr, "%s\n", ProjectSaveMessage(result, path).c_str());
-                return 1;
-            }
-            save.took.push_back(stopwatch.Elapsed());
-            if (saved.empty())
-                saved = FileContents(path);
-            const std::optional<Took> plain = PlainWrite(path + ".plain", saved, false);
-            const std::optional<Took> plainFlushed = PlainWrite(path + ".plain", saved, true);
-            if (!plain || !plainFlushed) {
-                std::fprintf(stderr, "the plain write of %s.plain failed\n", path.c_str());
-                return 1;
-            }
-            write.took.push_back(*plain);
-            flushed.took.push_back(*plainFlushed);
-        }
-    }
+    if (!options.openOnly && !SaveSteps(options, dataBytes, save, write, flushed))
+        return 1;
     const double megabytes = static_cast<double>(FileBytes(path)) / 1e6;
 
     Step check, open, close, read, freshRead;
@@ -445,21 +458,25 @@ int main(int argc, char** argv)
         freshRead.took.push_back(*fresh);
     }
 
-    PrintStep("save:", megabytes, save);
-    PrintStep("plain write:", megabytes, write);
-    PrintStep("plain write, flushed (floor of the save):", megabytes, flushed);
+    if (!options.openOnly) {
+        PrintStep("save:", megabytes, save);
+        PrintStep("plain write:", megabytes, write);
+        PrintStep("plain write, flushed (floor of the save):", megabytes, flushed);
+    }
     PrintStep("check:", megabytes, check);
     PrintStep("open (check and load):", megabytes, open);
     PrintStep("close of the opened project:", megabytes, close);
     PrintStep("plain read (floor of the open):", megabytes, read);
     PrintStep("plain read into fresh memory:", megabytes, freshRead);
     std::printf("the last close gave the store's pages back in %zu calls beside the unmapping\n", pageReturns);
-    PrintRatio("save", save, flushed);
+    if (!options.openOnly)
+        PrintRatio("save", save, flushed);
     PrintRatio("open", open, read);
     PrintRatio("open, beside a read into fresh memory,", open, freshRead);
-    std::printf("data %.0f MB; peak memory of the first open %.0f MB (%.0f MB before it), %.1f %% over the data\n",
-                static_cast<double>(dataBytes) / 1e6, peak / 1e6, before / 1e6,
-                100.0 * (peak / static_cast<double>(dataBytes) - 1.0));
+    if (!options.openOnly)
+        std::printf("data %.0f MB; peak memory of the first open %.0f MB (%.0f MB before it), %.1f %% over the data\n",
+                    static_cast<double>(dataBytes) / 1e6, peak / 1e6, before / 1e6,
+                    100.0 * (peak / static_cast<double>(dataBytes) - 1.0));
     if (!options.keep)
         ::unlink(path.c_str());
     return 0;

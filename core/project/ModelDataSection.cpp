@@ -24,10 +24,13 @@ uint64_t LeastTimeBytes(const ModelDataLayout& layout)
     return bytes + (layout.pointFlags ? 4 : 0) + (layout.computeTimes ? 8 : 0);
 }
 
-bool ReadArray(ProjectInput& input, const ModelArray& array, ModelDataConsumer& consumer)
+bool ReadArray(ProjectInput& input, ModelArray array, ModelDataConsumer& consumer)
 {
+    array.offset = input.position();
     void* buffer = consumer.ArrayBuffer(array);
-    const bool read = buffer ? input.ReadBytes(buffer, static_cast<size_t>(array.Bytes())) : input.Skip(array.Bytes());
+    const bool read = buffer && !consumer.HoldsValues(array, buffer)
+        ? input.ReadBytes(buffer, static_cast<size_t>(array.Bytes()))
+        : input.Skip(array.Bytes());
     consumer.ArrayFilled(array, buffer);
     return read;
 }

@@ -51,6 +51,7 @@ struct ModelArray {
     int32_t function = -1; // -1: the x nodes
     int32_t count = 0;
     bool precise = false; // doubles, else floats
+    uint64_t offset = 0;  // of its values in the source, where it is read
 
     uint64_t Bytes() const { return static_cast<uint64_t>(count) * (precise ? 8 : 4); }
 };
@@ -65,6 +66,10 @@ public:
     virtual void TimeValues(std::span<const double> /*values*/) { }
     // Where the values of `array` are read to; null passes over them.
     virtual void* ArrayBuffer(const ModelArray& /*array*/) { return nullptr; }
+    // Whether `buffer`, which ArrayBuffer just gave for `array`, holds its
+    // values already (read before from the array's offset in the same
+    // source): the reader then passes over them.
+    virtual bool HoldsValues(const ModelArray& /*array*/, const void* /*buffer*/) const { return false; }
     // The values are in `buffer` (null when passed over). Every buffer given
     // comes back here, also when reading failed (the read is then given up).
     virtual void ArrayFilled(const ModelArray& /*array*/, void* /*buffer*/) { }

@@ -12,6 +12,7 @@
 #include "core/ModelHost.h"
 #include "core/ParameterEditor.h"
 #include "core/ProjectState.h"
+#include "core/project/ParallelArrayRead.h"
 #include "core/project/ProjectFileStrings.h"
 #include "core/project/ProjectLibraries.h"
 #include "core/project/ProjectPaths.h"
@@ -19,8 +20,14 @@
 #include "formula/Compiler.h"
 #include "platform/NoCase.h"
 #include "platform/RecordIO.h"
+#include "platform/SystemInfo.h"
 
 namespace {
+
+// Threads that read a project's arrays side by side: on an 8-processor
+// machine four read a large project about twice as fast as one, and more
+// gained nothing measurable.
+constexpr int kReadThreads = 4;
 
 // The text roads' settings of the file; an empty delimiter set, which no
 // dialog lets through, and a count of lines to skip beyond its range keep
@@ -403,6 +410,7 @@ void* ModelDataSurvey::ArrayBuffer(const ModelArray& array)
 {
     // Every array gets a block when the data are loaded, one of no values too.
     m_bytes.push_back(array.Bytes());
+    m_offsets.push_back(array.offset);
     if (!m_compareNodes || array.function >= 0 || array.record > 1)
         return nullptr;
     std::vector<uint8_t>& nodes = m_nodes[array.record];
@@ -436,10 +444,19 @@ GridFit FitGrid(const ModelDataLayout& layout, const ModelDataSurvey& survey, bo
 ProjectFileProblem StoreModelData(ModelHost& host, ByteSource& source, uint64_t offset, const ModelDataLayout& layout,
                                   const ModelDataSurvey& survey, GridFit fit, const ModelDataProgress& progress)
 {
+    // The arrays read side by side take most of the pass, the reading in
+    // order after them the last tenth.
+    const ModelDataProgress arraysRead =
+        !progress ? ModelDataProgress() : [&](int64_t done, int64_t total) { return progress(done * 9, total * 10); };
+    const ModelDataProgress timesRead = !progress ? ModelDataProgress() : [&](int64_t done, int64_t total) {
+        return progress(total * 9 + done, total * 10);
+    };
     StoreModelDataConsumer consumer(host, fit == GridFit::DropSystemNodes);
     consumer.PlanBlocks(survey.bytes());
     std::lock_guard<platform::RecursiveLock> guard(host.dataLock());
-    const ProjectFileProblem problem = ReadModelDataAt(source, offset, layout, consumer, progress);
+    const ProjectFileProblem problem = consumer.ReadPlannedBlocks(source, survey.offsets(), arraysRead)
+        ? ReadModelDataAt(source, offset, layout, consumer, timesRead)
+        : ProjectFileProblem::Stopped;
     host.store().UpdateStoredDataSize(true);
     host.store().TakeStoredGridRanges();
     return problem;
@@ -453,7 +470,6 @@ StoreModelDataConsumer::StoreModelDataConsumer(ModelHost& host, bool dropSystemN
 
 StoreModelDataConsumer::~StoreModelDataConsumer()
 {
-    m_faultAhead.Stop(); // before any planned block goes
     for (size_t i = m_nextPlanned; i < m_planned.size(); ++i)
         HostFree(&m_planned[i]);
 }
@@ -469,13 +485,23 @@ void StoreModelDataConsumer::PlanBlocks(std::span<const uint64_t> bytes)
     m_planned = std::move(blocks);
     m_plannedBytes.assign(bytes.begin(), bytes.end());
     m_nextPlanned = 0;
-    if (!m_planned.empty()) {
-        // The blocks lie one after another in the run, in the order the
-        // arrays come.
-        uint8_t* first = static_cast<uint8_t*>(m_planned.front());
-        uint8_t* end = static_cast<uint8_t*>(m_planned.back()) + m_plannedBytes.back();
-        m_faultAhead.Start(first, static_cast<size_t>(end - first));
+}
+
+bool StoreModelDataConsumer::ReadPlannedBlocks(ByteSource& source, std::span<const uint64_t> offsets,
+                                               const ProjectProgress& progress)
+{
+    if (m_planned.empty() || offsets.size() != m_planned.size())
+        return true;
+    std::vector<ArrayPlace> places(m_planned.size());
+    for (size_t i = 0; i < places.size(); ++i)
+        places[i] = {offsets[i], m_plannedBytes[i], m_planned[i]};
+    const int threads = std::clamp(platform::processorCount(), 1, kReadThreads);
+    switch (ReadArraysInParallel(source, places, threads, progress)) {
+    case ParallelReadResult::Read: m_readOffsets.assign(offsets.begin(), offsets.end()); return true;
+    case ParallelReadResult::Failed: return true;
+    case ParallelReadResult::Stopped: return false;
     }
+    return true;
 }
 
 void StoreModelDataConsumer::BeginModelData(const ModelDataLayout& layout, int32_t /*timeCount*/)
@@ -503,15 +529,21 @@ void* StoreModelDataConsumer::ArrayBuffer(const ModelArray& array)
         return nullptr;
     // Also a block for an array of no values, which holds the time's place
     // in its list.
-    if (m_nextPlanned < m_planned.size() && m_plannedBytes[m_nextPlanned] == array.Bytes()) {
-        m_faultAhead.Follow(m_planned[m_nextPlanned]);
+    if (m_nextPlanned < m_planned.size() && m_plannedBytes[m_nextPlanned] == array.Bytes())
         return m_planned[m_nextPlanned++];
-    }
     const uint32_t count = static_cast<uint32_t>(array.count);
     void* block = array.precise ? static_cast<void*>(HostAllocDoubles(count)) : HostAllocFloats(count);
     if (!block)
         m_stopped = true;
     return block;
+}
+
+bool StoreModelDataConsumer::HoldsValues(const ModelArray& array, const void* buffer) const
+{
+    // ArrayBuffer handed out the planned block before the next one.
+    const size_t block = m_nextPlanned - 1;
+    return m_nextPlanned > 0 && block < m_readOffsets.size() && buffer == m_planned[block] &&
+        m_readOffsets[block] == array.offset;
 }
 
 void StoreModelDataConsumer::ArrayFilled(const ModelArray& array, void* buffer)

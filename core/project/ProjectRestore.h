@@ -15,7 +15,6 @@
 #include "core/project/ProjectFile.h"
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
-#include "platform/FaultAhead.h"
 
 class FormulaProject;
 namespace formula {
@@ -55,10 +54,10 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
                                                    const std::string& projectPath, const RestoreHooks& hooks);
 
 // What the check pass notes of a file's model data as it passes over them:
-// the sizes of their arrays in file order, for the blocks of the load pass,
-// and, where record 0 keeps x nodes of its own beside one layer, whether
-// they are layer 1's at every stored time (each the same in the lower
-// precision of the two).
+// the sizes and offsets of their arrays in file order, for the blocks of the
+// load pass and its reads, and, where record 0 keeps x nodes of its own
+// beside one layer, whether they are layer 1's at every stored time (each
+// the same in the lower precision of the two).
 class ModelDataSurvey : public ModelDataConsumer {
 public:
     void BeginModelData(const ModelDataLayout& layout, int32_t timeCount) override;
@@ -66,6 +65,7 @@ public:
     void PointEnd(int32_t flag, double computeTime) override;
 
     const std::vector<uint64_t>& bytes() const { return m_bytes; }
+    const std::vector<uint64_t>& offsets() const { return m_offsets; }
     int32_t timeCount() const { return m_timeCount; }
     bool systemNodesAreLayers() const { return m_systemNodesAreLayers; }
 
@@ -77,6 +77,7 @@ private:
     std::vector<uint8_t> m_nodes[2]; // of record 0 and layer 1 at the time being read
     int32_t m_nodeCounts[2] = {0, 0};
     std::vector<uint64_t> m_bytes;
+    std::vector<uint64_t> m_offsets;
 };
 
 // How the model data of a file fit a model that shares layer 1's grid with
@@ -90,7 +91,11 @@ GridFit FitGrid(const ModelDataLayout& layout, const ModelDataSurvey& survey, bo
 
 // Reads the model data at `offset` of `source`, laid out as `layout`, into
 // the store of `host` (empty until then), under the data lock: in the blocks
-// `survey` noted, record 0's own nodes passed over as `fit` says.
+// `survey` noted, record 0's own nodes passed over as `fit` says. The arrays
+// are read first, on several threads, from where the survey found them;
+// then the data are read in order, passing over each array found there
+// again, so that a file changed since the survey is read as before.
+// `progress` hears the arrays read, then each stored time, as one pass.
 ProjectFileProblem StoreModelData(ModelHost& host, ByteSource& source, uint64_t offset, const ModelDataLayout& layout,
                                   const ModelDataSurvey& survey, GridFit fit, const ModelDataProgress& progress = {});
 
@@ -107,15 +112,20 @@ public:
 
     // Makes the blocks of the arrays to come, of these sizes in this order,
     // in one run of memory (HostAllocBlocks), so that reading fills fresh
-    // memory a huge page at a time, and has a helper thread fault the run's
-    // pages in ahead of the reading until the consumer ends. An array of
-    // another size gets a block of its own; blocks left over are released
-    // with the consumer.
+    // memory a huge page at a time. An array of another size gets a block of
+    // its own; blocks left over are released with the consumer.
     void PlanBlocks(std::span<const uint64_t> bytes);
+    // Reads the planned blocks' values from `source` at `offsets` (one per
+    // block) on several threads at once; an array that comes at its block's
+    // offset then holds its values already (HoldsValues). When a read fails
+    // every block is left to the reading in order, which meets the failure
+    // itself. False when `progress` stopped the reads.
+    bool ReadPlannedBlocks(ByteSource& source, std::span<const uint64_t> offsets, const ProjectProgress& progress);
 
     void BeginModelData(const ModelDataLayout& layout, int32_t timeCount) override;
     void TimeValues(std::span<const double> values) override;
     void* ArrayBuffer(const ModelArray& array) override;
+    bool HoldsValues(const ModelArray& array, const void* buffer) const override;
     void ArrayFilled(const ModelArray& array, void* buffer) override;
     void PointEnd(int32_t flag, double computeTime) override;
     bool Stopped() const override { return m_stopped; }
@@ -127,6 +137,6 @@ private:
     bool m_stopped = false;
     std::vector<void*> m_planned;
     std::vector<uint64_t> m_plannedBytes;
+    std::vector<uint64_t> m_readOffsets; // of the planned blocks read ahead; empty: none were
     size_t m_nextPlanned = 0;
-    platform::FaultAhead m_faultAhead; // over the planned blocks
 };

@@ -21,7 +21,8 @@
 #include "platform/FileWrite.h"
 #include "platform/RecordIO.h"
 
-// Where the bytes come from: a file or a block in memory.
+// Where the bytes come from: a file or a block in memory. Reads may come
+// from several threads at once (ParallelArrayRead.h).
 class ByteSource {
 public:
     virtual ~ByteSource() = default;

@@ -1,11 +1,13 @@
 #include "core/project/StoreModelData.h"
 
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "core/HostCallbacks.h"
 #include "core/project/ProjectRestore.h"
 #include "core/project/ProjectStreams.h"
+#include "core/testing/FailingSource.h"
 #include "core/testing/MemoryModelData.h"
 #include "core/testing/ModelHostFixture.h"
 
@@ -88,6 +90,77 @@ TEST_F(ProjectStoreDataTest, ArraysReadIntoPlannedBlocksAsIntoBlocksOfTheirOwn)
         EXPECT_EQ(HostLiveBlocks(), before + static_cast<long>(sizes.bytes().size()));
         ASSERT_EQ(Model().records[1].fxFloat[0].count, 3);
         EXPECT_EQ(std::memcmp(Model().records[1].fxFloat[0].data[2], last.data(), last.size() * sizeof(float)), 0);
+    }
+}
+
+// The survey of the check pass over `file`.
+ModelDataSurvey Survey(const std::vector<uint8_t>& file, const ModelDataLayout& layout)
+{
+    MemorySource bytes(file.data(), file.size());
+    ProjectInput input(bytes);
+    ModelDataSurvey survey;
+    EXPECT_TRUE(ReadModelData(input, layout, survey));
+    return survey;
+}
+
+// `data` with one node more at its first time, in every array of that time.
+MemoryModelData WithANodeMoreAtFirst(MemoryModelData data)
+{
+    for (auto& [key, count] : data.nodeCounts)
+        count += std::get<0>(key) == 0 ? 1 : 0;
+    for (auto& [key, bytes] : data.arrays)
+        if (std::get<0>(key) == 0)
+            bytes.insert(bytes.end(), {0, 0, 0x80, 0x3f}); // 1.0f
+    return data;
+}
+
+TEST_F(ProjectStoreDataTest, ArraysMovedSinceTheCheckAreReadWhereTheyAreNow)
+{
+    LoadTestModel();
+    RunToEnd(3);
+    const ModelStoreSource stored(Model(), app->host().store().gridSharing());
+    const ModelDataLayout layout = stored.Layout();
+    const std::vector<uint8_t> checked = WrittenModelData(layout, stored);
+    // The file changed between the passes: its first time holds a node more,
+    // so every later array lies further on, where the arrays of the same
+    // size lay at the check.
+    MemoryModelData read;
+    {
+        MemorySource bytes(checked.data(), checked.size());
+        ProjectInput input(bytes);
+        ASSERT_TRUE(ReadModelData(input, layout, read));
+    }
+    const MemoryModelData changed = WithANodeMoreAtFirst(read);
+    const std::vector<uint8_t> loaded = WrittenModelData(layout, changed);
+    const ModelDataSurvey survey = Survey(checked, layout);
+
+    app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
+    MemorySource source(loaded.data(), loaded.size());
+    ASSERT_EQ(StoreModelData(app->host(), source, 0, layout, survey, GridFit::AsStored), ProjectFileProblem::None);
+    const ModelStoreSource now(Model(), app->host().store().gridSharing());
+    EXPECT_EQ(WrittenModelData(layout, now), loaded);
+}
+
+TEST_F(ProjectStoreDataTest, AReadFailingInsideAnyArrayRefusesTheDataAndKeepsNoBlock)
+{
+    LoadTestModel();
+    RunToEnd(3);
+    const ModelStoreSource stored(Model(), app->host().store().gridSharing());
+    const ModelDataLayout layout = stored.Layout();
+    const std::vector<uint8_t> file = WrittenModelData(layout, stored);
+    const ModelDataSurvey survey = Survey(file, layout);
+    const size_t last = survey.offsets().size() - 1;
+    for (const size_t array : {size_t{0}, last / 2, last}) {
+        SCOPED_TRACE(array);
+        app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
+        const long before = HostLiveBlocks();
+        MemorySource bytes(file.data(), file.size());
+        FailingSource source(bytes, survey.offsets()[array] + survey.bytes()[array] - 1);
+        EXPECT_EQ(StoreModelData(app->host(), source, 0, layout, survey, GridFit::AsStored),
+                  ProjectFileProblem::IncorrectFormat);
+        // What was stored goes with the store's reset, as the open does after a failure.
+        app->host().store().InitModelDataStore(true, true, 0.0, 0.0);
+        EXPECT_EQ(HostLiveBlocks(), before);
     }
 }
 
