@@ -1,6 +1,7 @@
 #include "frame/OptionsApply.h"
 
 #include "core/AppSettings.h"
+#include "core/FixedText.h"
 #include "frame/DialogStrings.h"
 #include "frame/MessageBoxes.h"
 #include "frame/OptionsGraphs.h"
@@ -9,6 +10,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace frame {
@@ -148,10 +150,19 @@ private:
 
     void ApplyAxisTitles()
     {
+        const DefaultSettings before = m_settings.Settings(SettingCopy::Project);
         WriteCopies(kAxisTitlePage, [this](DefaultSettings& settings) {
             SetFixedText(settings.axisTitles[0], m_values.timeAxisTitle);
             SetFixedText(settings.axisTitles[1], m_values.coordinateAxisTitle);
         });
+        // A data table heads its X columns with the project's title of its
+        // graph's kind: those tables are filled again.
+        const DefaultSettings after = m_settings.Settings(SettingCopy::Project);
+        for (int index = 0; index < m_windows.graphCount(); ++index) {
+            const size_t kind = m_windows.graph(index).isTimeGraph() ? 0 : 1;
+            if (FixedTextView(before.axisTitles[kind]) != FixedTextView(after.axisTitles[kind]))
+                m_titledTables.push_back(index);
+        }
     }
 
     void ApplyFormulaOptions()
@@ -242,7 +253,7 @@ private:
                 if (index == m_windows.activeGraph())
                     graph.SyncTimeBar();
                 graph.RefillTable();
-            } else if (m_formatsChanged) {
+            } else if (m_formatsChanged || std::ranges::find(m_titledTables, index) != m_titledTables.end()) {
                 graph.RefillTable();
             }
         }
@@ -263,6 +274,7 @@ private:
     OptionsWindows& m_windows;
     std::vector<bool> m_changed;
     bool m_formatsChanged = false;
+    std::vector<int> m_titledTables; // graphs whose table heads took a new axis title
 };
 
 } // namespace

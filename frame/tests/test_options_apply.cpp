@@ -187,3 +187,21 @@ TEST(OptionsApply, CurveIdentifiersRebuildOnlyLegendsThatChange)
     EXPECT_TRUE(windows.graph(0).legendIds);
     EXPECT_TRUE(windows.graph(2).legendIds);
 }
+
+// A data table heads its X columns with the project's axis title of its
+// graph's kind, so a new title reaches the open tables of that kind.
+TEST(OptionsApply, ANewAxisTitleRefillsTheTablesOfItsGraphKind)
+{
+    FakeOptionsWindows windows({true, false});
+    {
+        Sheet same(windows);
+        same.Apply();
+        EXPECT_EQ(windows.log.size(), 2u); // the two EndEditing calls only
+    }
+    windows.log.clear();
+    Sheet sheet(windows);
+    sheet.values.coordinateAxisTitle = "depth";
+    sheet.Apply();
+    EXPECT_EQ(sheet.position("Graph1.RefillTable"), windows.log.size());
+    EXPECT_LT(sheet.position("Graph2.RefillTable"), windows.log.size());
+}
