@@ -202,6 +202,36 @@ TEST_F(WalkOracleTest, FindsALegendThePointDialogAndTheToolsThatDidNotFollow)
     }
 }
 
+// A Break stops a computation: the formula keeps its values, NaN from the
+// point where it stopped, and its next request is skipped once. Those values
+// stand until the formula is computed again; only then is it compared.
+TEST_F(WalkOracleTest, LeavesOutTheValuesOfAStoppedComputationUntilTheFormulaIsComputedAgain)
+{
+    oracle::Oracle oracle(parts(), [](const std::string&) {}, std::string(), {1, 1, 0});
+    int actions = 0;
+    const auto look = [&] { return oracle.LookAfter(++actions, 0).fault; };
+    ASSERT_EQ(look(), "");
+    FormulaCurve& formula = GraphState(*timeGraph).m_curves.formula(0);
+    ASSERT_GT(formula.y.size(), 2u);
+    std::fill(formula.y.begin() + 1, formula.y.end(), std::numeric_limits<double>::quiet_NaN());
+    formula.code.abortState = 2;
+    EXPECT_EQ(look(), "");
+    timeGraph->formulas().EvaluateFormulaCurve(0);
+    timeGraph->grab();
+    Settle();
+    ASSERT_EQ(formula.code.abortState, 0);
+    ASSERT_TRUE(std::isnan(formula.y.back()));
+    EXPECT_EQ(look(), "");
+
+    timeGraph->formulas().EvaluateFormulaCurve(0);
+    timeGraph->grab();
+    Settle();
+    ASSERT_FALSE(std::isnan(formula.y.back()));
+    EXPECT_EQ(look(), "");
+    formula.y.back() += 1.0;
+    EXPECT_NE(look(), "");
+}
+
 // What is typed into a field of the tools is no value until the field is
 // left and read, whether or not its window has the focus (a click that
 // reaches a window need not activate it).

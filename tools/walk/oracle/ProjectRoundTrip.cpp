@@ -95,7 +95,8 @@ bool TableWaitsIn(const Look& look)
     return false;
 }
 
-Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableFormulas& repeatable)
+Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableFormulas& repeatable,
+                  const StoppedValues& stopped)
 {
     Look look("graph " + std::to_string(graph.windowNumber() + 1));
     const GraphViewState& s = graph.state();
@@ -120,7 +121,7 @@ Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableF
                   "points " + std::to_string(formula.eqData.ownPointCount) + ", set " +
                       std::to_string(formula.eqData.xDatasetLink) + ", link " + std::to_string(formula.xLink));
         LocalParametersInto(where, formula.eqData, formula.code, look);
-        if (SettledFormula(graph, j) && repeatable.Of(formula.code)) {
+        if (SettledFormula(graph, j, stopped) && repeatable.Of(formula.code)) {
             look.Values(where + " values", formula.y, false);
             if (formula.eqData.ownPointCount > 0)
                 look.Values(where + " X", formula.x, false);
@@ -179,13 +180,13 @@ Look ParameterContent(const OracleParts& parts)
 
 } // namespace
 
-std::vector<Look> ProjectContent(const OracleParts& parts)
+std::vector<Look> ProjectContent(const OracleParts& parts, const StoppedValues& stopped)
 {
     const std::vector<CGraphView*> graphs = GraphViewsOf(parts.frame.graphs());
     const RepeatableFormulas repeatable(graphs, parts.app.workspace().subroutines());
     std::vector<Look> content;
     for (CGraphView* graph : graphs)
-        content.push_back(GraphContent(parts, *graph, repeatable));
+        content.push_back(GraphContent(parts, *graph, repeatable, stopped));
     content.push_back(ParameterContent(parts));
     return content;
 }

@@ -24,6 +24,8 @@ class CWksView;
 
 namespace oracle {
 
+class StoppedValues;
+
 struct OracleParts {
     CGraphApp& app;
     CCurvidorProgram& program;
@@ -57,9 +59,10 @@ Look FreshTableContent(const OracleParts& parts, tables::CWksView& table, int ro
 // other values at each computation (random numbers, the clock, a library
 // function) or that writes what formulas read (arrays, parameters), and,
 // when any program of the project writes arrays or global parameters, the
-// formulas that read them; and a formula that keeps its values in the
-// project file, whose values read are shown until it is computed again.
-void LookAtFormulas(const OracleParts& parts, std::vector<LookPair>& pairs);
+// formulas that read them; a formula that keeps its values in the project
+// file, whose values read are shown until it is computed again; and one
+// that still holds the values of a computation `stopped` noted.
+void LookAtFormulas(const OracleParts& parts, const StoppedValues& stopped, std::vector<LookPair>& pairs);
 
 // The legend of every graph that can be seen and is drawn: its rows against
 // the rows a legend built now has.
