@@ -104,6 +104,9 @@ Oracle::Outcome Oracle::LookAfter(int actions, int depth)
 
 void Oracle::NoteStoppedFormulas()
 {
+    // A computation under way writes its formula's values meanwhile.
+    if (m_parts.app.formulas().calculationRunning())
+        return;
     m_stopped.Note(GraphViewsOf(m_parts.frame.graphs()));
 }
 
