@@ -4,8 +4,11 @@
 // behind the window's back) and nothing when every window followed.
 #include "app/ProgrammingTools.h"
 #include "app/testing/RichProject.h"
+#include "frame/CommandIds.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/PointDialog.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramView.h"
 #include "tables/ui/DataTableWindow.h"
 #include "tools/walk/oracle/Oracle.h"
 #include "tools/walk/oracle/ProjectRoundTrip.h"
@@ -286,6 +289,32 @@ TEST_F(WalkOracleTest, FindsWhatAProjectOpenedAgainHoldsOtherwiseThanWhenItWasSa
     ASSERT_FALSE(differences.empty());
     EXPECT_EQ(differences[0].window, "parameters");
     EXPECT_EQ(differences[0].where, "global parameter 1");
+}
+
+// A formula put wrong keeps the X values of its last computation, which its
+// table lists beside an empty column of values; the file keeps no values of
+// a formula, and one opened with a compile error has no X values at all.
+// Neither table lists them for the comparison.
+TEST_F(WalkOracleTest, ComparesNoXValuesLeftOfAFormulaThatNoLongerCompiles)
+{
+    auto* document = dynamic_cast<CProgramDoc*>(frame->activeProgramDocument());
+    ASSERT_NE(document, nullptr);
+    static_cast<CProgramView*>(document->GetViews().front())->edit().InsertAtCaret(QStringLiteral(" + ("));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_NE(OpenTableOfAllData(), nullptr);
+    const FormulaCurve& formula = GraphState(*timeGraph).m_curves.formula(0);
+    ASSERT_NE(formula.eqData.errorFlag, 0);
+    ASSERT_FALSE(formula.x.empty());
+
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
+    oracle::AnsweredProjectCommands commands(parts());
+    ASSERT_TRUE(commands.SaveAs(path));
+    const std::vector<Look> saved = oracle::ProjectContent(parts());
+    ASSERT_TRUE(commands.Open(path));
+    Settle();
+    const std::vector<Difference> differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
 }
 
 // A save compiles a formula window's edits as "Compile" does: the formula

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <mutex>
+#include <set>
 
 namespace oracle {
 
@@ -47,9 +48,9 @@ std::string WindowOf(const tables::CWksView& table)
 }
 
 // A table of `table`'s graph and mode built now: its size and header rows
-// into `look`, then `cells` with the texts of its cells.
+// into `look`, then `cells` with the texts of its cells and its columns.
 void BuildFresh(const OracleParts& parts, tables::CWksView& table, Look& look,
-                const std::function<void(const tables::DataTableCells&)>& cells)
+                const std::function<void(const tables::DataTableCells&, const tables::DataTableColumns&)>& cells)
 {
     CGraphView& graph = table.graph();
     const AppSettings& settings = parts.app.settings();
@@ -73,7 +74,7 @@ void BuildFresh(const OracleParts& parts, tables::CWksView& table, Look& look,
     }
     const tables::DataTableNumbers numbers(settings.numberFormat(0), settings.numberFormat(1),
                                            tables::GraphXMultiplier(graph), tables::GraphYMultiplier(graph));
-    cells(tables::DataTableCells(columns, doubleFormat, values, numbers, table.allData()));
+    cells(tables::DataTableCells(columns, doubleFormat, values, numbers, table.allData()), columns);
 }
 
 } // namespace
@@ -114,10 +115,11 @@ void LookAtTables(const OracleParts& parts, std::vector<LookPair>& pairs)
                     }
                 }
         }
-        BuildFresh(parts, *table, pair.fresh, [&](const tables::DataTableCells& cells) {
-            for (const auto& [row, c] : painted)
-                pair.fresh.Text(CellPlace(row, c), cells.Text(row, c));
-        });
+        BuildFresh(parts, *table, pair.fresh,
+                   [&](const tables::DataTableCells& cells, const tables::DataTableColumns&) {
+                       for (const auto& [row, c] : painted)
+                           pair.fresh.Text(CellPlace(row, c), cells.Text(row, c));
+                   });
         pairs.push_back(std::move(pair));
     }
 }
@@ -126,10 +128,19 @@ Look FreshTableContent(const OracleParts& parts, tables::CWksView& table, int ro
 {
     Look look(WindowOf(table));
     look.Text("mode", table.allData() ? "all data" : "plotted data");
-    BuildFresh(parts, table, look, [&](const tables::DataTableCells& cells) {
+    const CurveSet& curves = table.graph().curves();
+    BuildFresh(parts, table, look, [&](const tables::DataTableCells& cells, const tables::DataTableColumns& columns) {
+        // A formula with a compile error keeps the X values of its last
+        // computation; the file keeps no formula values, and a formula that
+        // opens with a compile error gets none.
+        std::set<int32_t> leftOver;
+        for (int32_t j = 0; j < curves.formulaCount(); ++j)
+            if (curves.formula(j).eqData.errorFlag != 0)
+                leftOver.insert(columns.ownXColumn(j));
         for (int32_t row = kHeaderRows; row < kHeaderRows + rows; ++row)
             for (int32_t c = 1; c < cells.columnCount(); ++c)
-                look.Text(CellPlace(row, c), cells.Text(row, c));
+                if (!leftOver.contains(c))
+                    look.Text(CellPlace(row, c), cells.Text(row, c));
     });
     return look;
 }

@@ -50,7 +50,8 @@ std::string AsWidgetShows(const std::string& text);
 // graph and mode.
 void LookAtTables(const OracleParts& parts, std::vector<LookPair>& pairs);
 // The content of `table` as a table freshly built for its graph and mode
-// shows it: its size, header rows and the cells of its first `rows` rows.
+// shows it: its size, header rows and the cells of its first `rows` rows,
+// but for the X values a formula with a compile error kept.
 Look FreshTableContent(const OracleParts& parts, tables::CWksView& table, int rows);
 
 // Every formula curve of a graph that can be seen and is drawn as its data
