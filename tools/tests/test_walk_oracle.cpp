@@ -5,6 +5,7 @@
 #include "app/ProgrammingTools.h"
 #include "app/testing/RichProject.h"
 #include "frame/CommandIds.h"
+#include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/PointDialog.h"
 #include "program/ui/ProgramDoc.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,38 @@ TEST_F(WalkOracleTest, LeavesOutTheValuesOfAStoppedComputationUntilTheFormulaIsC
     EXPECT_EQ(look(), "");
     formula.y.back() += 1.0;
     EXPECT_NE(look(), "");
+}
+
+// "Curve format and name..." of a formula's window sets the formula's number
+// of points, which its next computation takes: the curve keeps its points
+// until then and is compared again afterwards.
+TEST_F(WalkOracleTest, ComparesAFormulaWhosePointCountWasChangedOnceItIsComputedWithIt)
+{
+    ASSERT_NE(frame->activeProgramDocument(), nullptr);
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->pointsEdit().selectAll();
+        QTest::keyClicks(&dialog->pointsEdit(), QStringLiteral("65"));
+        QTest::keyClick(&dialog->pointsEdit(), Qt::Key_Tab);
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::CurveFormatAndName));
+    Settle();
+    const FormulaCurve& formula = GraphState(*timeGraph).m_curves.formula(0);
+    ASSERT_EQ(formula.eqData.ownPointCount, 65);
+    ASSERT_EQ(formula.x.size(), 101u);
+    std::vector<Difference> differences = LookNow(true, false);
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
+
+    timeGraph->formulas().EvaluateFormulaCurve(0);
+    timeGraph->grab();
+    Settle();
+    ASSERT_EQ(formula.x.size(), 65u);
+    GraphState(*timeGraph).m_curves.formula(0).y.at(0) += 1.0;
+    differences = LookNow(true, false);
+    ASSERT_FALSE(differences.empty());
+    EXPECT_EQ(differences[0].where.rfind("formula 1 'F1', value 1", 0), 0u) << differences[0].where;
 }
 
 // What is typed into a field of the tools is no value until the field is

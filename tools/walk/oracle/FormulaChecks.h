@@ -57,8 +57,9 @@ private:
     std::vector<Stopped> m_stopped;
 };
 
-// Formula j of `graph` waits for "Update formula curves" or for the end of
-// a job that postponed it.
+// Formula j of `graph` waits for "Update formula curves", for the end of a
+// job that postponed it, or for a computation with the number of points its
+// curve format set.
 bool FormulaWaits(const CGraphView& graph, int32_t j);
 
 // Formula j of `graph` holds the values of the last computation of its
