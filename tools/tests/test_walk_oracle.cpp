@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -120,6 +121,24 @@ protected:
             table->ShowAllData();
         Settle();
         return table;
+    }
+
+    // What the project holds, saved and opened again (none when either
+    // failed); `asked` takes the questions the commands answered.
+    std::optional<std::vector<Look>> SaveAndOpenAgain(std::vector<std::string>* asked = nullptr)
+    {
+        QTemporaryDir folder;
+        const std::string path = folder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
+        oracle::AnsweredProjectCommands commands(parts());
+        if (!commands.SaveAs(path))
+            return std::nullopt;
+        std::vector<Look> saved = oracle::ProjectContent(parts());
+        if (!commands.Open(path))
+            return std::nullopt;
+        Settle();
+        if (asked)
+            *asked = commands.asked();
+        return saved;
     }
 
     // The point dialog showing the time graph's formula 0 (null without one).
@@ -307,20 +326,16 @@ TEST_F(WalkOracleTest, ReadsANameThatIsNotUtf8AsTheDialogShowsIt)
 TEST_F(WalkOracleTest, FindsWhatAProjectOpenedAgainHoldsOtherwiseThanWhenItWasSaved)
 {
     ASSERT_NE(OpenTableOfAllData(), nullptr);
-    QTemporaryDir folder;
-    const std::string path = folder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
-    oracle::AnsweredProjectCommands commands(parts());
-    ASSERT_TRUE(commands.SaveAs(path));
-    const std::vector<Look> saved = oracle::ProjectContent(parts());
-    ASSERT_TRUE(commands.Open(path));
-    Settle();
-    std::vector<Difference> differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
+    std::vector<std::string> asked;
+    const std::optional<std::vector<Look>> saved = SaveAndOpenAgain(&asked);
+    ASSERT_TRUE(saved);
+    std::vector<Difference> differences = oracle::CompareContent(*saved, oracle::ProjectContent(parts()));
     EXPECT_TRUE(differences.empty()) << Listed(differences);
-    EXPECT_TRUE(commands.asked().empty());
+    EXPECT_TRUE(asked.empty());
 
     // A value the file did not keep.
     app->workspace().globalParameters().values.at(0) = 7.0;
-    differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
+    differences = oracle::CompareContent(*saved, oracle::ProjectContent(parts()));
     ASSERT_FALSE(differences.empty());
     EXPECT_EQ(differences[0].window, "parameters");
     EXPECT_EQ(differences[0].where, "global parameter 1");
@@ -341,14 +356,9 @@ TEST_F(WalkOracleTest, ComparesNoXValuesLeftOfAFormulaThatNoLongerCompiles)
     ASSERT_NE(formula.eqData.errorFlag, 0);
     ASSERT_FALSE(formula.x.empty());
 
-    QTemporaryDir folder;
-    const std::string path = folder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
-    oracle::AnsweredProjectCommands commands(parts());
-    ASSERT_TRUE(commands.SaveAs(path));
-    const std::vector<Look> saved = oracle::ProjectContent(parts());
-    ASSERT_TRUE(commands.Open(path));
-    Settle();
-    const std::vector<Difference> differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
+    const std::optional<std::vector<Look>> saved = SaveAndOpenAgain();
+    ASSERT_TRUE(saved);
+    const std::vector<Difference> differences = oracle::CompareContent(*saved, oracle::ProjectContent(parts()));
     EXPECT_TRUE(differences.empty()) << Listed(differences);
 }
 
