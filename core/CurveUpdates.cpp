@@ -697,7 +697,11 @@ void CurveUpdates::OnUpdateAllGraphs()
     m_windows.setSliderSyncEnabled(false);
     for (int g = 0; g < m_graphs.graphCount(); ++g)
         m_graphs.updateAfterDataChange(g, 1, -1, 1);
-    UpdateAllFormulaCurves(false);
+    // A graph may have rescaled without a pass or a paint that shows the
+    // program windows its new limits (one minimised, one not synchronised):
+    // the pass ends with them refreshed, as the formula update's does.
+    if (!UpdateAllFormulaCurves(false))
+        m_project.RefreshProgramDocuments();
 }
 
 void CurveUpdates::OnUpdateFormulaCurves()

@@ -663,6 +663,47 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowTheAxisRangeOfTheirFormulasGraph)
     EXPECT_TRUE(maximum->isModified());
 }
 
+// "Update all graphs" rescales a graph that rescales on a change of its
+// curves: the tools of a new formula over its X axis, not applied yet, show
+// the new range when the pass ends, also while the graph is minimised and
+// draws nothing and no synchronised graph follows it.
+TEST_F(ProgrammingToolsTest, TheToolsFollowTheAxisRangeUpdateAllGraphsGaveTheirGraph)
+{
+    RunBundledModel(app->host(), 1e-6);
+    ASSERT_FALSE(HasFatalFailure());
+    frame->TakeOverModelData(true);
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    Settle();
+    ASSERT_EQ(tools()->target(), formula);
+    graph::AxisSheetValues axes = graph->axes().AxisValues();
+    axes.xMax += 0.5;
+    graph->axes().ApplyAxisSheet(axes);
+    graph->repaint();
+    Settle();
+    const std::vector<std::string> before = RangeFields();
+
+    // A graph on its own: no synchronisation pass follows its rescale.
+    GraphViewState& state = GraphState(*graph);
+    state.m_tSync = 0;
+    state.m_xSync = 0;
+    state.m_xAxis.rescaleOnCurveChange = 1;
+    state.m_yAxis.rescaleOnCurveChange = 0;
+    graph->parentWidget()->showMinimized();
+    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    Settle();
+    ASSERT_TRUE(tools()->isVisible());
+    ASSERT_EQ(tools()->target(), formula);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::UpdateAllGraphs));
+    Settle();
+    const std::vector<std::string> shown = RangeFields();
+    EXPECT_EQ(shown[1], platform::formatText("%-.6g", {graph->axes().xLimits().max}));
+    EXPECT_NE(shown, before);
+    tools()->BindToDocument(formula);
+    EXPECT_EQ(shown, RangeFields());
+}
+
 // A formula on the model's times: the tools show the times a further run
 // stored, as tools bound afresh do.
 TEST_F(ProgrammingToolsTest, TheToolsFollowTheTimesAFurtherRunStored)

@@ -4,9 +4,13 @@
 // behind the window's back) and nothing when every window followed.
 #include "app/ProgrammingTools.h"
 #include "app/testing/RichProject.h"
+#include "frame/CommandIds.h"
+#include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphAxes.h"
 #include "graph/ui/PointDialog.h"
+#include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramView.h"
 #include "tables/ui/DataTableWindow.h"
 #include "tools/walk/oracle/Oracle.h"
 #include "tools/walk/oracle/ProjectRoundTrip.h"
@@ -14,11 +18,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -117,17 +124,22 @@ protected:
         return table;
     }
 
-    // The project saved by "Save as..." and its content then; the file is
-    // opened again, and the time graph is the opened project's.
-    std::vector<Look> SavedAndOpenedAgain(oracle::AnsweredProjectCommands& commands)
+    // What the project holds, saved and opened again (none when either
+    // failed); `asked` takes the questions the commands answered. The time
+    // graph is then the opened project's.
+    std::optional<std::vector<Look>> SaveAndOpenAgain(std::vector<std::string>* asked = nullptr)
     {
         const std::string path = roundTripFolder.filePath(QStringLiteral("round-trip.kpf")).toStdString();
-        EXPECT_TRUE(commands.SaveAs(path));
+        oracle::AnsweredProjectCommands commands(parts());
+        if (!commands.SaveAs(path))
+            return std::nullopt;
         std::vector<Look> saved = oracle::ProjectContent(parts());
-        EXPECT_TRUE(commands.Open(path));
+        if (!commands.Open(path))
+            return std::nullopt;
         Settle();
         timeGraph = dynamic_cast<CGraphView*>(frame->GraphView(0));
-        EXPECT_NE(timeGraph, nullptr);
+        if (asked)
+            *asked = commands.asked();
         return saved;
     }
 
@@ -218,6 +230,68 @@ TEST_F(WalkOracleTest, FindsALegendThePointDialogAndTheToolsThatDidNotFollow)
     }
 }
 
+// A Break stops a computation: the formula keeps its values, NaN from the
+// point where it stopped, and its next request is skipped once. Those values
+// stand until the formula is computed again; only then is it compared.
+TEST_F(WalkOracleTest, LeavesOutTheValuesOfAStoppedComputationUntilTheFormulaIsComputedAgain)
+{
+    oracle::Oracle oracle(parts(), [](const std::string&) {}, std::string(), {1, 1, 0});
+    int actions = 0;
+    const auto look = [&] { return oracle.LookAfter(++actions, 0).fault; };
+    ASSERT_EQ(look(), "");
+    FormulaCurve& formula = GraphState(*timeGraph).m_curves.formula(0);
+    ASSERT_GT(formula.y.size(), 2u);
+    std::fill(formula.y.begin() + 1, formula.y.end(), std::numeric_limits<double>::quiet_NaN());
+    formula.code.abortState = 2;
+    EXPECT_EQ(look(), "");
+    timeGraph->formulas().EvaluateFormulaCurve(0);
+    timeGraph->grab();
+    Settle();
+    ASSERT_EQ(formula.code.abortState, 0);
+    ASSERT_TRUE(std::isnan(formula.y.back()));
+    EXPECT_EQ(look(), "");
+
+    timeGraph->formulas().EvaluateFormulaCurve(0);
+    timeGraph->grab();
+    Settle();
+    ASSERT_FALSE(std::isnan(formula.y.back()));
+    EXPECT_EQ(look(), "");
+    formula.y.back() += 1.0;
+    EXPECT_NE(look(), "");
+}
+
+// "Curve format and name..." of a formula's window sets the formula's number
+// of points, which its next computation takes: the curve keeps its points
+// until then and is compared again afterwards.
+TEST_F(WalkOracleTest, ComparesAFormulaWhosePointCountWasChangedOnceItIsComputedWithIt)
+{
+    ASSERT_NE(frame->activeProgramDocument(), nullptr);
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->pointsEdit().selectAll();
+        QTest::keyClicks(&dialog->pointsEdit(), QStringLiteral("65"));
+        QTest::keyClick(&dialog->pointsEdit(), Qt::Key_Tab);
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::CurveFormatAndName));
+    Settle();
+    const FormulaCurve& formula = GraphState(*timeGraph).m_curves.formula(0);
+    ASSERT_EQ(formula.eqData.ownPointCount, 65);
+    ASSERT_EQ(formula.x.size(), 101u);
+    std::vector<Difference> differences = LookNow(true, false);
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
+
+    timeGraph->formulas().EvaluateFormulaCurve(0);
+    timeGraph->grab();
+    Settle();
+    ASSERT_EQ(formula.x.size(), 65u);
+    GraphState(*timeGraph).m_curves.formula(0).y.at(0) += 1.0;
+    differences = LookNow(true, false);
+    ASSERT_FALSE(differences.empty());
+    EXPECT_EQ(differences[0].where.rfind("formula 1 'F1', value 1", 0), 0u) << differences[0].where;
+}
+
 // What is typed into a field of the tools is no value until the field is
 // left and read, whether or not its window has the focus (a click that
 // reaches a window need not activate it).
@@ -255,15 +329,16 @@ TEST_F(WalkOracleTest, ReadsANameThatIsNotUtf8AsTheDialogShowsIt)
 TEST_F(WalkOracleTest, FindsWhatAProjectOpenedAgainHoldsOtherwiseThanWhenItWasSaved)
 {
     ASSERT_NE(OpenTableOfAllData(), nullptr);
-    oracle::AnsweredProjectCommands commands(parts());
-    const std::vector<Look> saved = SavedAndOpenedAgain(commands);
-    std::vector<Difference> differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
+    std::vector<std::string> asked;
+    const std::optional<std::vector<Look>> saved = SaveAndOpenAgain(&asked);
+    ASSERT_TRUE(saved);
+    std::vector<Difference> differences = oracle::CompareContent(*saved, oracle::ProjectContent(parts()));
     EXPECT_TRUE(differences.empty()) << Listed(differences);
-    EXPECT_TRUE(commands.asked().empty());
+    EXPECT_TRUE(asked.empty());
 
     // A value the file did not keep.
     app->workspace().globalParameters().values.at(0) = 7.0;
-    differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
+    differences = oracle::CompareContent(*saved, oracle::ProjectContent(parts()));
     ASSERT_FALSE(differences.empty());
     EXPECT_EQ(differences[0].window, "parameters");
     EXPECT_EQ(differences[0].where, "global parameter 1");
@@ -294,16 +369,36 @@ TEST_F(WalkOracleTest, TakesAnOwnGridOverLimitsThatMovedBeyondFourteenDigitsAsTh
     std::vector<Difference> differences = LookNow(true, false);
     EXPECT_TRUE(differences.empty()) << Listed(differences);
 
-    oracle::AnsweredProjectCommands commands(parts());
-    const std::vector<Look> saved = SavedAndOpenedAgain(commands);
+    const std::optional<std::vector<Look>> saved = SaveAndOpenAgain();
+    ASSERT_TRUE(saved);
     ASSERT_NE(timeGraph, nullptr);
-    differences = oracle::CompareContent(saved, oracle::ProjectContent(parts()));
+    differences = oracle::CompareContent(*saved, oracle::ProjectContent(parts()));
     EXPECT_TRUE(differences.empty()) << Listed(differences);
 
     GraphState(*timeGraph).m_xMin *= 1 + 1e-10;
     differences = LookNow(true, false);
     ASSERT_FALSE(differences.empty());
     EXPECT_EQ(differences[0].where.rfind("formula 1 'F1'", 0), 0u) << differences[0].where;
+}
+
+// A formula put wrong keeps its own grid over the X limits, which its table
+// lists beside an empty column of values, as the same formula opened from
+// the file does: the round trip finds no difference.
+TEST_F(WalkOracleTest, AFormulaThatNoLongerCompilesListsItsXValuesAlikeAfterARoundTrip)
+{
+    auto* document = dynamic_cast<CProgramDoc*>(frame->activeProgramDocument());
+    ASSERT_NE(document, nullptr);
+    static_cast<CProgramView*>(document->GetViews().front())->edit().InsertAtCaret(QStringLiteral(" + ("));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_NE(OpenTableOfAllData(), nullptr);
+    const FormulaCurve& formula = GraphState(*timeGraph).m_curves.formula(0);
+    ASSERT_NE(formula.eqData.errorFlag, 0);
+    ASSERT_FALSE(formula.x.empty());
+
+    const std::optional<std::vector<Look>> saved = SaveAndOpenAgain();
+    ASSERT_TRUE(saved);
+    const std::vector<Difference> differences = oracle::CompareContent(*saved, oracle::ProjectContent(parts()));
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
 }
 
 // A save compiles a formula window's edits as "Compile" does: the formula

@@ -2,6 +2,9 @@
 
 #include "core/FormulaData.h"
 #include "graph/ui/GraphView.h"
+#include "tools/walk/oracle/Look.h"
+
+#include <algorithm>
 
 namespace oracle {
 
@@ -46,13 +49,45 @@ bool RepeatableFormulas::Of(const formula::OPDATA& code) const
     return true;
 }
 
-bool SettledFormula(const CGraphView& graph, int32_t j)
+namespace {
+
+bool SameValues(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameNumber);
+}
+
+} // namespace
+
+void StoppedValues::Note(const std::vector<CGraphView*>& graphs)
+{
+    std::erase_if(m_stopped, [&graphs](const Stopped& stopped) {
+        const bool graphOpen = std::find(graphs.begin(), graphs.end(), stopped.graph) != graphs.end();
+        return !graphOpen || stopped.formula >= stopped.graph->curves().formulaCount() ||
+            !SameValues(stopped.graph->curves().formula(stopped.formula).y, stopped.values);
+    });
+    for (const CGraphView* graph : graphs)
+        for (int32_t j = 0; j < graph->curves().formulaCount(); ++j) {
+            const FormulaCurve& curve = graph->curves().formula(j);
+            if (curve.code.abortState >= 2 && !Holds(*graph, j))
+                m_stopped.push_back({graph, j, curve.y});
+        }
+}
+
+bool StoppedValues::Holds(const CGraphView& graph, int32_t j) const
+{
+    return std::any_of(m_stopped.begin(), m_stopped.end(), [&](const Stopped& stopped) {
+        return stopped.graph == &graph && stopped.formula == j && j < graph.curves().formulaCount() &&
+            SameValues(graph.curves().formula(j).y, stopped.values);
+    });
+}
+
+bool SettledFormula(const CGraphView& graph, int32_t j, const StoppedValues& stopped)
 {
     const FormulaCurve& curve = graph.curves().formula(j);
     // A new formula has no code until its window applies its text.
     const bool compiled = curve.code.nInstr > 0 || curve.code.nSlots > 0;
     return graph.formulas().formulaShown(j) && compiled && curve.eqData.errorFlag == 0 && curve.eqData.status != 2 &&
-        !FormulaWaits(graph, j) && curve.code.abortState == 0;
+        !FormulaWaits(graph, j) && curve.code.abortState == 0 && !stopped.Holds(graph, j);
 }
 
 AxisLimits OwnGridLimits(const CGraphView& graph, int32_t j)
@@ -69,7 +104,11 @@ AxisLimits OwnGridLimits(const CGraphView& graph, int32_t j)
 bool FormulaWaits(const CGraphView& graph, int32_t j)
 {
     const FormulaCurve& curve = graph.curves().formula(j);
-    return curve.eqData.updateWord != 0 || curve.postponed != 0;
+    // A number of points set by "Curve format and name..." is taken by the
+    // formula's next computation; its points stay until then.
+    const size_t points = static_cast<size_t>(std::max(curve.eqData.ownPointCount, 0));
+    const bool newPointCount = points > 0 && !curve.x.empty() && curve.x.size() != points;
+    return curve.eqData.updateWord != 0 || curve.postponed != 0 || newPointCount;
 }
 
 } // namespace oracle

@@ -37,8 +37,31 @@ private:
     std::vector<uint8_t> m_statefulCallees; // per subroutine
 };
 
-// Formula j of `graph` waits for "Update formula curves" or for the end of
-// a job that postponed it.
+// The values of formulas whose computation a Break stopped. The program
+// keeps them, NaN from the point where the computation stopped, until the
+// formula is computed again: the request after a Break is skipped once and
+// sets the run state back to normal without computing. A computation afresh
+// gives other values meanwhile, for a sound reason.
+class StoppedValues {
+public:
+    // Notes every formula of `graphs` whose last computation a Break
+    // stopped, and forgets a noted formula that holds other values now.
+    void Note(const std::vector<CGraphView*>& graphs);
+    // Formula j of `graph` still holds the values of a stopped computation.
+    bool Holds(const CGraphView& graph, int32_t j) const;
+
+private:
+    struct Stopped {
+        const CGraphView* graph;
+        int32_t formula;
+        std::vector<double> values;
+    };
+    std::vector<Stopped> m_stopped;
+};
+
+// Formula j of `graph` waits for "Update formula curves", for the end of a
+// job that postponed it, or for a computation with the number of points its
+// curve format set.
 bool FormulaWaits(const CGraphView& graph, int32_t j);
 
 // The X limits over which formula j of `graph`, computed on its own grid,
@@ -50,7 +73,8 @@ AxisLimits OwnGridLimits(const CGraphView& graph, int32_t j);
 
 // Formula j of `graph` holds the values of the last computation of its
 // present state: it is shown, compiled, waits for no update and ran to its
-// end (a Break stopped none of its computations since).
-bool SettledFormula(const CGraphView& graph, int32_t j);
+// end (a Break stopped none of its computations since, and the values of
+// none that `stopped` noted are still shown).
+bool SettledFormula(const CGraphView& graph, int32_t j, const StoppedValues& stopped);
 
 } // namespace oracle

@@ -17,7 +17,7 @@ std::string GraphWindow(const CGraphView& graph)
     return graph.parentWidget() ? graph.parentWidget()->windowTitle().toStdString() : graph.title();
 }
 
-void LookAtFormulas(const OracleParts& parts, std::vector<LookPair>& pairs)
+void LookAtFormulas(const OracleParts& parts, const StoppedValues& stopped, std::vector<LookPair>& pairs)
 {
     const std::vector<CGraphView*> graphs = GraphViewsOf(parts.frame.graphs());
     const RepeatableFormulas repeatable(graphs, parts.app.workspace().subroutines());
@@ -32,7 +32,7 @@ void LookAtFormulas(const OracleParts& parts, std::vector<LookPair>& pairs)
             const FormulaCurve& curve = graph->curves().formula(j);
             // Values a project file kept are shown as read until the formula
             // is computed again, whatever the data they were computed from.
-            if (!SettledFormula(*graph, j) || !repeatable.Of(curve.code) || curve.eqData.storedValues != 0)
+            if (!SettledFormula(*graph, j, stopped) || !repeatable.Of(curve.code) || curve.eqData.storedValues != 0)
                 continue;
             std::optional<CurvePipeline::FreshValues> fresh = pipeline.ComputeAfresh(j, OwnGridLimits(*graph, j));
             if (!fresh)

@@ -6,6 +6,7 @@
 #include "core/ModelHost.h"
 #include "frame/ui/BreakCalcDlg.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/ui/GraphView.h"
 #include "tables/ui/XSetDialog.h"
 
 #include <QApplication>
@@ -18,16 +19,18 @@ namespace oracle {
 namespace {
 
 // While it lives, a computation that asks for a Break (its dialog shown) is
-// stopped as "Stop calculation" stops it, and noted.
+// stopped as "Stop calculation" stops it, and noted; `stopped` runs once the
+// stopped computation returned.
 class BreakAnswer {
 public:
-    explicit BreakAnswer(const std::function<void(const std::string&)>& note)
+    BreakAnswer(const std::function<void(const std::string&)>& note, const std::function<void()>& stopped)
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [note] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, note, stopped] {
             for (QWidget* window : QApplication::topLevelWidgets())
                 if (auto* dialog = dynamic_cast<CBreakCalcDlg*>(window); dialog && dialog->isVisible()) {
                     note("oracle: stopped a computation that asked for a Break");
                     dialog->accept();
+                    QTimer::singleShot(0, &m_timer, stopped);
                 }
         });
         m_timer.start(CBreakCalcDlg::kTimerMs);
@@ -72,7 +75,7 @@ std::vector<Difference> Oracle::LookAtWindows(bool formulas, bool tools) const
     if (tools)
         LookAtProgrammingTools(m_parts, pairs);
     if (formulas)
-        LookAtFormulas(m_parts, pairs);
+        LookAtFormulas(m_parts, m_stopped, pairs);
     std::vector<Difference> differences;
     for (const LookPair& pair : pairs)
         for (Difference& difference : Compare(pair.shown, pair.fresh, SIZE_MAX))
@@ -93,14 +96,23 @@ Oracle::Outcome Oracle::Fault(const std::vector<Difference>& differences, const 
 Oracle::Outcome Oracle::LookAfter(int actions, int depth)
 {
     m_looking = true;
-    const BreakAnswer breaks(m_note);
+    const BreakAnswer breaks(m_note, [this] { NoteStoppedFormulas(); });
     Outcome outcome = TakeLook(actions, depth);
     m_looking = false;
     return outcome;
 }
 
+void Oracle::NoteStoppedFormulas()
+{
+    // A computation under way writes its formula's values meanwhile.
+    if (m_parts.app.formulas().calculationRunning())
+        return;
+    m_stopped.Note(GraphViewsOf(m_parts.frame.graphs()));
+}
+
 Oracle::Outcome Oracle::TakeLook(int actions, int depth)
 {
+    NoteStoppedFormulas();
     if (m_beforeRoundTrip)
         return FinishRoundTrip();
     if (actions == m_lastLook)
@@ -143,8 +155,9 @@ Oracle::Outcome Oracle::StartRoundTrip(int actions)
     }
     // Saving takes the program windows' edits first: the content is what
     // the file was written from.
-    std::vector<Look> before = ProjectContent(m_parts);
+    std::vector<Look> before = ProjectContent(m_parts, m_stopped);
     const bool opened = commands.Open(m_roundTripPath);
+    NoteStoppedFormulas();
     for (const std::string& text : commands.asked())
         m_note("oracle: answered '" + text + "'");
     if (!opened)
@@ -161,7 +174,7 @@ Oracle::Outcome Oracle::FinishRoundTrip()
         m_note("oracle: the project opened again is not looked at: the program is busy");
         return {};
     }
-    const std::vector<Look> after = ProjectContent(m_parts);
+    const std::vector<Look> after = ProjectContent(m_parts, m_stopped);
     const std::vector<Difference> differences = CompareContent(before, after);
     if (!differences.empty())
         return Fault(differences, "the project opened again differs from the project saved");

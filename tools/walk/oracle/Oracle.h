@@ -59,6 +59,7 @@ private:
     Outcome Fault(const std::vector<Difference>& differences, const std::string& what);
     Outcome StartRoundTrip(int actions);
     Outcome FinishRoundTrip();
+    void NoteStoppedFormulas();
 
     OracleParts m_parts;
     std::function<void(const std::string&)> m_note;
@@ -70,6 +71,8 @@ private:
     bool m_looking = false;
     // The project's content before the round trip whose file was opened.
     std::optional<std::vector<Look>> m_beforeRoundTrip;
+    // Formulas that still show what a Break left of their computation.
+    StoppedValues m_stopped;
 };
 
 } // namespace oracle

@@ -113,7 +113,8 @@ std::optional<CurvePipeline::FreshValues> ValuesGivenBack(const OracleParts& par
     return values;
 }
 
-Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableFormulas& repeatable)
+Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableFormulas& repeatable,
+                  const StoppedValues& stopped)
 {
     Look look("graph " + std::to_string(graph.windowNumber() + 1));
     const GraphViewState& s = graph.state();
@@ -138,7 +139,7 @@ Look GraphContent(const OracleParts& parts, CGraphView& graph, const RepeatableF
                   "points " + std::to_string(formula.eqData.ownPointCount) + ", set " +
                       std::to_string(formula.eqData.xDatasetLink) + ", link " + std::to_string(formula.xLink));
         LocalParametersInto(where, formula.eqData, formula.code, look);
-        if (SettledFormula(graph, j) && repeatable.Of(formula.code)) {
+        if (SettledFormula(graph, j, stopped) && repeatable.Of(formula.code)) {
             if (std::optional<CurvePipeline::FreshValues> values = ValuesGivenBack(parts, graph, j)) {
                 look.Values(where + " values", std::move(values->y), false);
                 if (formula.eqData.ownPointCount > 0)
@@ -199,13 +200,13 @@ Look ParameterContent(const OracleParts& parts)
 
 } // namespace
 
-std::vector<Look> ProjectContent(const OracleParts& parts)
+std::vector<Look> ProjectContent(const OracleParts& parts, const StoppedValues& stopped)
 {
     const std::vector<CGraphView*> graphs = GraphViewsOf(parts.frame.graphs());
     const RepeatableFormulas repeatable(graphs, parts.app.workspace().subroutines());
     std::vector<Look> content;
     for (CGraphView* graph : graphs)
-        content.push_back(GraphContent(parts, *graph, repeatable));
+        content.push_back(GraphContent(parts, *graph, repeatable, stopped));
     content.push_back(ParameterContent(parts));
     return content;
 }

@@ -4,6 +4,7 @@
 // global and local parameters, the model's parameters) before the project
 // is saved and opened again in the same program, compared with what it
 // holds afterwards.
+#include "tools/walk/oracle/FormulaChecks.h"
 #include "tools/walk/oracle/WindowLooks.h"
 
 #include <memory>
@@ -14,8 +15,9 @@ namespace oracle {
 
 // One look per graph window, named by its number, and one at the project's
 // parameters. Formula values are compared when both sides hold settled
-// values of a formula that gives the same values at each computation.
-std::vector<Look> ProjectContent(const OracleParts& parts);
+// values of a formula that gives the same values at each computation (none
+// that holds the values of a computation `stopped` noted).
+std::vector<Look> ProjectContent(const OracleParts& parts, const StoppedValues& stopped = {});
 
 // What differs between the content before and after.
 std::vector<Difference> CompareContent(const std::vector<Look>& before, const std::vector<Look>& after);

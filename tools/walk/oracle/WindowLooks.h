@@ -26,6 +26,8 @@ class CWksView;
 
 namespace oracle {
 
+class StoppedValues;
+
 struct OracleParts {
     CGraphApp& app;
     CCurvidorProgram& program;
@@ -59,9 +61,10 @@ Look FreshTableContent(const OracleParts& parts, tables::CWksView& table, int ro
 // other values at each computation (random numbers, the clock, a library
 // function) or that writes what formulas read (arrays, parameters), and,
 // when any program of the project writes arrays or global parameters, the
-// formulas that read them; and a formula that keeps its values in the
-// project file, whose values read are shown until it is computed again.
-void LookAtFormulas(const OracleParts& parts, std::vector<LookPair>& pairs);
+// formulas that read them; a formula that keeps its values in the project
+// file, whose values read are shown until it is computed again; and one
+// that still holds the values of a computation `stopped` noted.
+void LookAtFormulas(const OracleParts& parts, const StoppedValues& stopped, std::vector<LookPair>& pairs);
 
 // A computation sets the system values the formulas read: while this lives,
 // the oracle computes formulas, and its end puts the values back as the
