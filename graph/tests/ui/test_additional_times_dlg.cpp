@@ -4,6 +4,7 @@
 #include "graph/ui/AdditionalTimesDlg.h"
 
 #include "graph/ui/SpecValueDlg.h"
+#include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -113,6 +114,42 @@ TEST(AdditionalTimesDlg, TheTimeListsMenuChangesTheEntryUnderThePointer)
     times.timeSets = {{5, 0.0, 1.0}};
     CAdditionalTimesDlg sets(times, {}, -1, "%g", layout);
     EXPECT_EQ(RightClick(sets.timeSetList(), 0, false), QStringList{"Change time values..."});
+}
+
+TEST(AdditionalTimesDlg, ARefusedTimeIsSelectedWhileItsMessageIsShown)
+{
+    AdditionalTimes times;
+    times.singleTimes = {1, 3, 7};
+    SIZINGLAYOUT layout;
+    CAdditionalTimesDlg dialog(times, {}, -1, "%g", layout);
+    dialog.show();
+    QListWidget& list = dialog.timeList();
+
+    std::vector<int> selectedAtMessage;
+    const platform::MessageBoxHandler previous =
+        platform::setMessageBoxHandler([&](const platform::MessageBoxRequest&) {
+            selectedAtMessage.push_back(list.currentRow());
+            return platform::answer::Ok;
+        });
+    const auto typeValue = [](const char* text) {
+        return [text] {
+            auto* value = dynamic_cast<CSpecValueDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(value, nullptr);
+            value->edit().setText(text);
+            value->okButton().click();
+        };
+    };
+
+    list.setCurrentRow(2);
+    QTimer::singleShot(0, typeValue("3"));
+    dialog.OnAddTime();
+    list.setCurrentRow(0);
+    QTimer::singleShot(0, typeValue("7"));
+    dialog.OnChangeTime();
+    platform::setMessageBoxHandler(previous);
+
+    EXPECT_EQ(selectedAtMessage, (std::vector<int>{1, 0})) << "the time that is already there; the time being changed";
+    EXPECT_EQ(dialog.times().singleTimes, (std::vector<double>{1, 3, 7}));
 }
 
 TEST(AdditionalTimesDlg, ASecondOpeningComesBackAtTheSizeTheFirstWasLeftAt)
