@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,25 @@ QStringList RightClick(QListWidget& list, int row, bool choose, std::function<vo
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(list.viewport(), &event);
     return items;
+}
+
+// Answers the one-value dialog that the time lists open with `text` and OK,
+// once it is up.
+std::function<void()> TypeIntoValueDialog(const char* text)
+{
+    return [text] {
+        auto* value = dynamic_cast<CSpecValueDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(value, nullptr);
+        value->edit().setText(text);
+        value->okButton().click();
+    };
+}
+
+AdditionalTimes SingleTimes(std::vector<double> values)
+{
+    AdditionalTimes times;
+    times.singleTimes = std::move(values);
+    return times;
 }
 
 } // namespace
@@ -101,13 +122,7 @@ TEST(AdditionalTimesDlg, TheTimeListsMenuChangesTheEntryUnderThePointer)
     EXPECT_EQ(list.currentRow(), 3);
 
     // "Change time value..." opens the time's own dialog: 1 becomes 8.
-    const auto typeEight = [] {
-        auto* value = dynamic_cast<CSpecValueDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(value, nullptr);
-        value->edit().setText("8");
-        value->okButton().click();
-    };
-    EXPECT_EQ(RightClick(list, 0, true, typeEight), QStringList{"Change time value..."});
+    EXPECT_EQ(RightClick(list, 0, true, TypeIntoValueDialog("8")), QStringList{"Change time value..."});
     EXPECT_EQ(dialog.times().singleTimes, (std::vector<double>{3, 7, 8}));
     EXPECT_EQ(list.currentRow(), 2);
 
@@ -118,10 +133,8 @@ TEST(AdditionalTimesDlg, TheTimeListsMenuChangesTheEntryUnderThePointer)
 
 TEST(AdditionalTimesDlg, ARefusedTimeIsSelectedWhileItsMessageIsShown)
 {
-    AdditionalTimes times;
-    times.singleTimes = {1, 3, 7};
     SIZINGLAYOUT layout;
-    CAdditionalTimesDlg dialog(times, {}, -1, "%g", layout);
+    CAdditionalTimesDlg dialog(SingleTimes({1, 3, 7}), {}, -1, "%g", layout);
     dialog.show();
     QListWidget& list = dialog.timeList();
 
@@ -131,20 +144,11 @@ TEST(AdditionalTimesDlg, ARefusedTimeIsSelectedWhileItsMessageIsShown)
             selectedAtMessage.push_back(list.currentRow());
             return platform::answer::Ok;
         });
-    const auto typeValue = [](const char* text) {
-        return [text] {
-            auto* value = dynamic_cast<CSpecValueDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(value, nullptr);
-            value->edit().setText(text);
-            value->okButton().click();
-        };
-    };
-
     list.setCurrentRow(2);
-    QTimer::singleShot(0, typeValue("3"));
+    QTimer::singleShot(0, TypeIntoValueDialog("3"));
     dialog.OnAddTime();
     list.setCurrentRow(0);
-    QTimer::singleShot(0, typeValue("7"));
+    QTimer::singleShot(0, TypeIntoValueDialog("7"));
     dialog.OnChangeTime();
     platform::setMessageBoxHandler(previous);
 
