@@ -203,17 +203,15 @@ void AdditionalTimesLogic::ReportDuplicate(double value, void* owner) const
                           nullptr, platform::mb::Ok | platform::mb::IconInformation);
 }
 
-int AdditionalTimesLogic::AddTime(double value, void* owner)
+AdditionalTimesLogic::TimeEdit AdditionalTimesLogic::AddTime(double value)
 {
     std::vector<double>& times = m_times.singleTimes;
     const auto place = std::lower_bound(times.begin(), times.end(), value);
     const int index = static_cast<int>(place - times.begin());
-    if (place != times.end() && *place == value) {
-        ReportDuplicate(value, owner);
-        return index;
-    }
+    if (place != times.end() && *place == value)
+        return {index, true};
     times.insert(place, value);
-    return index;
+    return {index, false};
 }
 
 const double* AdditionalTimesLogic::time(int index) const
@@ -223,21 +221,19 @@ const double* AdditionalTimesLogic::time(int index) const
     return &m_times.singleTimes[static_cast<size_t>(index)];
 }
 
-int AdditionalTimesLogic::ChangeTime(int index, double value, void* owner)
+AdditionalTimesLogic::TimeEdit AdditionalTimesLogic::ChangeTime(int index, double value)
 {
     if (!time(index) || *time(index) == value)
-        return index;
+        return {index, false};
     std::vector<double> others = m_times.singleTimes;
     others.erase(others.begin() + index);
-    if (std::find(others.begin(), others.end(), value) != others.end()) {
-        ReportDuplicate(value, owner);
-        return index;
-    }
+    if (std::find(others.begin(), others.end(), value) != others.end())
+        return {index, true};
     const auto place = std::lower_bound(others.begin(), others.end(), value);
     const int moved = static_cast<int>(place - others.begin());
     others.insert(place, value);
     m_times.singleTimes = std::move(others);
-    return moved;
+    return {moved, false};
 }
 
 void AdditionalTimesLogic::DeleteTime(int index)

@@ -62,14 +62,23 @@ public:
     void ChangeTimeSet(int index, const SPECPOINTSET& set);
     void DeleteTimeSet(int index);
 
-    // Adds time `value`: returns the entry to select. A time already in the
-    // list is refused with a message (owned by `owner`) and selected.
-    int AddTime(double value, void* owner);
+    // What an added or changed time leaves: the entry to select and whether
+    // the value was refused as a time already in the list. The caller selects
+    // the entry first, so that the refusal's message (`ReportDuplicate`)
+    // stands beside the time it names.
+    struct TimeEdit {
+        int select = -1;
+        bool refused = false;
+    };
+    // Adds time `value`; a time already in the list is refused and selected.
+    TimeEdit AddTime(double value);
     const double* time(int index) const;
     // Moves time `index` to where `value` belongs; a value equal to another
-    // time is refused with a message and nothing changes. The entry to select.
-    int ChangeTime(int index, double value, void* owner);
+    // time is refused and nothing changes.
+    TimeEdit ChangeTime(int index, double value);
     void DeleteTime(int index);
+    // "Time t = %s is already in the set of additional times.", owned by `owner`.
+    void ReportDuplicate(double value, void* owner) const;
 
     // The lists of sets and of times.
     enum class TimeList { Sets, Times };
@@ -82,8 +91,6 @@ public:
     const std::string& numberFormat() const { return m_numberFormat; }
 
 private:
-    void ReportDuplicate(double value, void* owner) const;
-
     AdditionalTimes m_times;
     std::vector<TimeGraphEntry> m_graphs;
     int m_selectedGraph = -1;

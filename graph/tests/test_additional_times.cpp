@@ -76,17 +76,17 @@ TEST(AdditionalTimes, TimesStayAscendingAndDuplicatesAreRefused)
         {"change 3 unchanged", 1, 3, {1, 3, 7}, 1, false},
     };
     for (const Case& c : cases) {
-        ScriptedMessageBoxes boxes;
         AdditionalTimesLogic logic = Logic({1, 3, 7});
-        const int selected =
-            c.change < 0 ? logic.AddTime(c.value, nullptr) : logic.ChangeTime(c.change, c.value, nullptr);
+        const AdditionalTimesLogic::TimeEdit edit =
+            c.change < 0 ? logic.AddTime(c.value) : logic.ChangeTime(c.change, c.value);
         EXPECT_EQ(logic.times().singleTimes, c.after) << c.what;
-        EXPECT_EQ(selected, c.selected) << c.what;
-        ASSERT_EQ(boxes.shown.size(), c.refused ? 1u : 0u) << c.what;
-        if (c.refused) {
-            EXPECT_EQ(boxes.shown[0].text, "Time t = 3 is already in the set of additional times.");
-        }
+        EXPECT_EQ(edit.select, c.selected) << c.what;
+        EXPECT_EQ(edit.refused, c.refused) << c.what;
     }
+    ScriptedMessageBoxes boxes;
+    Logic({1, 3, 7}).ReportDuplicate(3, nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Time t = 3 is already in the set of additional times.");
 }
 
 TEST(AdditionalTimes, TheEmptyEntryStandsForTheEndAndIsNeverChanged)

@@ -294,7 +294,7 @@ void CAdditionalTimesDlg::OnAddTime()
 {
     double value = graph::NoSpecValue();
     if (EditTime(value))
-        FillTimes(m_logic.AddTime(value, this));
+        ShowTimeEdit(m_logic.AddTime(value), value);
 }
 
 void CAdditionalTimesDlg::OnChangeTime()
@@ -305,7 +305,14 @@ void CAdditionalTimesDlg::OnChangeTime()
         return;
     double value = *time;
     if (EditTime(value))
-        FillTimes(m_logic.ChangeTime(row, value, this));
+        ShowTimeEdit(m_logic.ChangeTime(row, value), value);
+}
+
+void CAdditionalTimesDlg::ShowTimeEdit(graph::AdditionalTimesLogic::TimeEdit edit, double value)
+{
+    FillTimes(edit.select);
+    if (edit.refused)
+        m_logic.ReportDuplicate(value, this);
 }
 
 void CAdditionalTimesDlg::OnDeleteTime()

@@ -69,6 +69,8 @@ private:
     void FillTimes(int select);
     // A time through the one-value dialog; false after Cancel.
     bool EditTime(double& value);
+    // Selects the entry an edit leaves, then reports a refused `value`.
+    void ShowTimeEdit(graph::AdditionalTimesLogic::TimeEdit edit, double value);
     void OnOK();
 
     graph::AdditionalTimesLogic m_logic;

@@ -4,6 +4,7 @@
 #include "graph/ui/AdditionalTimesDlg.h"
 
 #include "graph/ui/SpecValueDlg.h"
+#include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,6 +51,25 @@ QStringList RightClick(QListWidget& list, int row, bool choose, std::function<vo
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(list.viewport(), &event);
     return items;
+}
+
+// Answers the one-value dialog that the time lists open with `text` and OK,
+// once it is up.
+std::function<void()> TypeIntoValueDialog(const char* text)
+{
+    return [text] {
+        auto* value = dynamic_cast<CSpecValueDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(value, nullptr);
+        value->edit().setText(text);
+        value->okButton().click();
+    };
+}
+
+AdditionalTimes SingleTimes(std::vector<double> values)
+{
+    AdditionalTimes times;
+    times.singleTimes = std::move(values);
+    return times;
 }
 
 } // namespace
@@ -100,19 +122,38 @@ TEST(AdditionalTimesDlg, TheTimeListsMenuChangesTheEntryUnderThePointer)
     EXPECT_EQ(list.currentRow(), 3);
 
     // "Change time value..." opens the time's own dialog: 1 becomes 8.
-    const auto typeEight = [] {
-        auto* value = dynamic_cast<CSpecValueDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(value, nullptr);
-        value->edit().setText("8");
-        value->okButton().click();
-    };
-    EXPECT_EQ(RightClick(list, 0, true, typeEight), QStringList{"Change time value..."});
+    EXPECT_EQ(RightClick(list, 0, true, TypeIntoValueDialog("8")), QStringList{"Change time value..."});
     EXPECT_EQ(dialog.times().singleTimes, (std::vector<double>{3, 7, 8}));
     EXPECT_EQ(list.currentRow(), 2);
 
     times.timeSets = {{5, 0.0, 1.0}};
     CAdditionalTimesDlg sets(times, {}, -1, "%g", layout);
     EXPECT_EQ(RightClick(sets.timeSetList(), 0, false), QStringList{"Change time values..."});
+}
+
+TEST(AdditionalTimesDlg, ARefusedTimeIsSelectedWhileItsMessageIsShown)
+{
+    SIZINGLAYOUT layout;
+    CAdditionalTimesDlg dialog(SingleTimes({1, 3, 7}), {}, -1, "%g", layout);
+    dialog.show();
+    QListWidget& list = dialog.timeList();
+
+    std::vector<int> selectedAtMessage;
+    const platform::MessageBoxHandler previous =
+        platform::setMessageBoxHandler([&](const platform::MessageBoxRequest&) {
+            selectedAtMessage.push_back(list.currentRow());
+            return platform::answer::Ok;
+        });
+    list.setCurrentRow(2);
+    QTimer::singleShot(0, TypeIntoValueDialog("3"));
+    dialog.OnAddTime();
+    list.setCurrentRow(0);
+    QTimer::singleShot(0, TypeIntoValueDialog("7"));
+    dialog.OnChangeTime();
+    platform::setMessageBoxHandler(previous);
+
+    EXPECT_EQ(selectedAtMessage, (std::vector<int>{1, 0})) << "the time that is already there; the time being changed";
+    EXPECT_EQ(dialog.times().singleTimes, (std::vector<double>{1, 3, 7}));
 }
 
 TEST(AdditionalTimesDlg, ASecondOpeningComesBackAtTheSizeTheFirstWasLeftAt)
