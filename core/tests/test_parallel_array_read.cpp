@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -143,7 +142,9 @@ TEST(ParallelArrayRead, AReadThatFailsInAnyPieceFailsTheWholeRead)
         }
 }
 
-// Holds the reads of every thread but one until it is let go.
+// Holds the reads of every thread but one for a while: long enough for a
+// stop that the free thread hears to be published to all of them, which a
+// gate opened from inside the progress call could not wait for.
 class GatedSource : public RecordingSource {
 public:
     GatedSource(size_t size, std::thread::id freeThread)
@@ -154,25 +155,14 @@ public:
     using ByteSource::readAt;
     size_t readAt(uint64_t offset, void* target, size_t count) override
     {
-        if (std::this_thread::get_id() != m_freeThread) {
-            std::unique_lock<std::mutex> lock(m_gate);
-            // Bounded, so that a stop never heard fails the test without holding it.
-            m_open.wait_for(lock, std::chrono::seconds(10), [this] { return m_isOpen; });
-        }
+        if (std::this_thread::get_id() != m_freeThread)
+            std::this_thread::sleep_until(m_opens);
         return RecordingSource::readAt(offset, target, count);
-    }
-    void Open()
-    {
-        std::lock_guard<std::mutex> lock(m_gate);
-        m_isOpen = true;
-        m_open.notify_all();
     }
 
 private:
     std::thread::id m_freeThread;
-    std::mutex m_gate;
-    std::condition_variable m_open;
-    bool m_isOpen = false;
+    std::chrono::steady_clock::time_point m_opens = std::chrono::steady_clock::now() + std::chrono::seconds(1);
 };
 
 TEST(ParallelArrayRead, AStopHeardOnTheCallingThreadEndsEveryPiece)
@@ -185,7 +175,6 @@ TEST(ParallelArrayRead, AStopHeardOnTheCallingThreadEndsEveryPiece)
     std::vector<std::thread::id> heardOn;
     const auto progress = [&](int64_t, int64_t) {
         heardOn.push_back(std::this_thread::get_id());
-        source.Open(); // the others read on only after the stop
         return false;
     };
     EXPECT_EQ(ReadArraysInParallel(source, places, kThreads, progress, kPiece), ParallelReadResult::Stopped);
