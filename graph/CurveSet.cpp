@@ -245,10 +245,10 @@ bool CurveSet::ShowCurve(int32_t number)
         return false;
     const auto self = std::find(m_curveOrder.begin(), m_curveOrder.end(), number);
     auto at = m_shownCurves.end();
-    for (auto before = m_curveOrder.begin(); before != self; ++before) {
-        const auto shown = std::find(m_shownCurves.begin(), m_shownCurves.end(), *before);
-        if (shown != m_shownCurves.end())
-            at = shown + 1;
+    for (auto after = self == m_curveOrder.end() ? self : self + 1; after != m_curveOrder.end(); ++after) {
+        at = std::find(m_shownCurves.begin(), m_shownCurves.end(), *after);
+        if (at != m_shownCurves.end())
+            break;
     }
     m_shownCurves.insert(at, number);
     return true;

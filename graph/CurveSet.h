@@ -291,9 +291,9 @@ public:
     int32_t shownCurveCount() const { return static_cast<int32_t>(m_shownCurves.size()); }
     // Curve `number` leaves the shown curves; false when it was not shown.
     bool HideCurve(int32_t number);
-    // Curve `number` of the drawing order is shown again, after the last
-    // shown curve that comes before it in the drawing order, else last;
-    // false when it was shown.
+    // Curve `number` of the drawing order is shown again, before the next
+    // shown curve that follows it in the drawing order, else last, so that
+    // the shown curves keep the drawing order; false when it was shown.
     bool ShowCurve(int32_t number);
 
     // The points of the model curves and formulas of `source`, a set of the

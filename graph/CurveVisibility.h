@@ -9,7 +9,7 @@ bool FormulaShown(const GraphViewState& s, int32_t j);
 // Takes formula j out of the drawing order, its codes negated; false when it
 // was not shown.
 bool HideFormula(GraphViewState& s, int32_t j);
-// Puts formula j back after the last shown curve that comes before it in the
+// Puts formula j back before the next shown curve that follows it in the
 // curve order (or at the end), its codes positive; a formula without line
 // and symbols gets symbols when `abscissaCount` is at most 1, else a line.
 // False when it was shown already.

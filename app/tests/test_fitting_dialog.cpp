@@ -494,7 +494,7 @@ TEST_F(FittingDialogTest, TheFormulasManagerHidesAndShowsAFormulaWithoutOkAndCan
         EXPECT_EQ(GraphState(*graph).m_curves.shownCurves(), std::vector<int32_t>{1});
         EXPECT_LT(GraphState(*graph).m_curves.formula(0).format.line, 0);
         dialog.OnHideShow(true);
-        EXPECT_EQ(GraphState(*graph).m_curves.shownCurves(), (std::vector<int32_t>{1, 0}));
+        EXPECT_EQ(GraphState(*graph).m_curves.shownCurves(), (std::vector<int32_t>{0, 1})) << "back before F2";
         EXPECT_GT(GraphState(*graph).m_curves.formula(0).format.line, 0);
     });
 }

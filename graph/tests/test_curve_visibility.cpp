@@ -30,8 +30,9 @@ TEST(CurveVisibility, HiddenFormulasKeepTheirCodesAndComeBackInTheirPlace)
     EXPECT_EQ(s.m_curves.formula(1).format.symbols, -1);
     EXPECT_TRUE(HideFormula(s, 0));
     EXPECT_TRUE(ShowFormula(s, 1, 10));
-    EXPECT_EQ(s.m_curves.shownCurves(), (std::vector<int32_t>{2, 3, 1})) << "no shown curve before it: at the end";
+    EXPECT_EQ(s.m_curves.shownCurves(), (std::vector<int32_t>{1, 2, 3})) << "no shown curve before it: first";
     EXPECT_TRUE(ShowFormula(s, 0, 10));
+    EXPECT_EQ(s.m_curves.shownCurves(), (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(s.m_curves.formula(1).format.line, 2);
     EXPECT_FALSE(ShowFormula(s, 0, 10)) << "shown already";
 
@@ -39,7 +40,7 @@ TEST(CurveVisibility, HiddenFormulasKeepTheirCodesAndComeBackInTheirPlace)
     HideFormula(t, 2);
     ShowFormula(t, 2, 10);
     EXPECT_EQ(t.m_curves.shownCurves(), (std::vector<int32_t>{0, 1, 2, 3}))
-        << "after formula 1, the last shown before it";
+        << "before the free curve, the next shown after it";
 }
 
 TEST(CurveVisibility, AFormulaWithoutLineAndSymbolsIsShownByItsPointCount)
