@@ -78,6 +78,13 @@ public:
     // Program editor windows.
     // The record copy of a formula's open editor, null when it has none.
     virtual formula::EQDATA* formulaDocumentRecord(int /*graph*/, int /*formula*/) { return nullptr; }
+    // True when a formula's open editor holds edits that its curve waits
+    // for: text changed since its last compilation, or, with `activeCounts`,
+    // it is the active program window.
+    virtual bool formulaDocumentHoldsEdits(int /*graph*/, int /*formula*/, bool /*activeCounts*/) const
+    {
+        return false;
+    }
     // True when subroutine s has an open editor with text changed since its
     // last compilation.
     virtual bool subroutineDocumentChanged(int /*s*/) const { return false; }
@@ -97,6 +104,7 @@ class ProgramDocuments {
 public:
     virtual ~ProgramDocuments() = default;
     virtual formula::EQDATA* formulaDocumentRecord(int graph, int formula) = 0;
+    virtual bool formulaDocumentHoldsEdits(int graph, int formula, bool activeCounts) const = 0;
     virtual bool subroutineDocumentChanged(int s) const = 0;
     virtual void compileSubroutineDocument(int s) = 0;
     virtual bool closeSubroutineDocument(int s) = 0;

@@ -382,7 +382,10 @@ void CurveUpdates::UpdateCurvesAfterProgramChange(bool ask, int removed)
                     continue;
                 const int16_t before = eq.errorFlag;
                 m_graphs.compileFormula(g, f);
-                if (eq.errorFlag != before && !m_project.formulaDocumentRecord(g, f)) {
+                // A formula whose editor holds edits is computed when they are
+                // applied; any other one follows its new error state now.
+                if (eq.errorFlag != before &&
+                    !m_project.formulaDocumentHoldsEdits(g, f, !m_windows.deferCurveUpdates())) {
                     toUpdate[g][f] = 1;
                     pass.changed[g] = 1;
                 }

@@ -110,6 +110,11 @@ formula::EQDATA* WorkspaceCurveProject::formulaDocumentRecord(int graph, int for
     return m_documents ? m_documents->formulaDocumentRecord(graph, formula) : nullptr;
 }
 
+bool WorkspaceCurveProject::formulaDocumentHoldsEdits(int graph, int formula, bool activeCounts) const
+{
+    return m_documents && m_documents->formulaDocumentHoldsEdits(graph, formula, activeCounts);
+}
+
 bool WorkspaceCurveProject::subroutineDocumentChanged(int s) const
 {
     return m_documents && m_documents->subroutineDocumentChanged(s);

@@ -25,6 +25,7 @@ public:
     double latestStoredTime() override;
     bool askUpdateDependentCurves(int curves) override;
     formula::EQDATA* formulaDocumentRecord(int graph, int formula) override;
+    bool formulaDocumentHoldsEdits(int graph, int formula, bool activeCounts) const override;
     bool subroutineDocumentChanged(int s) const override;
     void compileSubroutineDocument(int s) override;
     bool closeSubroutineDocument(int s) override;

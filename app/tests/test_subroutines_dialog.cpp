@@ -8,6 +8,7 @@
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
+#include "graph/Stroke.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -356,6 +357,38 @@ TEST_F(SubroutinesDialogTest, TheNameDialogRenamesTheSubroutineAndSetsItsFormalP
         << GraphState(*graph).m_curves.formula(0).eqData.message;
     ASSERT_FALSE(GraphState(*graph).m_curves.formula(0).y.empty());
     EXPECT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[0], 2 * std::sqrt(3.0));
+}
+
+TEST_F(SubroutinesDialogTest, AFormulaLeftWithoutItsRenamedSubroutineShowsWhatAFreshUpdateShows)
+{
+    AddSubroutines({{"g", "7"}});
+    CProgramDoc* formula = AddFormula("g()");
+    ASSERT_NE(formula, nullptr);
+    const auto drawnPoints = [this] {
+        graph->grab();
+        int points = 0;
+        const StrokeList& strokes = graph->pointLink().subject().strokes();
+        for (size_t k = 0; k < strokes.size(); ++k)
+            points += strokes[k].PointCount();
+        return points;
+    };
+    ASSERT_GT(drawnPoints(), 0);
+
+    // The formula's window stays open and unedited; the subroutine's window
+    // is the active one when its new name is applied.
+    ASSERT_NE(windows().OpenProgramWindow(0, nullptr), nullptr);
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    RunNameDialog(*frame, [](CSubroutineNameDlg& dialog) {
+        dialog.nameEdit()->setText("h");
+        dialog.nameEdit()->setModified(true);
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_NE(GraphState(*graph).m_curves.formula(0).eqData.errorFlag, 0) << "g() calls a name that is gone";
+    const int shown = drawnPoints();
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::UpdateAllGraphs));
+    EXPECT_EQ(shown, drawnPoints()) << "the graph kept drawing the curve of the subroutine's old name";
 }
 
 TEST_F(SubroutinesDialogTest, TheNameDialogStaysOpenOnAFaultyLine)

@@ -307,6 +307,15 @@ formula::EQDATA* ProgramWindows::formulaDocumentRecord(int graph, int formula)
     return document ? const_cast<formula::EQDATA*>(&document->workingRecord()) : nullptr;
 }
 
+bool ProgramWindows::formulaDocumentHoldsEdits(int graph, int formula, bool activeCounts) const
+{
+    const CProgramDoc* document = formulaDocument(graphAt(graph), formula);
+    if (!document)
+        return false;
+    return document->HoldsChanges() ||
+        (activeCounts && m_mainFrame && m_mainFrame->activeProgramDocument() == document);
+}
+
 bool ProgramWindows::subroutineDocumentChanged(int s) const
 {
     CProgramDoc* document = subroutineDocument(s);

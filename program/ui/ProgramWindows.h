@@ -148,6 +148,7 @@ public:
 
     // ProgramDocuments: the curve updates' questions.
     formula::EQDATA* formulaDocumentRecord(int graph, int formula) override;
+    bool formulaDocumentHoldsEdits(int graph, int formula, bool activeCounts) const override;
     bool subroutineDocumentChanged(int s) const override;
     void compileSubroutineDocument(int s) override;
     bool closeSubroutineDocument(int s) override;
