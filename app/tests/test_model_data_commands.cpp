@@ -11,6 +11,7 @@
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
 #include "graph/Stroke.h"
+#include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/Legend.h"
 #include "graph/ui/PointDialog.h"
@@ -189,14 +190,7 @@ TEST_F(ModelDataCommandsTest, AGraphDrawsNothingOfAFileWhileItIsRead)
             file << "\n";
         }
     };
-    const auto drawnPoints = [this] {
-        graph->grab();
-        int points = 0;
-        const StrokeList& strokes = graph->pointLink().subject().strokes();
-        for (size_t k = 0; k < strokes.size(); ++k)
-            points += strokes[k].PointCount();
-        return points;
-    };
+    const auto drawnPoints = [this] { return DrawnPoints(*graph); };
     const auto importFile = [this](modeldata::ImportChoices::Button kind) {
         RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData,
                                                   [kind](modeldata::CImportDialog& dialog) {

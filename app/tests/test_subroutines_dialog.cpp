@@ -8,7 +8,6 @@
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
-#include "graph/Stroke.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -364,14 +363,7 @@ TEST_F(SubroutinesDialogTest, AFormulaLeftWithoutItsRenamedSubroutineShowsWhatAF
     AddSubroutines({{"g", "7"}});
     CProgramDoc* formula = AddFormula("g()");
     ASSERT_NE(formula, nullptr);
-    const auto drawnPoints = [this] {
-        graph->grab();
-        int points = 0;
-        const StrokeList& strokes = graph->pointLink().subject().strokes();
-        for (size_t k = 0; k < strokes.size(); ++k)
-            points += strokes[k].PointCount();
-        return points;
-    };
+    const auto drawnPoints = [this] { return DrawnPoints(*graph); };
     ASSERT_GT(drawnPoints(), 0);
 
     // The formula's window stays open and unedited; the subroutine's window
