@@ -12,6 +12,7 @@
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
 #include "tables/ui/DataTableWindow.h"
+#include "tables/ui/GridCtrl3.h"
 #include "tools/walk/oracle/Oracle.h"
 #include "tools/walk/oracle/ProjectRoundTrip.h"
 
@@ -181,6 +182,19 @@ TEST_F(WalkOracleTest, FindsATableThatWasNotRefilled)
     EXPECT_EQ(differences[0].where,
               "row 1, column " + std::to_string(table->columns().valueColumn(tables::kFormula, 0)));
     EXPECT_NE(differences[0].shown, differences[0].fresh);
+}
+
+// A table fills its texts as it paints: one whose paint is due (a refill
+// asked for it and the event loop has not made it yet) is looked at as that
+// paint shows it.
+TEST_F(WalkOracleTest, LooksAtATableAfterThePaintThatIsDue)
+{
+    tables::CWksView* table = OpenTableOfAllData();
+    ASSERT_NE(table, nullptr);
+    GraphState(*timeGraph).m_curves.formula(0).y.at(0) += 1.0;
+    table->grid()->Refresh();
+    const std::vector<Difference> differences = LookNow(false, false);
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
 }
 
 TEST_F(WalkOracleTest, FindsAFormulaThatWasNotComputedAnew)

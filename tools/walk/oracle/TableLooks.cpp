@@ -14,6 +14,8 @@
 #include "tables/ui/GraphTableSource.h"
 #include "tables/ui/GridCtrl3.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QRegion>
 
 #include <functional>
@@ -80,6 +82,11 @@ void BuildFresh(const OracleParts& parts, tables::CWksView& table, Look& look,
 
 void LookAtTables(const OracleParts& parts, std::vector<LookPair>& pairs)
 {
+    // A table fills its texts as it paints: the paints that are due (a
+    // refill asks for one, which the event loop makes a moment later) are
+    // made first, as the user sees the table after them.
+    QEvent paintsDue(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(parts.frame.window(), &paintsDue);
     for (CGraphView* graph : GraphViewsOf(parts.frame.graphs())) {
         auto* table = dynamic_cast<tables::CWksView*>(graph->tableLink().table());
         if (!table || !table->graphAlive() || !table->settled() || !frame::ViewCanBeSeen(*table))
