@@ -64,6 +64,15 @@ double ShownWidth(double width)
     return platform::parseDouble(text, shown) == text.size() ? shown : width;
 }
 
+// A window moved far from where its width was set keeps at least the
+// smallest width the numbers hold there: a width below their spacing would
+// close it on one value, which no graph can scale with.
+void keepOpen(TimeWindow& w)
+{
+    if (!(w.maximum > w.minimum) && std::isfinite(w.minimum))
+        w.maximum = std::nextafter(w.minimum, std::numeric_limits<double>::infinity());
+}
+
 // A window that has lost time t, centred on it and pushed inside the slider
 // range; false when t lies in the window (or is no number). A time that the
 // window's last step left a trace beyond its end is still in it: the window
@@ -76,6 +85,7 @@ bool centreOnLostTime(double t, double width, TimeWindow& w)
     w.minimum = t - width / 2;
     w.maximum = t + width / 2;
     pushInside(w);
+    keepOpen(w);
     return true;
 }
 
@@ -129,6 +139,7 @@ bool FollowCurrentTime(double t, bool follow, bool sync, bool shiftWindow, doubl
         w.maximum = w.minimum + width;
     }
     settleOnEnds(w, width);
+    keepOpen(w);
     return true;
 }
 

@@ -40,6 +40,31 @@ TEST(FollowCurrentTime, WindowMovesOfTheCurrentTime)
     }
 }
 
+// A window narrower than the spacing of the numbers where the time takes it
+// (1e-300 s wide, moved to 0.8 s) stays open by the smallest width they hold
+// there: a closed window is one no graph can scale with, and one that a
+// project saved and opened again would show otherwise.
+TEST(FollowCurrentTime, AWindowTooNarrowForItsNewPlaceStaysOpen)
+{
+    struct Case {
+        const char* what;
+        bool shift;
+        double last;
+    } cases[] = {
+        {"moved by the step", false, 0},
+        {"shifted", true, 0},
+        {"centred on a lost last time first", false, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeWindow w{0, 1e-300, 0, 10};
+        double last = c.last;
+        EXPECT_TRUE(FollowCurrentTime(0.8, true, false, c.shift, last, w, nullptr));
+        EXPECT_GT(w.maximum, w.minimum);
+        EXPECT_NEAR(w.minimum, 0.8, 1e-15);
+    }
+}
+
 TEST(FollowCurrentTime, AWindowFollowingARunOfThousandsOfStepsKeepsItsRoundEnds)
 {
     // A run stores times 0 .. 20 s in small steps; the slider range grows with
