@@ -490,6 +490,35 @@ TEST_F(DataTableTest, ACurveRenamedInItsFormatDialogHeadsItsColumn)
     EXPECT_EQ(header(), "current");
 }
 
+// A curve unlinked in its format dialog takes an X dataset of its own: a
+// table of all data heads the new set's column and the curve's at once.
+TEST_F(DataTableTest, ACurveUnlinkedInItsFormatDialogHasItsOwnXColumnInATableOfAllData)
+{
+    GraphState(*graph).m_hideNewCurvesLimit = 10;
+    QApplication::clipboard()->setText("Curvidor plot data\r\nt\tv\tw\r\n0\t1\t2\r\n10\t3\t4\r\n");
+    graph->curveClipboard().PasteFromClipboard(false, false);
+    ASSERT_EQ(graph->curves().freeCurveCount(), 2);
+    ASSERT_EQ(graph->curves().xDatasetCount(), 1);
+    tables::CWksView* table = OpenTable(*graph);
+    ASSERT_NE(table, nullptr);
+    table->ShowAllData();
+    Settle();
+    ASSERT_EQ(Row(*table, 1), (Texts{"X1", "FC1", "FC2"}));
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->unlinkThisBox().click();
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(graph->formats().Format(graph->curves().StrokeOf({CurveKind::FreeCurve, 1})).has_value());
+    ASSERT_EQ(graph->curves().xDatasetCount(), 2);
+    table->grab();
+    Settle();
+    EXPECT_EQ(Row(*table, 1), (Texts{"X1", "FC1", "X2", "FC2"}));
+    EXPECT_EQ(Row(*table, 4), (Texts{"10", "3", "10", "4"}));
+}
+
 // Functions renamed in the parameter editor head their columns at once: an
 // f(t) function, and an f(x,t) function in a coordinate graph and in the
 // name of its f(x=const,t) curve.

@@ -97,16 +97,18 @@ std::optional<graph::CurveFormatOutcome> GraphCurveFormats::Run(int32_t index)
         const bool timeFunctions = s.m_isTimeGraph != 0;
         for (GraphCurveFormats* graph : m_window.allGraphs())
             graph->ModelFunctionRenamed(timeFunctions, subject->index);
-    } else if (outcome.nameChanged) {
-        // The curve's column in the data table is headed by its name, and
-        // the point dialog names the curve of the point it shows.
-        m_window.table.Refill(-1);
-        m_window.showPointAgain();
     }
     if (outcome.relinked) {
         // The curves that left their set take their X values from their
         // own now: the built-in arrays and the curves on them follow first.
         m_window.recompileFormulas();
+    }
+    if (!outcome.modelFunctionRenamed && (outcome.nameChanged || outcome.relinked)) {
+        // The curve's column in the data table is headed by its name and
+        // stands beside the X column of its set, and the point dialog names
+        // the curve of the point it shows.
+        m_window.table.Refill(-1);
+        m_window.showPointAgain();
     }
     // A formula's open editor names it and takes its X values as the graph does.
     if (outcome.nameChanged || outcome.relinked)
