@@ -1,6 +1,7 @@
 #include "app/ModelDataCommands.h"
 
 #include "app/ProjectCommands.h"
+#include "app/RenamedFunctionsInGraphs.h"
 #include "core/AppSettings.h"
 #include "core/CurveUpdates.h"
 #include "core/ModelHost.h"
@@ -182,7 +183,8 @@ void CModelDataCommands::OnImportModelData()
             updates->CompileAllPrograms();
     };
     hooks.initFormulaCurvePoints = m_initFormulaCurvePoints;
-    hooks.modelFunctionsRenamed = [graphs] {
+    hooks.modelFunctionsRenamed = [this, graphs](const RenamedFunctions& renamed) {
+        TellGraphsOfRenamedFunctions(graphs(), m_host.store(), renamed);
         for (CGraphView* graph : graphs())
             graph->refresh().UpdateAfterDataChange(true);
     };

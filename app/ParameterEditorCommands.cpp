@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/FitState.h"
+#include "app/RenamedFunctionsInGraphs.h"
 #include "blocks/EditorIdentity.h"
 #include "core/CurveUpdates.h"
 #include "core/FittingState.h"
@@ -42,18 +43,6 @@ bool IsModalDialog(QObject* object)
 {
     auto* dialog = qobject_cast<QDialog*>(object);
     return dialog && dialog->isWindow() && dialog->isModal();
-}
-
-// The model's numbers of the functions that `renamed` gives by record and
-// index within the record, in a family of `count` with the tables given.
-std::vector<int32_t> FunctionNumbers(const std::vector<std::pair<int, int>>& renamed, const int32_t* records,
-                                     const int32_t* indices, int count)
-{
-    std::vector<int32_t> numbers;
-    for (int f = 0; f < std::min<int>(count, ModelDataStore::kMaxModelFunctions); ++f)
-        if (std::find(renamed.begin(), renamed.end(), std::pair<int, int>{records[f], indices[f]}) != renamed.end())
-            numbers.push_back(f);
-    return numbers;
 }
 
 } // namespace
@@ -108,12 +97,7 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
             graph->curveSet().ClearModelCurves();
     };
     hooks.functionsRenamed = [this, &frame](const RenamedFunctions& renamed) {
-        const ModelDataStore& store = m_host.store();
-        const ModelDataStore::CurveIds& ids = store.curveIds();
-        const std::vector<int32_t> ft = FunctionNumbers(renamed.ft, ids.ftRecord, ids.ftIndex, store.ftTotal());
-        const std::vector<int32_t> fx = FunctionNumbers(renamed.fx, ids.fxRecord, ids.fxIndex, store.fxTotal());
-        for (CGraphView* graph : GraphViewsOf(frame.graphs()))
-            graph->formats().FunctionsRenamed(graph->isTimeGraph() ? ft : fx, renamed.fx);
+        TellGraphsOfRenamedFunctions(GraphViewsOf(frame.graphs()), m_host.store(), renamed);
     };
     hooks.recompilePrograms = [this] { WithCurveUpdates([](CurveUpdates& updates) { updates.CompileAllPrograms(); }); };
     hooks.updateCurvesUsingModelData = [this] {

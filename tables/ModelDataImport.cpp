@@ -41,6 +41,17 @@ std::vector<std::optional<std::string>> NamesOf(char* const* names, int32_t coun
     return kept;
 }
 
+// The indices of `kept` whose name `names` no longer holds, as (record, index).
+void AddRenamed(std::vector<std::pair<int, int>>& renamed, int record, char* const* names,
+                const std::vector<std::optional<std::string>>& kept)
+{
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const std::optional<std::string> now = names[i] ? std::optional<std::string>(names[i]) : std::nullopt;
+        if (now != kept[i])
+            renamed.emplace_back(record, static_cast<int>(i));
+    }
+}
+
 void RestoreNames(char** names, const std::vector<std::optional<std::string>>& kept)
 {
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -65,6 +76,17 @@ struct ModelDataImport::KeptNames {
             ft.push_back(NamesOf(record.ftNames, FunctionCount(record.nFt)));
             fx.push_back(NamesOf(record.fxNames, FunctionCount(record.nFx)));
         }
+    }
+    // The functions whose names in `model` differ from the kept ones.
+    RenamedFunctions RenamedIn(const MODELRECORD& model) const
+    {
+        RenamedFunctions renamed;
+        for (size_t r = 0; r < ft.size(); ++r) {
+            const LAYERRECORD& record = model.records[r];
+            AddRenamed(renamed.ft, static_cast<int>(r), record.ftNames, ft[r]);
+            AddRenamed(renamed.fx, static_cast<int>(r), record.fxNames, fx[r]);
+        }
+        return renamed;
     }
     void Restore(MODELRECORD& model) const
     {
@@ -222,7 +244,7 @@ void ModelDataImport::Finish(bool imported, bool currentModel)
         // The current model's data come back as they were, names and all.
         m_host.store().PutDataBack(*m_setAside);
         m_keptNames->Restore(m_host.model());
-        Call(m_hooks.modelFunctionsRenamed);
+        Call(m_hooks.modelFunctionsRenamed, RenamedFunctions{});
         Call(m_hooks.updateGraphs, 0, 1, 1, 1);
         return;
     }
@@ -252,11 +274,13 @@ void ModelDataImport::Finish(bool imported, bool currentModel)
         model.records[r].nFt = std::max<int16_t>(model.records[r].nFt, 0);
         model.records[r].nFx = std::max<int16_t>(model.records[r].nFx, 0);
     }
-    Call(currentModel ? m_hooks.modelFunctionsRenamed : m_hooks.modelFunctionsReplaced);
-    if (currentModel)
+    if (currentModel) {
+        Call(m_hooks.modelFunctionsRenamed, m_keptNames ? m_keptNames->RenamedIn(model) : RenamedFunctions{});
         Call(m_hooks.updateGraphs, 0, 1, 1, 1);
-    else
+    } else {
+        Call(m_hooks.modelFunctionsReplaced);
         Call(m_hooks.updateGraphs, -1, 2, 1, 0);
+    }
 }
 
 void ModelDataImport::Status(const std::string& text) const

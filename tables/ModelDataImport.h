@@ -17,6 +17,7 @@
 class AppSettings;
 class ModelHost;
 class SetAsideModelData;
+struct RenamedFunctions;
 
 namespace modeldata {
 
@@ -41,9 +42,9 @@ struct ImportHooks {
     std::function<void()> recompilePrograms;
     // Formulas that wait for model data take provisional points.
     std::function<void(int level)> initFormulaCurvePoints;
-    // The functions were renamed (every legend is built anew), or are new
-    // (every graph shows none of them).
-    std::function<void()> modelFunctionsRenamed;
+    // The functions took the files' names, `renamed` those whose name changed
+    // (every legend is built anew), or are new (every graph shows none of them).
+    std::function<void(const RenamedFunctions& renamed)> modelFunctionsRenamed;
     std::function<void()> modelFunctionsReplaced;
     std::function<void()> projectModified;
     std::function<void()> updateSimulationMenuItem;

@@ -5,6 +5,7 @@
 #include "app/ProjectCommands.h"
 #include "app/testing/StartedProgram.h"
 
+#include "core/FixedText.h"
 #include "core/ModelHost.h"
 #include "core/testing/ScopedHome.h"
 #include "core/testing/TemporaryFolder.h"
@@ -268,6 +269,40 @@ TEST_F(ModelDataCommandsTest, AnAllDataTableShowsTheDataOfAnImportIntoTheCurrent
     EXPECT_EQ(table->grid()->GetRowCount(), 3 + 2);
     EXPECT_EQ(table->grid()->GetCopyText(3, 2), "1");
     EXPECT_EQ(table->grid()->GetCopyText(4, 2), "2");
+}
+
+// An import into the current model renames the functions its files head
+// differently, and a curve at a fixed x of a renamed f(x,t) function follows
+// the new name as it does when the parameter editor renames the function.
+TEST_F(ModelDataCommandsTest, AnImportThatRenamesACoordinateFunctionRenamesItsCurvesAtFixedX)
+{
+    graph->Pipeline().AddFixedXCurve(0, 0.5, 0, "");
+    graph->Pipeline().AddFixedXCurve(1, 0.5, 1, "");
+    const std::string unchanged = std::string(FixedTextView(graph->curves().modelCurve(1).curve.name));
+    RunModalCommand<modeldata::CExportDialog>(*frame, cmd::ExportModelData, [](modeldata::CExportDialog& dialog) {
+        dialog.button(modeldata::ExportChoices::AllFt)->click();
+        dialog.button(modeldata::ExportChoices::AllFx)->click();
+        dialog.button(modeldata::ExportChoices::FxAllTimes)->click();
+        dialog.accept();
+    });
+    // Every profile file heads the first f(x,t) function "Renamed".
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() + "fx")) {
+        std::stringstream read;
+        read << std::ifstream(entry.path()).rdbuf();
+        std::string text = read.str();
+        const size_t first = text.find('\t') + 1;
+        text.replace(first, text.find_first_of("\t\r\n", first) - first, "Renamed");
+        std::ofstream(entry.path()) << text;
+    }
+
+    ScriptedMessageBoxes boxes(platform::answer::No); // no saving before the import
+    RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData, [](modeldata::CImportDialog& dialog) {
+        dialog.button(modeldata::ImportChoices::CurrentModel)->click();
+        dialog.accept();
+    });
+    ASSERT_EQ(graph->modelData().FxName(0), "Renamed");
+    EXPECT_EQ(std::string(FixedTextView(graph->curves().modelCurve(0).curve.name)), "Renamed (x = 0.5)");
+    EXPECT_EQ(std::string(FixedTextView(graph->curves().modelCurve(1).curve.name)), unchanged);
 }
 
 // A model built by an import gives way to a library: the graphs show none
