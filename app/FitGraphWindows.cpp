@@ -169,12 +169,15 @@ CGraphView* FitGraphWindows::CurrentFormula(int graph, int formula)
 
 void FitGraphWindows::OpenFormulaWindow(int graph, int formula)
 {
-    CGraphView* view = CurrentFormula(graph, formula);
-    if (!view)
+    CGraphView* view = View(graph);
+    if (!view || formula >= view->curves().formulaCount())
         return;
+    // The graph is activated before its current curve is chosen: a formula
+    // window it takes over from lets go of the current curve.
     if (auto* window = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
         m_frame.mdiArea().setActiveSubWindow(window);
     view->setFocus();
+    CurrentFormula(graph, formula);
     m_frame.ExecuteCommand(graphCmd::Formula);
 }
 

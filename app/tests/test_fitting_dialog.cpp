@@ -22,7 +22,9 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/TestLibraries.h"
 #include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramView.h"
+#include "program/ui/ProgramWindows.h"
 #include "tables/ui/GridCtrl.h"
 
 #include <QClipboard>
@@ -497,6 +499,31 @@ TEST_F(FittingDialogTest, TheFormulasManagerHidesAndShowsAFormulaWithoutOkAndCan
         EXPECT_EQ(GraphState(*graph).m_curves.shownCurves(), (std::vector<int32_t>{0, 1})) << "back before F2";
         EXPECT_GT(GraphState(*graph).m_curves.formula(0).format.line, 0);
     });
+}
+
+// "Edit..." of the formulas manager, opened from the formula's own window,
+// brings that window back (restored when minimised) and makes no formula.
+TEST_F(FittingDialogTest, EditOfTheFormulasManagerBringsBackTheFormulasOwnWindow)
+{
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "normal");
+        if (GraphState(*graph).m_curves.formulaCount() == 0)
+            ASSERT_NO_FATAL_FAILURE(AddFormula("2*T"));
+        CProgramDoc* window = program->programWindows().formulaDocument(graph, 0);
+        ASSERT_NE(window, nullptr);
+        frame->mdiArea().setActiveSubWindow(window->m_pFrame);
+        if (minimised)
+            window->m_pFrame->showMinimized();
+        ASSERT_EQ(active(), window);
+        RunModalCommand<analysis::CNLSF_NewFormula>(*frame, cmd::Formulas, [&](analysis::CNLSF_NewFormula& dialog) {
+            dialog.formulaList()->item(0)->setSelected(true);
+            dialog.button(analysis::CNLSF_NewFormula::Edit)->click();
+        });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(GraphState(*graph).m_curves.formulaCount(), 1);
+        EXPECT_EQ(active(), window);
+        EXPECT_FALSE(window->m_pFrame->isMinimized());
+    }
 }
 
 TEST_F(FittingDialogTest, FormatOfTheFormulasManagerRenamesTheSelectedFormulaInItsGraphAndTheList)

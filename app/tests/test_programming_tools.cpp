@@ -13,9 +13,11 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/AxisSheetLogic.h"
+#include "graph/testing/CurveFormatAnswer.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphCurveClipboard.h"
+#include "graph/ui/GraphCurveFormats.h"
 #include "graph/ui/GraphView.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFormat.h"
@@ -322,6 +324,39 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowAnotherFormulasNewSetOfValues)
     ASSERT_EQ(graph->curves().xDataset(0).values.size(), 21u) << "F1's set applied";
     EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MinimumEdit)->text(), "5");
     EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MaximumEdit)->text(), "1");
+}
+
+// F2 on F1's set of values, its window active with the tools, while F1 is
+// renamed from the formulas manager: the set is offered under F1's new name,
+// as the tools offer it when opened afresh.
+TEST_F(ProgrammingToolsTest, TheToolsNameASetByItsMembersNewName)
+{
+    CProgramDoc* first = NewFormula("2*T");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->click();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    CProgramDoc* second = NewFormula("3*T");
+    ASSERT_NE(second, nullptr);
+    Settle();
+    ASSERT_EQ(tools()->target(), second);
+    control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    const QComboBox* sets = control<QComboBox>(CFormulaToolsDlg::DatasetCombo);
+    ASSERT_EQ(sets->count(), 1);
+    ASSERT_EQ(sets->itemText(0).toStdString(), "X1: F1");
+
+    const auto shown = RenameInNextCurveFormatDialog("Slope");
+    graph->formats().Format(graph->curves().StrokeOf({CurveKind::Formula, 0}));
+    ASSERT_TRUE(*shown);
+    ASSERT_EQ(graph->curves().formula(0).eqData.name, "Slope");
+    Settle();
+
+    ASSERT_EQ(tools()->target(), second);
+    ASSERT_EQ(sets->count(), 1);
+    EXPECT_EQ(sets->itemText(0).toStdString(), "X1: Slope");
+    EXPECT_EQ(sets->currentIndex(), 0);
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isChecked());
 }
 
 // A formula window with its tools while a model is loaded and run: the tools

@@ -280,6 +280,16 @@ void CFormulaToolsDlg::FillDatasetCombo()
     m_dataset->setEnabled(m_combo.selected >= 0);
 }
 
+void CFormulaToolsDlg::EnableRangeFields()
+{
+    const tools::ArgumentSource source = tools::SourceOf(m_target->argumentRecord());
+    const bool userDataset = m_combo.selected >= 0 && m_combo.flags[static_cast<size_t>(m_combo.selected)] != 0;
+    const bool rangeFields =
+        source == tools::ArgumentSource::IndependentSet || (source == tools::ArgumentSource::XDataset && userDataset);
+    for (QLineEdit* field : {m_minimum, m_maximum, m_setCount})
+        field->setEnabled(rangeFields);
+}
+
 void CFormulaToolsDlg::UpdateArgumentSourceControls()
 {
     if (!m_target || !m_target->formulaCurves())
@@ -295,16 +305,20 @@ void CFormulaToolsDlg::UpdateArgumentSourceControls()
         m_axisPoints->setText(Q(platform::formatText("%d", {record.ownPointCount})));
     else
         m_axisPoints->clear();
-    const bool userDataset = m_combo.selected >= 0 && m_combo.flags[static_cast<size_t>(m_combo.selected)] != 0;
-    const bool rangeFields =
-        source == tools::ArgumentSource::IndependentSet || (source == tools::ArgumentSource::XDataset && userDataset);
-    for (QLineEdit* field : {m_minimum, m_maximum, m_setCount})
-        field->setEnabled(rangeFields);
+    EnableRangeFields();
     m_datasets->setEnabled(source == tools::ArgumentSource::XDataset);
     m_target->ResolveArgumentRange();
     UpdateArgumentRangeFields();
     for (QLineEdit* field : {m_axisPoints, m_minimum, m_maximum, m_setCount})
         field->setModified(false);
+}
+
+void CFormulaToolsDlg::FollowXDatasets()
+{
+    if (!m_target || !m_target->formulaCurves())
+        return;
+    FillDatasetCombo();
+    EnableRangeFields();
 }
 
 void CFormulaToolsDlg::UpdateArgumentRangeFields()

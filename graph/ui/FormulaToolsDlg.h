@@ -78,6 +78,9 @@ public:
     void UpdateButtons();
     // The argument group from the formula record, with the range resolved.
     void UpdateArgumentSourceControls();
+    // The X datasets offered follow the graph's sets, their members and
+    // their names; the choice and the fields stay as they are.
+    void FollowXDatasets();
     // The N and range fields from the served window.
     void UpdateArgumentRangeFields();
     // The N and range fields follow what the range is resolved from (the
@@ -109,6 +112,8 @@ private:
     void BuildArgumentGroup();
     void SetCompact(bool compact);
     void FillDatasetCombo();
+    // The range fields are open for an independent set and for a set of formulas.
+    void EnableRangeFields();
     void ArgumentsChanged();
     bool active() const;
     // Runs `action` of a click once the field the click left has been read,

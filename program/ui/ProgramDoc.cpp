@@ -430,8 +430,14 @@ void CProgramDoc::TakeStoredRecord()
         LoadArgumentFields();
     }
     UpdateTitle();
-    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this); tools && sourceChanged)
+    CFormulaToolsDlg* tools = m_windows.toolsServing(this);
+    if (!tools)
+        return;
+    // Another formula's change may rename, fill or empty the sets offered.
+    if (sourceChanged)
         tools->UpdateArgumentSourceControls();
+    else
+        tools->FollowXDatasets();
 }
 
 void CProgramDoc::UpdateTitle()
