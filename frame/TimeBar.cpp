@@ -19,23 +19,28 @@ double SliderValueTime(double value, double lastValue, const GraphTimeState& sta
     return state.currentTime + (value - lastValue) * timePerUnit;
 }
 
-bool SetCurrentTime(GraphTimeState& state, double time)
+bool SetCurrentTime(GraphTimeState& state, double time, TimeWindow* groupWindow)
 {
     const TimeWindow& w = state.window;
     if (std::isnan(time))
         return false;
     const double clamped = std::clamp(time, w.sliderMinimum, std::max(w.sliderMinimum, w.sliderMaximum));
     double last = state.currentTime;
-    const bool follows = state.timeGraph || state.timeSynced;
+    // A coordinate graph's own window holds coordinates: in the t-sync group
+    // its time moves the window of the group's time graphs.
+    TimeWindow* shown = state.timeGraph ? &state.window : state.timeSynced ? groupWindow : nullptr;
+    state.currentTime = clamped;
+    if (!shown)
+        return false;
+    if (shown != &state.window) {
+        shown->sliderMinimum = w.sliderMinimum;
+        shown->sliderMaximum = w.sliderMaximum;
+    }
     // A window that has lost the current time comes back to it also when
     // the time does not change, as when a time typed beyond the slider
     // range is clamped to the end where it already stood.
-    const bool centred = follows && CentreWindowOnLostTime(last, state.window);
-    const bool moved =
-        FollowCurrentTime(clamped, follows, state.timeSynced, state.shiftWindow, last, state.window, nullptr) ||
-        centred;
-    state.currentTime = clamped;
-    return moved;
+    const bool centred = CentreWindowOnLostTime(last, *shown);
+    return FollowCurrentTime(clamped, true, state.timeSynced, state.shiftWindow, last, *shown, nullptr) || centred;
 }
 
 GraphTimeState SyncedTimeState(GraphTimeState member, double currentTime, const double (&sliderLimits)[2],

@@ -27,12 +27,14 @@ struct GraphTimeState {
 // other values move the current time by their distance from the last value.
 double SliderValueTime(double value, double lastValue, const GraphTimeState& state);
 
-// Moves the current time to `time`, clamped into the slider range. A time
-// graph or a time-synchronised graph keeps the current time in its window: a
-// window that had lost it is centred on it first, then the window moves by
-// the step (with shift window, by whole widths once the time leaves it).
-// Returns true when the window moved.
-bool SetCurrentTime(GraphTimeState& state, double time);
+// Moves the current time to `time`, clamped into the slider range, and the
+// window that shows it: a time graph's own X window, or for a coordinate
+// graph of the t-sync group `groupWindow`, the X window the group's time
+// graphs show (its slider range is the graph's). A window that had lost the
+// time is centred on it first, then the window moves by the step (with shift
+// window, by whole widths once the time leaves it). Returns true when that
+// window moved.
+bool SetCurrentTime(GraphTimeState& state, double time, TimeWindow* groupWindow = nullptr);
 
 // What a time-synchronised graph takes of the time state the active graph
 // published: its current time and slider range, and a time graph also the

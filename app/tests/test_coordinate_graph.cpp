@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -303,4 +304,33 @@ TEST_F(CoordinateGraphTest, FormulasReadTimeFunctionsAndTheTimeNumberAtTheCurren
         EXPECT_EQ(GraphState(*graph).m_curves.formula(scaled).y, std::vector<double>(5, expected)) << c.how;
         EXPECT_EQ(GraphState(*graph).m_curves.formula(number).y, std::vector<double>(5, c.index + 1)) << c.how;
     }
+}
+
+// The current time moved in a coordinate graph of the t-sync group moves the
+// window of the group's time graphs as the time bar moves a time graph's
+// own: the time graph keeps showing its current-time marker.
+TEST_F(CoordinateGraphTest, ATimeMovedInACoordinateGraphMovesTheWindowOfTheSynchronisedTimeGraphs)
+{
+    auto* timeGraph = dynamic_cast<CGraphView*>(frame->GraphView(0));
+    ASSERT_NE(timeGraph, nullptr);
+    ASSERT_NE(GraphState(*timeGraph).m_tSync, 0);
+    ASSERT_NE(GraphState(*graph).m_tSync, 0);
+    frame::CScaleBar& bar = frame->scaleBar();
+    const double* times = app->host().model().services.times.data;
+    const double last = times[app->host().model().services.nTimes - 1];
+    Activate(timeGraph);
+    bar.SetCurrentTime(0, true, 0.1 * last);
+    QLineEdit& tMax = bar.maximumEdit();
+    tMax.setText(QString::number(0.2 * last));
+    tMax.setModified(true);
+    emit tMax.editingFinished();
+    ASSERT_DOUBLE_EQ(GraphState(*timeGraph).m_xMax, 0.2 * last);
+
+    Activate(graph);
+    bar.SetCurrentTime(0, true, 0.6 * last);
+    ASSERT_DOUBLE_EQ(GraphState(*timeGraph).m_currentTime, 0.6 * last);
+    // Without "[<-->]" the window moves by the time's step.
+    EXPECT_DOUBLE_EQ(GraphState(*timeGraph).m_xMin, 0.5 * last);
+    EXPECT_DOUBLE_EQ(GraphState(*timeGraph).m_xMax, 0.7 * last);
+    EXPECT_EQ(XLimits(), (AxisLimits{0, 1})) << "the coordinate graph's own X window stays";
 }

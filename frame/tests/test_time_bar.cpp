@@ -57,6 +57,26 @@ TEST(TimeBar, ACoordinateGraphMovesOnlyItsTime)
     EXPECT_EQ(g.window.maximum, 10);
 }
 
+// In the t-sync group a coordinate graph's time moves the window of the
+// group's time graphs; the coordinate graph's own window holds coordinates.
+TEST(TimeBar, ASynchronisedCoordinateGraphMovesTheWindowOfTheGroupsTimeGraphs)
+{
+    GraphTimeState g = timeGraph(2, 0, 10, true);
+    g.timeGraph = false;
+    g.timeSynced = true;
+    frame::TimeWindow group{0, 4, 0, 0};
+    EXPECT_TRUE(frame::SetCurrentTime(g, 9, &group));
+    EXPECT_EQ(g.currentTime, 9);
+    EXPECT_EQ(group.minimum, 8) << "by whole widths, the graph's shift option";
+    EXPECT_EQ(group.maximum, 12);
+    EXPECT_EQ(g.window.minimum, 0);
+    EXPECT_EQ(g.window.maximum, 10);
+    // Before a time graph showed a window there is none to move.
+    EXPECT_FALSE(frame::SetCurrentTime(g, 60));
+    EXPECT_EQ(g.currentTime, 60);
+    EXPECT_EQ(g.window.maximum, 10);
+}
+
 TEST(TimeBar, SliderValuesAndTimes)
 {
     const GraphTimeState g = timeGraph(50, 0, 10, false);

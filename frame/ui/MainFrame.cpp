@@ -246,6 +246,21 @@ void CMainFrame::CreateTimeBarArea()
     CScaleBar::Hooks bar;
     bar.activeGraph = [this] { return TimeBarGraphOf(m_graphs.activeGraph()); };
     bar.syncGraphsTime = [this] { SyncGraphsTime(false, -1); };
+    bar.groupTimeWindow = [this]() -> std::optional<TimeWindow> {
+        const double(&limits)[2] = m_graphs.sliderState().timeLimits;
+        if (!(limits[1] > limits[0]))
+            return std::nullopt;
+        TimeWindow window;
+        window.minimum = limits[0];
+        window.maximum = limits[1];
+        return window;
+    };
+    bar.setGroupTimeWindow = [this](const TimeWindow& window) {
+        SliderState state = m_graphs.sliderState();
+        state.timeLimits[0] = window.minimum;
+        state.timeLimits[1] = window.maximum;
+        m_graphs.SetSliderState(state);
+    };
     bar.setTimeSync = [this](bool synced) { SetActiveTimeSync(synced); };
     bar.setXSync = [this](bool synced) { SetActiveXSync(synced); };
     bar.setTimeSyncAll = [this](bool synced) { SetTimeSyncAll(synced); };

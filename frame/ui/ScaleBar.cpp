@@ -330,8 +330,14 @@ void CScaleBar::SetCurrentTime(double value, bool typed, double typedTime)
         return;
     GraphTimeState s = graph->timeState();
     const double time = typed ? typedTime : SliderValueTime(value, m_lastSliderPos, s);
-    const bool moved = frame::SetCurrentTime(s, time);
-    graph->ApplyTimeState(s, moved);
+    std::optional<TimeWindow> group;
+    if (!s.timeGraph && s.timeSynced && m_hooks.groupTimeWindow)
+        group = m_hooks.groupTimeWindow();
+    const bool moved = frame::SetCurrentTime(s, time, group ? &*group : nullptr);
+    graph->ApplyTimeState(s, moved && s.timeGraph);
+    // The group's time graphs take the window with the time.
+    if (group && moved && m_hooks.setGroupTimeWindow)
+        m_hooks.setGroupTimeWindow(*group);
     if (s.timeSynced && m_hooks.syncGraphsTime)
         m_hooks.syncGraphsTime();
     SyncTimeSlider();

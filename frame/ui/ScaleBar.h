@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -30,6 +31,11 @@ public:
         std::function<TimeBarGraph*()> activeGraph;
         // The active graph's time state goes to the other t-sync members.
         std::function<void()> syncGraphsTime;
+        // The X window the time graphs of the t-sync group show (none before
+        // a time graph showed one), and a new one for them: a coordinate
+        // graph of the group moves it with its current time.
+        std::function<std::optional<TimeWindow>()> groupTimeWindow;
+        std::function<void(const TimeWindow& window)> setGroupTimeWindow;
         // The active graph joins or leaves the t-sync members.
         std::function<void(bool synced)> setTimeSync;
         // The same for the x-sync members.
