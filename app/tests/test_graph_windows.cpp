@@ -897,3 +897,29 @@ TEST_F(GraphWindowsTest, ANewGraphsSliderSpansTheModelsTimes)
     EXPECT_EQ(bar.timeSlider().value(), 65535);
     EXPECT_EQ(bar.firstEdit().text().toStdString(), frame::TimeText(high, s.m_timeMultiplier));
 }
+
+// A curve deleted from one graph leaves the per-graph arrays of every other
+// graph's formulas as a fresh compile would see them: the counts drop and a
+// later free curve takes the deleted one's place.
+TEST_F(GraphWindowsTest, FormulasOfOtherGraphsFollowACurveDeletedFromAGraph)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+    CGraphView& first = *graph(0);
+    CGraphView& second = *graph(1);
+    addFormula(first, "y = NF[2] + 10*NFC[2]");
+    addFormula(first, "y = FC[2,1,3]");
+    addMeasuredCurve(second);
+    addMeasuredCurve(second);
+    GraphState(second).m_curves.freeCurve(1).values = {1, 2, 9};
+    addFormula(second, "y = 1");
+    second.formulas().RecompileFormulas();
+    ASSERT_EQ(GraphState(first).m_curves.formula(0).y, std::vector<double>(3, 21.0));
+    ASSERT_EQ(GraphState(first).m_curves.formula(1).y, std::vector<double>(3, 7.0));
+
+    second.curveSet().DeleteCurve(second.curves().StrokeOf({CurveKind::FreeCurve, 0}));
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).y, std::vector<double>(3, 11.0));
+    EXPECT_EQ(GraphState(first).m_curves.formula(1).y, std::vector<double>(3, 9.0));
+
+    second.curveSet().DeleteCurve(second.curves().StrokeOf({CurveKind::Formula, 0}));
+    EXPECT_EQ(GraphState(first).m_curves.formula(0).y, std::vector<double>(3, 10.0));
+}

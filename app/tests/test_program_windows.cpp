@@ -620,6 +620,34 @@ TEST_F(ProgramWindowsTest, TheFormulasCurveFormatCommandKeepsItsNameAndPointCoun
     EXPECT_EQ(formula.y.size(), 51u);
 }
 
+// The graph's own "Curve format and name..." on a formula whose window is
+// open: the window takes the new point count as a window opened afresh
+// would, so that applying its code later keeps the count instead of writing
+// its old one back.
+TEST_F(ProgramWindowsTest, APointCountSetInTheGraphsCurveFormatDialogReachesTheFormulasOpenWindow)
+{
+    CProgramDoc* document = AppliedFormula("1");
+    ASSERT_NE(document, nullptr);
+    const FormulaCurve& formula = GraphState(*graph).m_curves.formula(0);
+    ASSERT_EQ(formula.eqData.ownPointCount, 101);
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->pointsEdit().selectAll();
+        QTest::keyClicks(&dialog->pointsEdit(), "5");
+        QTest::keyClick(&dialog->pointsEdit(), Qt::Key_Tab);
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(graph->formats().Format(graph->curves().StrokeOf({CurveKind::Formula, 0})).has_value());
+    ASSERT_EQ(formula.eqData.ownPointCount, 5);
+    EXPECT_EQ(document->workingRecord().ownPointCount, 5);
+
+    type(*document, "+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(formula.eqData.ownPointCount, 5);
+    EXPECT_EQ(formula.y.size(), 5u);
+}
+
 // A formula whose independent set has no values yet opens as changed: its
 // set is still to be chosen in the tools window.
 TEST_F(ProgramWindowsTest, AFormulaWithoutArgumentValuesOpensAsChanged)

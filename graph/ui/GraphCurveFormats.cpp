@@ -110,8 +110,9 @@ std::optional<graph::CurveFormatOutcome> GraphCurveFormats::Run(int32_t index)
         m_window.table.Refill(-1);
         m_window.showPointAgain();
     }
-    // A formula's open editor names it and takes its X values as the graph does.
-    if (outcome.nameChanged || outcome.relinked)
+    // A formula's open editor names it and takes its X values as the graph
+    // does: its set, and the number of points of its own grid.
+    if (outcome.nameChanged || outcome.relinked || (subject->kind == CurveKind::Formula && outcome.pointsChanged))
         m_window.formulaRecordsChanged();
     s.m_rebuildStrokes = 1;
     m_window.view.update();
