@@ -203,6 +203,18 @@ void CurvePipeline::BuildFormulaXGrid(int formula)
     EvenlySpacedGrid(p, m_state.m_xMin, m_state.m_xMax, x);
 }
 
+bool CurvePipeline::OwnGridMoved(size_t formula) const
+{
+    const FormulaCurve& curve = m_state.m_curves.formula(formula);
+    const int32_t p = curve.eqData.ownPointCount;
+    if (p <= 0)
+        return false;
+    if (curve.x.size() != static_cast<size_t>(p))
+        return true;
+    // A grid of one point lies at the lower limit only.
+    return LimitsMoved({curve.x.front(), p > 1 ? curve.x.back() : m_state.m_xMax}, {m_state.m_xMin, m_state.m_xMax});
+}
+
 AbscissaView CurvePipeline::FormulaAbscissas(int formula) const
 {
     if (formula < 0 || formula >= m_state.m_curves.formulaCount())
@@ -322,8 +334,10 @@ void CurvePipeline::EvaluateFormula(int formula, bool newState)
     formula::EQDATA& eq = m_state.m_curves.formula(j).eqData;
     formula::OPDATA& code = m_state.m_curves.formula(j).code;
     // A formula marked as evaluated in this pass, or interrupted by the user
-    // the last time, is skipped once.
-    if (code.abortState == 1 || code.abortState == 2) {
+    // the last time, is skipped once. One whose X limits moved since it was
+    // evaluated in the pass (the graph's refresh after it rescaled X) is
+    // evaluated over the new ones.
+    if ((code.abortState == 1 && !OwnGridMoved(j)) || code.abortState == 2) {
         code.abortState = 0;
         return;
     }

@@ -179,6 +179,9 @@ private:
     int32_t StoredTimeRead(size_t formula) const;
     // A coordinate graph's formula notes the current time it is computed at.
     void NoteTimeOfEvaluation(size_t formula);
+    // The formula's own grid lies over other X limits than the graph's now
+    // (beyond their 14th digit, as a move the graph follows).
+    bool OwnGridMoved(size_t formula) const;
     // The number of points the formula is computed at over abscissas `x`.
     int32_t PointCount(size_t formula, const AbscissaView& x) const;
     FormulaRun RunOf(size_t formula) const;

@@ -11,6 +11,7 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
@@ -155,4 +156,33 @@ TEST_F(OwnGridFormulasTest, AGraphMovedWhileItsFormulaRunsComputesItOverTheNewWi
     ExpectOnTheXLimits(view);
     EXPECT_EQ(view.curves().formula(0).x.back(), 20);
     EXPECT_EQ(view.curves().formula(0).eqData.updateWord, 0);
+}
+
+// A pass that computes the formulas waiting for an update ("Update formula
+// curves", or the one that follows a new graph window) refreshes each graph
+// afterwards, and a graph whose X axis fits its data after a change of the
+// curves rescales there: the formula that pass computed is computed again
+// over the new range, in the graph and in its copy.
+TEST_F(OwnGridFormulasTest, AFormulaComputedByAnUpdatePassFollowsTheRescaleAfterIt)
+{
+    CGraphView& view = graph(0);
+    ASSERT_NO_FATAL_FAILURE(AddFormulaOnOwnGrid(view));
+    GraphViewState& s = GraphState(view);
+    s.m_curves.AddXDataset({{0, 20, 40}, {}, -1, -1, "X1", -1});
+    s.m_curves.AppendFreeCurve({"measured", {1, 2, 3}, 0, s.m_defaultFormulaFormat, {}, {}, -1, 0}, true);
+    s.CountStrokes();
+    s.m_xAxis.rescaleOnCurveChange = 1;
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view.parentWidget()));
+    for (const int command : {cmd::UpdateFormulaCurves, cmd::DuplicateGraph}) {
+        SCOPED_TRACE(command == cmd::UpdateFormulaCurves ? "Update formula curves" : "Duplicate graph window");
+        view.axes().SetTimeWindow(0, 10);
+        s.m_curves.formula(0).eqData.updateWord = 1; // as "Compile" leaves it
+        ASSERT_TRUE(frame->ExecuteCommand(command));
+        ASSERT_GE(s.m_xMax, 40);
+        ExpectOnTheXLimits(view);
+    }
+    CGraphView& copy = *dynamic_cast<CGraphView*>(frame->graphs().views().back());
+    ASSERT_NE(&copy, &view);
+    ASSERT_GE(GraphState(copy).m_xMax, 40);
+    ExpectOnTheXLimits(copy);
 }

@@ -273,6 +273,31 @@ TEST(FormulaEvaluation, InterruptedOrMarkedFormulasAreSkippedOnceAndFailedOnesNe
     EXPECT_TRUE(s.m_curves.formula(0).y.empty());
 }
 
+// A formula marked as computed in the present pass is skipped once when it is
+// asked for again, unless its own grid no longer lies over the X limits: a
+// refresh within the pass moved them, and it is computed over the new ones.
+TEST(FormulaEvaluation, AFormulaComputedInThePassIsComputedAgainOverXLimitsMovedSince)
+{
+    FakeModelData data = profiles();
+    FakeRunner runner;
+    GraphViewState s = unitTimeGraph();
+    addFormula(s, 3, 0);
+    CurvePipeline pipeline(s, data, &runner, nullptr);
+    pipeline.EvaluateFormula(0);
+    FormulaCurve& formula = s.m_curves.formula(0);
+    formula.code.abortState = 1;
+    pipeline.EvaluateFormula(0);
+    EXPECT_EQ(runner.sequences, 1);
+    EXPECT_EQ(formula.code.abortState, 0);
+
+    formula.code.abortState = 1;
+    s.m_xMax = 2;
+    pipeline.EvaluateFormula(0);
+    EXPECT_EQ(runner.sequences, 2);
+    EXPECT_EQ(formula.x, (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(formula.y, (std::vector<double>{0, 10, 20}));
+}
+
 // A formula whose code does not compile has no points, but its own grid is
 // part of its record: it lies over the X limits as for any formula, whether
 // the error came after a computation or the formula never compiled (a
