@@ -151,10 +151,21 @@ constexpr std::uint8_t StepCase(StraightStep::Kind kind, StraightStep::Source fi
 // written number.
 std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::function<bool(int slot)>& isConstant);
 
-// Runs `steps` (closed by End) once and returns the value of the last one;
-// `start` stands for the value before the first and `x` is X as bound.
-// `args` is the code's argPtrs.
-using StraightRun = double (*)(StraightStep* steps, double* const* args, double start, double x);
+struct EvalRequest;
+class Evaluator;
+enum class EvalStatus;
+
+// Runs `steps` (closed by End) once for `request` on `evaluator`: binds its
+// X, and its T where it gives T by value (no time index), into `values`, the
+// code's value table; T then stands for the value before the first step.
+// Writes the value of the last step to request.result and returns Done, or,
+// when the request's stop flag is set at the end of the run, ends as
+// StraightRunCutOff. `args` is the code's argPtrs.
+using StraightRun = EvalStatus (*)(Evaluator& evaluator, EvalRequest& request, StraightStep* steps, double* const* args,
+                                   double* values);
+
+// The end of a run that a stop cut off (Evaluator.cpp).
+EvalStatus StraightRunCutOff(Evaluator& evaluator, EvalRequest& request);
 
 // The run for this processor: with the power shortcut inline where it has
 // fused multiply-add (HasPowerShortcut), as the steps of the powers 2 and 3
