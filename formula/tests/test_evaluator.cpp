@@ -283,6 +283,14 @@ TEST(Evaluator, StraightCodeMatchesTheWalkForEveryOperandSource)
         "V@1.25",
         "V@(V+1)",
         "V@V",
+        // A function or a power of 2 or 3 of V, of the last value and of an
+        // address, then an operator with an address on either side.
+        "sin(V)@1.25",
+        "1.25@sin(V+1)",
+        "V^2@1.25",
+        "1.25@(V+1)^2",
+        "y=V+1\nz=X*2\ny^3@z",
+        "y=V+1\nz=X*2\nz@sin(y)",
     };
     // Functions and the powers of 2 and 3 of V, of the last value and of an
     // address; assignments of V, of the last value and of an address.
