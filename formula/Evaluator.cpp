@@ -178,25 +178,36 @@ bool stopSet(const EvalRequest& request)
 
 } // namespace
 
-// Evaluate for code that runs straight: the binding that such code takes and
-// its resolved steps (StraightCode.h), without an activation and the segment
-// walk. A stop seen before the run goes the whole way; one that comes while
-// it runs cuts it off at its end, as the walk would. Out of line, so that
-// Evaluate reaches it with a jump and little stays in registers across the
-// run: the stop flag is found again through the request.
+// Straight code whose run binds all it reads (StraightRun): X and a time
+// given by value, with no model data to bind, no stop to see before the run
+// and no position of a cut-off run to note or clear (the run leaves the
+// position as it is).
+[[gnu::always_inline]] inline bool Evaluator::bindsXAndTimeOnly(OPDATA& code, const EvalRequest& request)
+{
+    return request.timeIndex < 0 && (code.nFcUsed | code.nFtUsed | code.nFxUsed) == 0 &&
+        runState(code.curPos).load(std::memory_order_relaxed) == -1 && !stopSet(request);
+}
+
+// Evaluate for straight code that binds more than the run does: the binding
+// of a coordinate graph, then the run, which binds X and T again as they
+// now are. A stop seen before the run goes the whole way; one that comes
+// while it runs cuts it off at its end, as the walk would.
 [[gnu::noinline]] EvalStatus Evaluator::evaluateStraight(EvalRequest& request, OPDATA& code)
 {
     if (stopSet(request)) [[unlikely]]
         return evaluateActivation(request, code);
     noteEarlierCutOff(code);
-    const double x = request.x;
-    const double start = bindCoordinateGraph(code, code.values, request);
-    const double result = m_straightRun(code.straightSteps.data(), code.argPtrs.data(), start, x);
-    if (stopSet(request)) [[unlikely]]
-        return cutOffStraight(request, code);
-    endRun(code);
-    request.result = result;
-    return EvalStatus::Done;
+    bindCoordinateGraph(code, code.values, request);
+    const EvalStatus status =
+        m_straightRun(*this, request, code.straightSteps.data(), code.argPtrs.data(), code.values);
+    if (status == EvalStatus::Done)
+        endRun(code);
+    return status;
+}
+
+EvalStatus StraightRunCutOff(Evaluator& evaluator, EvalRequest& request)
+{
+    return evaluator.cutOffStraight(request, *request.code);
 }
 
 // A straight run that a stop cut off, at the segment's end, as a new job.
@@ -216,9 +227,13 @@ EvalStatus Evaluator::cutOffStraight(EvalRequest& request, OPDATA& code)
 EvalStatus Evaluator::Evaluate(EvalRequest& request)
 {
     OPDATA* code = request.code;
-    // Straight code is whole by construction.
-    if (code && runsStraight(*code, request)) [[likely]]
-        return evaluateStraight(request, *code);
+    // Straight code is whole by construction. Most of it needs nothing but
+    // its run, without an activation and the segment walk.
+    if (code && runsStraight(*code, request)) [[likely]] {
+        if (!bindsXAndTimeOnly(*code, request)) [[unlikely]]
+            return evaluateStraight(request, *code);
+        return m_straightRun(*this, request, code->straightSteps.data(), code->argPtrs.data(), code->values);
+    }
     if (!code || !code->values || static_cast<int>(code->instructions.size()) != code->nInstr) {
         request.result = kNotANumber;
         return EvalStatus::Error;
@@ -447,8 +462,7 @@ EvalStatus Evaluator::bindTimeGraph(Activation& activation)
             values[SysT] = t;
             time = TimeBinding::ByIndex;
         }
-    } else if (request.graph && differs(request.t, values[SysT])) {
-        values[SysT] = request.t;
+    } else if (BindTimeByValue(request, values)) {
         time = TimeBinding::ByValue;
     }
     if ((code.nFcUsed | code.nFtUsed | code.nFxUsed) != 0) [[unlikely]]

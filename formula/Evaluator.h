@@ -41,6 +41,7 @@
 #include "formula/EvalFrame.h"
 #include "formula/FormulaContext.h"
 #include "formula/OpData.h"
+#include "formula/Opcodes.h"
 #include "formula/StraightCode.h"
 
 #include <array>
@@ -73,6 +74,17 @@ struct EvalRequest {
     const std::atomic<bool>* stop = nullptr; // set by the waiting side to end the job
     double result = 0.0;
 };
+
+// Binds the time a request in a graph gives by value (it has no time index)
+// into T of `values`: true when T changed. A NaN on either side counts as a
+// change.
+inline bool BindTimeByValue(const EvalRequest& request, double* values)
+{
+    if (!request.graph || request.t == values[SysT])
+        return false;
+    values[SysT] = request.t;
+    return true;
+}
 
 class Evaluator;
 
@@ -152,6 +164,7 @@ public:
     }
 
 private:
+    friend EvalStatus StraightRunCutOff(Evaluator& evaluator, EvalRequest& request);
     struct PrivateTable;
     struct CurveState {
         EvalRequest* request = nullptr;
@@ -163,6 +176,7 @@ private:
     };
 
     bool runsStraight(const OPDATA& code, const EvalRequest& request) const;
+    static bool bindsXAndTimeOnly(OPDATA& code, const EvalRequest& request);
     EvalStatus evaluateStraight(EvalRequest& request, OPDATA& code);
     EvalStatus cutOffStraight(EvalRequest& request, OPDATA& code);
     EvalStatus evaluateActivation(EvalRequest& request, OPDATA& code);

@@ -67,6 +67,51 @@ private:
     std::vector<const double*> m_slots;
 };
 
+// The tail that takes on `next`, an operator that reads the value the step
+// before left and an address, or None.
+StraightStep::Tail tailOf(const StraightStep& next)
+{
+    using enum StraightStep::Tail;
+    using Source = StraightStep::Source;
+    const bool valueFirst = next.firstSource == Source::Last && next.secondSource == Source::Address;
+    const bool addressFirst = next.firstSource == Source::Address && next.secondSource == Source::Last;
+    if (!valueFirst && !addressFirst)
+        return None;
+    switch (next.kind) {
+    case StraightStep::Kind::Add: return valueFirst ? AddAddress : AddToAddress;
+    case StraightStep::Kind::Subtract: return valueFirst ? SubtractAddress : SubtractFromAddress;
+    case StraightStep::Kind::Multiply: return valueFirst ? MultiplyByAddress : MultiplyAddressBy;
+    case StraightStep::Kind::Divide: return valueFirst ? DivideByAddress : DivideAddressBy;
+    default: return None;
+    }
+}
+
+bool takesTail(StraightStep::Kind kind)
+{
+    return kind == StraightStep::Kind::Function || kind == StraightStep::Kind::Square ||
+        kind == StraightStep::Kind::Cube;
+}
+
+// Lets each function or power of 2 or 3 take on the operator after it where
+// it can (StraightStep::Tail).
+void joinTails(std::vector<StraightStep>& steps)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i, ++kept) {
+        StraightStep& step = steps[kept] = steps[i];
+        if (i + 1 == steps.size() || !takesTail(step.kind))
+            continue;
+        const StraightStep& next = steps[i + 1];
+        step.tail = tailOf(next);
+        if (step.tail == StraightStep::Tail::None)
+            continue;
+        step.tailOperand = next.firstSource == StraightStep::Source::Address ? next.first : next.second;
+        step.tailResult = next.result;
+        ++i;
+    }
+    steps.resize(kept);
+}
+
 } // namespace
 
 std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::function<bool(int slot)>& isConstant)
@@ -133,9 +178,11 @@ std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::fun
             dependence.Write(step.target, dependsOnX);
         last = step.kind == StraightStep::Kind::Assign ? step.target : step.result;
         xAssigned = xAssigned || step.result == x || step.target == x;
-        step.runCase = StepCase(step.kind, step.firstSource, step.secondSource);
         steps.push_back(step);
     }
+    joinTails(steps);
+    for (StraightStep& step : steps)
+        step.runCase = StepCase(step.kind, step.firstSource, step.secondSource, step.tail);
     StraightStep end;
     end.kind = StraightStep::Kind::End;
     end.runCase = StepCase(end.kind, end.firstSource, end.secondSource);

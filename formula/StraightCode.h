@@ -16,8 +16,9 @@
 // or 3 runs the shortcut inline (PowerShortcut.h), where the processor has
 // it: the run is built once for fused multiply-add and once without
 // (StraightRun.cpp).
-// Every step computes what the dispatch loop computes for its instruction,
-// bit for bit, and writes the same slots.
+// Every step computes what the dispatch loop computes for its instruction
+// (for a function or power with the operator after it, its two), bit for
+// bit, and writes the same slots.
 //
 // The addresses are those of the code's argument list (its value table, the
 // project's global parameters and system values, the owner's local
@@ -65,11 +66,30 @@ struct StraightStep {
     // left, or X (not assigned before). An operand the kind does not read
     // counts as Address.
     enum class Source : std::uint8_t { Address, Last, X };
+    // An operator that a function or a power of 2 or 3 (not kept) takes on
+    // from the next instruction, which reads the value the function left
+    // and an address (tailOperand) on the side the name says: AddAddress is
+    // value + *tailOperand, AddToAddress *tailOperand + value. The step
+    // writes both results, that of the function and that of the operator
+    // (tailResult), and a run jumps once instead of twice, as most
+    // functions in formulas are scaled or shifted (2*sin(X), exp(-X)/a).
+    enum class Tail : std::uint8_t {
+        None,
+        AddAddress,
+        AddToAddress,
+        SubtractAddress,
+        SubtractFromAddress,
+        MultiplyByAddress,
+        MultiplyAddressBy,
+        DivideByAddress,
+        DivideAddressBy
+    };
     Kind kind = Kind::Add;
     Source firstSource = Source::Address;
     Source secondSource = Source::Address;
-    // The kind and the sources in one number (StepCase): the case of the
-    // run that computes this step with its sources known, so that a run
+    Tail tail = Tail::None;
+    // The kind, the sources and the tail in one number (StepCase): the case
+    // of the run that computes this step with all that known, so that a run
     // tests nothing per operand.
     std::uint8_t runCase = 0;
     // The address of that case in the run that ran these steps last, which
@@ -84,6 +104,8 @@ struct StraightStep {
     UnaryFunction function = nullptr; // Function: of the first operand
     MathRoutine routine = nullptr;    // Routine: of the instruction's arguments
     std::int32_t argStart = 0;        // Routine: the first argument in the code's argPtrs
+    const double* tailOperand = nullptr;
+    double* tailResult = nullptr; // the result slot of the operator's instruction
     // The last run of a kept step: its operands' bits and its value.
     bool kept = false;
     std::uint64_t keptFirst = 0;
@@ -92,20 +114,31 @@ struct StraightStep {
 };
 
 // Every case of a run but End: a kind with the sources of the operands it
-// reads (an operand the kind does not read counts as Address). The run and
-// StepCase take their cases from this one list; End comes after them.
-#define CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind)                                                                     \
-    CASE(kind, Address, Address)                                                                                       \
-    CASE(kind, Last, Address)                                                                                          \
-    CASE(kind, X, Address)
+// reads (an operand the kind does not read counts as Address) and its tail.
+// The run and StepCase take their cases from this one list; End comes after
+// them.
+#define CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind, tail)                                                               \
+    CASE(kind, Address, Address, tail)                                                                                 \
+    CASE(kind, Last, Address, tail)                                                                                    \
+    CASE(kind, X, Address, tail)
 #define CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, kind)                                                                     \
-    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind)                                                                         \
-    CASE(kind, Address, Last)                                                                                          \
-    CASE(kind, Last, Last)                                                                                             \
-    CASE(kind, X, Last)                                                                                                \
-    CASE(kind, Address, X)                                                                                             \
-    CASE(kind, Last, X)                                                                                                \
-    CASE(kind, X, X)
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind, None)                                                                   \
+    CASE(kind, Address, Last, None)                                                                                    \
+    CASE(kind, Last, Last, None)                                                                                       \
+    CASE(kind, X, Last, None)                                                                                          \
+    CASE(kind, Address, X, None)                                                                                       \
+    CASE(kind, Last, X, None)                                                                                          \
+    CASE(kind, X, X, None)
+#define CURVIDOR_STRAIGHT_CASES_WITH_TAILS(CASE, kind)                                                                 \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind, None)                                                                   \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind, AddAddress)                                                             \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind, AddToAddress)                                                           \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind, SubtractAddress)                                                        \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind, SubtractFromAddress)                                                    \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind, MultiplyByAddress)                                                      \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind, MultiplyAddressBy)                                                      \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind, DivideByAddress)                                                        \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, kind, DivideAddressBy)
 // Assign reads its second operand alone.
 #define CURVIDOR_STRAIGHT_CASES(CASE)                                                                                  \
     CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, Add)                                                                          \
@@ -113,35 +146,39 @@ struct StraightStep {
     CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, Multiply)                                                                     \
     CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, Divide)                                                                       \
     CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, Power)                                                                        \
-    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, Square)                                                                       \
-    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, Cube)                                                                         \
-    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, Function)                                                                     \
-    CASE(Routine, Address, Address)                                                                                    \
-    CASE(Assign, Address, Address)                                                                                     \
-    CASE(Assign, Address, Last)                                                                                        \
-    CASE(Assign, Address, X)                                                                                           \
+    CURVIDOR_STRAIGHT_CASES_WITH_TAILS(CASE, Square)                                                                   \
+    CURVIDOR_STRAIGHT_CASES_WITH_TAILS(CASE, Cube)                                                                     \
+    CURVIDOR_STRAIGHT_CASES_WITH_TAILS(CASE, Function)                                                                 \
+    CASE(Routine, Address, Address, None)                                                                              \
+    CASE(Assign, Address, Address, None)                                                                               \
+    CASE(Assign, Address, Last, None)                                                                                  \
+    CASE(Assign, Address, X, None)                                                                                     \
     CURVIDOR_STRAIGHT_CASES_OF_TWO(CASE, PowerKept)                                                                    \
-    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, SquareKept)                                                                   \
-    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, CubeKept)                                                                     \
-    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, FunctionKept)
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, SquareKept, None)                                                             \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, CubeKept, None)                                                               \
+    CURVIDOR_STRAIGHT_CASES_OF_ONE(CASE, FunctionKept, None)
 
-// The number of the run's case for a kind and its operands' sources: its
-// place in CURVIDOR_STRAIGHT_CASES, End the one after them.
-constexpr std::uint8_t StepCase(StraightStep::Kind kind, StraightStep::Source first, StraightStep::Source second)
+// The number of the run's case for a kind, its operands' sources and its
+// tail: its place in CURVIDOR_STRAIGHT_CASES, End the one after them.
+constexpr std::uint8_t StepCase(StraightStep::Kind kind, StraightStep::Source first, StraightStep::Source second,
+                                StraightStep::Tail tail = StraightStep::Tail::None)
 {
     using enum StraightStep::Kind;
     using enum StraightStep::Source;
+    using enum StraightStep::Tail;
     struct Case {
         StraightStep::Kind kind;
         StraightStep::Source first, second;
+        StraightStep::Tail tail;
     };
-#define CURVIDOR_STRAIGHT_CASE_ENTRY(kind, first, second) Case{kind, first, second},
-    constexpr Case kCases[] = {CURVIDOR_STRAIGHT_CASES(CURVIDOR_STRAIGHT_CASE_ENTRY) Case{End, Address, Address}};
+#define CURVIDOR_STRAIGHT_CASE_ENTRY(kind, first, second, tail) Case{kind, first, second, tail},
+    constexpr Case kCases[] = {CURVIDOR_STRAIGHT_CASES(CURVIDOR_STRAIGHT_CASE_ENTRY) Case{End, Address, Address, None}};
 #undef CURVIDOR_STRAIGHT_CASE_ENTRY
     static_assert(std::size(kCases) <= 256);
     std::uint8_t number = 0;
     while (number < std::size(kCases) &&
-           !(kCases[number].kind == kind && kCases[number].first == first && kCases[number].second == second))
+           !(kCases[number].kind == kind && kCases[number].first == first && kCases[number].second == second &&
+             kCases[number].tail == tail))
         ++number;
     return number;
 }
@@ -151,10 +188,21 @@ constexpr std::uint8_t StepCase(StraightStep::Kind kind, StraightStep::Source fi
 // written number.
 std::vector<StraightStep> ResolveStraightCode(const OPDATA& code, const std::function<bool(int slot)>& isConstant);
 
-// Runs `steps` (closed by End) once and returns the value of the last one;
-// `start` stands for the value before the first and `x` is X as bound.
-// `args` is the code's argPtrs.
-using StraightRun = double (*)(StraightStep* steps, double* const* args, double start, double x);
+struct EvalRequest;
+class Evaluator;
+enum class EvalStatus;
+
+// Runs `steps` (closed by End) once for `request` on `evaluator`: binds its
+// X, and its T where it gives T by value (no time index), into `values`, the
+// code's value table; T then stands for the value before the first step.
+// Writes the value of the last step to request.result and returns Done, or,
+// when the request's stop flag is set at the end of the run, ends as
+// StraightRunCutOff. `args` is the code's argPtrs.
+using StraightRun = EvalStatus (*)(Evaluator& evaluator, EvalRequest& request, StraightStep* steps, double* const* args,
+                                   double* values);
+
+// The end of a run that a stop cut off (Evaluator.cpp).
+EvalStatus StraightRunCutOff(Evaluator& evaluator, EvalRequest& request);
 
 // The run for this processor: with the power shortcut inline where it has
 // fused multiply-add (HasPowerShortcut), as the steps of the powers 2 and 3

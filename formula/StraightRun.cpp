@@ -2,6 +2,8 @@
 // baseline instruction set and, where the processor may have it, for fused
 // multiply-add, which the inline power shortcut needs.
 
+#include "formula/Evaluator.h"
+#include "formula/Opcodes.h"
 #include "formula/Operators.h"
 #include "formula/PowerRoutine.h"
 #include "formula/PowerShortcut.h"

@@ -283,6 +283,14 @@ TEST(Evaluator, StraightCodeMatchesTheWalkForEveryOperandSource)
         "V@1.25",
         "V@(V+1)",
         "V@V",
+        // A function or a power of 2 or 3 of V, of the last value and of an
+        // address, then an operator with an address on either side.
+        "sin(V)@1.25",
+        "1.25@sin(V+1)",
+        "V^2@1.25",
+        "1.25@(V+1)^2",
+        "y=V+1\nz=X*2\ny^3@z",
+        "y=V+1\nz=X*2\nz@sin(y)",
     };
     // Functions and the powers of 2 and 3 of V, of the last value and of an
     // address; assignments of V, of the last value and of an address.
@@ -360,6 +368,40 @@ TEST(Evaluator, AStopBeforeStraightCodeStopsItAsTheWalkWould)
     stop = false;
     EXPECT_EQ(evaluator.Evaluate(request), EvalStatus::Done);
     EXPECT_EQ(request.result, 7);
+}
+
+// A stop that comes after the check before a run of straight code (here
+// while the free curve is bound) cuts the run off at its end, the position
+// at which the walk cuts off a run that the stop meets while it runs.
+TEST(Evaluator, AStopDuringStraightCodeCutsItOffAtItsEnd)
+{
+    struct StoppingProject : EvalTestProject {
+        std::atomic<bool>* stop = nullptr;
+        double freeCurveAt(const FormulaGraph* graph, int curve, double x) const override
+        {
+            stop->store(true);
+            return EvalTestProject::freeCurveAt(graph, curve, x);
+        }
+    };
+    StoppingProject project;
+    std::atomic<bool> stop{false};
+    project.stop = &stop;
+    auto formula = compileFormula(project, "y=X*2\nFC1+y");
+    ASSERT_EQ(formula->outcome.code.straight, 1);
+    Evaluator evaluator(project);
+    EvalRequest request{.x = 3, .graph = &formula->graph, .code = &formula->outcome.code, .stop = &stop};
+    EXPECT_EQ(evaluator.Evaluate(request), EvalStatus::Stopped);
+    EXPECT_TRUE(std::isnan(request.result));
+    EXPECT_EQ(formula->outcome.code.activations, 1);
+    EXPECT_EQ(formula->outcome.code.curPos, formula->outcome.code.nInstr - 1);
+    // With the stop not set during the run, the next one ends normally.
+    formula->outcome.code.Reset();
+    stop = false;
+    std::atomic<bool> elsewhere{false};
+    project.stop = &elsewhere;
+    EXPECT_EQ(evaluator.Evaluate(request), EvalStatus::Done);
+    EXPECT_EQ(request.result, 3.0);
+    EXPECT_EQ(formula->outcome.code.curPos, -1);
 }
 
 TEST(Evaluator, SpecialBuiltInsNotYetAvailableReportARuntimeError)

@@ -79,6 +79,13 @@ const char* const kFormulas[] = {
     "select(X-0.5,1,2)",
     // A longer chain of mixed steps.
     "y=sin(X)^2+cos(X)^2\nz=exp(-abs(X))*sqrt(1+X^2)\ny*z-ln(1+X^2)/(1+X^4)",
+    // A function or a power of 2 or 3 with an operator after it, the
+    // operator's other operand on either side.
+    "sin(X)+0.5-(0.5-cos(X+1))",
+    "X^2*1.5+2/X^3",
+    "(X+1)^3/7-X^2",
+    "1.5*exp(-X)+(X-1)^2-tanh(X)/0.3",
+    "y=X/3\nz=X*2\nsin(y)*z+y^2-z+y^3/z",
 };
 
 const double kAbscissas[] = {-2.5, -0.75, -1e-3, 0.0, 1e-300, 0.3, 0.5, 1.0, 1.7, 3.14159, 10.0, 123.456};
