@@ -3,6 +3,7 @@
 // carry: the drawing format of a curve and the description of a model curve
 // at a fixed value of the other variable.
 #include <cstdint>
+#include <cstdlib>
 
 #include "core/FixedText.h"
 
@@ -28,6 +29,13 @@ struct CURVEFORMAT {
 
     // A curve is plotted when it shows its line or its symbols.
     bool IsPlotted() const { return line > 0 || symbols > 0; }
+    // A hidden curve keeps its look with its line and symbol codes negative:
+    // neither is drawn, whatever sign each had.
+    void Hide()
+    {
+        line = -std::abs(line);
+        symbols = -std::abs(symbols);
+    }
     bool operator==(const CURVEFORMAT&) const = default;
 
     template <typename Fields, typename Self> static void VisitFields(Fields& f, Self& r)

@@ -13,9 +13,7 @@ bool HideFormula(GraphViewState& s, int32_t j)
 {
     if (j < 0 || j >= s.m_curves.formulaCount() || !s.m_curves.HideCurve(j))
         return false;
-    CURVEFORMAT& format = s.m_curves.formula(j).format;
-    format.line = -std::abs(format.line);
-    format.symbols = -std::abs(format.symbols);
+    s.m_curves.formula(j).format.Hide();
     s.CountStrokes();
     return true;
 }

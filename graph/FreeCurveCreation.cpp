@@ -18,14 +18,6 @@ size_t at(int32_t i)
 }
 
 // The curve's own format, its line and symbols hidden by negating them.
-void hide(CURVEFORMAT& format)
-{
-    if (format.IsPlotted()) {
-        format.line = -format.line;
-        format.symbols = -format.symbols;
-    }
-}
-
 // The values of the curve `y` at `target`, on the intervals of `x` found for
 // each target value: the first column as the table interpolation gives them,
 // the others linearly on the same interval (the value at its start when the
@@ -206,7 +198,7 @@ FreeCurveResult CreateFreeCurves(GraphViewState& s, FreeCurveRequest request)
                 PickDistinctFormat(s, CurveKind::FreeCurve, first + j, curve.format, {});
             ++result.shown;
         } else {
-            hide(curve.format);
+            curve.format.Hide();
         }
         if (maxPoints > 0)
             curve.format.maxPoints = maxPoints;

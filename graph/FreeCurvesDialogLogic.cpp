@@ -100,8 +100,7 @@ bool HideFreeCurves(GraphViewState& s, const std::vector<int32_t>& selected)
         CURVEFORMAT& format = curves.freeCurve(e).format;
         if (format.line <= 0 && format.symbols <= 0)
             continue;
-        format.line = -std::abs(format.line);
-        format.symbols = -std::abs(format.symbols);
+        format.Hide();
         curves.HideCurve(curves.formulaCount() + e);
         any = true;
     }

@@ -89,6 +89,24 @@ TEST(CreateFreeCurves, HideLimitAndSinglePointCurves)
     }
 }
 
+// A copied look drawn with a line and its symbols off (negative) is hidden
+// with neither drawn: the curve out of the drawing order is not plotted, as
+// a project saved and opened again reads it.
+TEST(CreateFreeCurves, AHiddenCurveOfACopiedLookWithSymbolsOffIsNotPlotted)
+{
+    GraphViewState s = graphWithLimit(0);
+    CURVEFORMAT copied;
+    copied.line = 1;
+    copied.symbols = -2;
+    FreeCurveRequest r = request(columns({1, 2}, {{1, 2}}));
+    r.format = copied;
+    EXPECT_EQ(CreateFreeCurves(s, std::move(r)).shown, 0);
+    EXPECT_TRUE(s.m_curves.shownCurves().empty());
+    EXPECT_FALSE(s.m_curves.freeCurve(0).format.IsPlotted());
+    EXPECT_EQ(s.m_curves.freeCurve(0).format.line, -1);
+    EXPECT_EQ(s.m_curves.freeCurve(0).format.symbols, -2);
+}
+
 TEST(CreateFreeCurves, LinkedCurvesJoinBeforeTheFormulaMembersAndAreResampled)
 {
     GraphViewState s = graphWithLimit(10);

@@ -369,9 +369,8 @@ void GraphCurveClipboard::OnPasteFormula()
     const bool shown = freePlaces > 0 && look.IsPlotted();
     if (shown) {
         PickDistinctFormat(state, CurveKind::Formula, a, look, {});
-    } else if (look.IsPlotted()) {
-        look.line = -look.line;
-        look.symbols = -look.symbols;
+    } else {
+        look.Hide();
     }
     FormulaCurve curve;
     curve.text = block.text;
