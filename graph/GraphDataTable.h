@@ -31,6 +31,10 @@ public:
     // `first`'s values and then of `last`'s value column (a curve it does not
     // list is passed over).
     virtual void ScrollToCurves(CurveRef first, CurveRef last) = 0;
+    // Curve `curve` was computed anew: after the refill that follows, a
+    // table that is shown and lists it selects its X column and its value
+    // column, and only those, and scrolls to them.
+    virtual void SelectCurveColumns(CurveRef curve) = 0;
     // The table window can be seen: shown, not minimised and not hidden
     // behind a maximised window.
     virtual bool Visible() const = 0;

@@ -88,3 +88,9 @@ void GraphTableLink::ScrollToCurves(CurveRef first, CurveRef last)
     if (m_table)
         m_table->ScrollToCurves(first, last);
 }
+
+void GraphTableLink::SelectCurveColumns(CurveRef curve)
+{
+    if (m_table)
+        m_table->SelectCurveColumns(curve);
+}

@@ -64,6 +64,8 @@ public:
     void FollowModelFunctionChoice(const std::vector<int32_t>& shownBefore);
     // Curves from `first` to `last` changed: the table scrolls to them.
     void ScrollToCurves(CurveRef first, CurveRef last);
+    // Curve `curve` was computed anew: the table selects its two columns.
+    void SelectCurveColumns(CurveRef curve);
 
 private:
     GraphViewState& m_state;

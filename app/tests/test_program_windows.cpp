@@ -35,6 +35,9 @@
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
 #include "program/ui/TextEditorOptionsDlg.h"
+#include "tables/DataTableColumns.h"
+#include "tables/ui/DataTableWindow.h"
+#include "tables/ui/GridCtrl3.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,6 +124,39 @@ TEST_F(ProgramWindowsTest, TheDataTableCreatesAFormulaOfItsGraph)
     EXPECT_EQ(active()->graph(), graph);
     ASSERT_EQ(GraphState(*graph).m_curves.formulaCount(), 2);
     EXPECT_EQ(GraphState(*graph).m_curves.formula(1).eqData.name, "F2");
+}
+
+// Applied code computes the formula: the graph's data table, refilled,
+// selects the formula's X column and its value column, and only those.
+TEST_F(ProgramWindowsTest, AnAppliedFormulaSelectsItsTwoColumnsInTheGraphsTable)
+{
+    CProgramDoc* first = AppliedFormula("1");
+    ASSERT_NE(AppliedFormula("2"), nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::OpenTableWindow));
+    auto* table = dynamic_cast<tables::CWksView*>(graph->tableLink().table());
+    ASSERT_NE(table, nullptr);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+
+    frame->mdiArea().setActiveSubWindow(first->m_pFrame);
+    type(*first, "+1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    table->grid()->grab();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+
+    const int32_t value = table->columns().valueColumn(tables::kFormula, 0);
+    const int32_t x = table->columns().xColumnOf(value);
+    ASSERT_GT(value, 0);
+    const int lastRow = table->grid()->GetRowCount() - 1;
+    for (int32_t c = 1; c < table->grid()->GetColumnCount(); ++c) {
+        const bool formulaColumn = c == x || c == value;
+        EXPECT_EQ(table->grid()->IsCellSelected(tables::kHeaderRows, c), formulaColumn) << "column " << c;
+        EXPECT_EQ(table->grid()->IsCellSelected(lastRow, c), formulaColumn) << "column " << c;
+    }
 }
 
 TEST_F(ProgramWindowsTest, WindowsThatAreNoGraphReachTheGraphsDataTable)

@@ -27,6 +27,7 @@ public:
     void ShowPlottedDataOnly() override { allDataMode = false; }
     bool ShowsAllData() const override { return standsOpen && allDataMode; }
     void ScrollToCurves(CurveRef first, CurveRef last) override { scrolls.emplace_back(first, last); }
+    void SelectCurveColumns(CurveRef curve) override { scrolls.emplace_back(curve, curve); }
     bool Visible() const override { return standsOpen; }
     bool IsActiveView() const override { return false; }
     void GraphClosing() override { ++closings; }

@@ -398,6 +398,9 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     // A new formula joins the graph's curves and its legend; a new X dataset
     // needs the curves built anew.
     graph.refresh().UpdateAfterDataChange(m_isNew != 0 || graph.curves().xDatasetCount() != datasets);
+    // The graph's table shows the columns of the formula just computed.
+    if (!compileOnly)
+        graph.tableLink().SelectCurveColumns({CurveKind::Formula, m_formulaIndex});
     m_isNew = m_modified = m_signatureChanged = 0;
     UpdateTitle();
     if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))

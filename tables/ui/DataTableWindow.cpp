@@ -276,9 +276,17 @@ void CWksView::ScrollToCurves(CurveRef first, CurveRef last)
 {
     if (!drawn())
         return;
-    m_scrollTarget = {DatasetRef{static_cast<int32_t>(first.kind), first.index},
-                      DatasetRef{static_cast<int32_t>(last.kind), last.index}};
+    m_scrollTarget = ColumnsTarget{DatasetRef{static_cast<int32_t>(first.kind), first.index},
+                                   DatasetRef{static_cast<int32_t>(last.kind), last.index}};
     ScheduleRefill();
+}
+
+void CWksView::SelectCurveColumns(CurveRef curve)
+{
+    if (!drawn())
+        return;
+    ScrollToCurves(curve, curve);
+    m_scrollTarget->select = true;
 }
 
 void CWksView::ScrollToChangedColumns()
@@ -286,12 +294,25 @@ void CWksView::ScrollToChangedColumns()
     // A refill still to come lays the columns out anew: its fill scrolls.
     if (!m_scrollTarget || !m_grid || m_refillPending)
         return;
-    const auto [first, last] = *std::exchange(m_scrollTarget, std::nullopt);
-    const ColumnsToShow columns = m_columns.ColumnsOfChange(first, last);
+    const ColumnsTarget target = *std::exchange(m_scrollTarget, std::nullopt);
+    const ColumnsToShow columns = m_columns.ColumnsOfChange(target.first, target.last);
     if (columns.first > 0)
         m_grid->EnsureVisible(kHeaderRows, columns.first);
     if (columns.last > 0)
         m_grid->EnsureVisible(kHeaderRows, columns.last);
+    if (target.select && columns.first > 0 && columns.last > 0)
+        SelectColumns(columns.first, columns.last);
+}
+
+void CWksView::SelectColumns(int32_t first, int32_t second)
+{
+    const int lastRow = m_grid->GetRowCount() - 1;
+    if (lastRow < kHeaderRows)
+        return;
+    m_grid->SetSelectedRange(kHeaderRows, first, lastRow, first);
+    for (int row = kHeaderRows; second != first && row <= lastRow; ++row)
+        m_grid->SetCellSelected(row, second, true);
+    m_grid->Refresh();
 }
 
 void CWksView::showEvent(QShowEvent* event)

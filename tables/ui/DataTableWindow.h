@@ -89,6 +89,7 @@ public:
     void ShowAllData() override;
     void ShowPlottedDataOnly() override;
     void ScrollToCurves(CurveRef first, CurveRef last) override;
+    void SelectCurveColumns(CurveRef curve) override;
     bool Visible() const override { return drawn(); }
     bool IsActiveView() const override;
     void GraphClosing() override;
@@ -166,9 +167,12 @@ private:
     // Refills at the next turn of the event loop when the table can be seen.
     void PostRefill();
     void SwitchMode(bool allData);
-    // Scrolls to the columns of the last ScrollToCurves, once the refill
-    // after it laid them out and the fill fitted them.
+    // Scrolls to the columns of the last ScrollToCurves (and selects those of
+    // SelectCurveColumns), once the refill after it laid them out and the
+    // fill fitted them.
     void ScrollToChangedColumns();
+    // Selects every data row of the two columns given, and nothing else.
+    void SelectColumns(int32_t first, int32_t second);
     // The grid's rows could not grow (the grid showed the message).
     void StopAfterOutOfMemory();
 
@@ -219,7 +223,13 @@ private:
     bool m_refillScheduled = false;
     bool m_refilling = false;
     bool m_outOfMemory = false;
-    std::optional<std::pair<DatasetRef, DatasetRef>> m_scrollTarget;
+    // The columns the next fill scrolls to, and selects with `select`.
+    struct ColumnsTarget {
+        DatasetRef first;
+        DatasetRef last;
+        bool select = false;
+    };
+    std::optional<ColumnsTarget> m_scrollTarget;
     bool m_firstFit = true;
     bool m_placing = false;
     bool m_frameStateChanging = false;
