@@ -26,10 +26,11 @@ public:
     // The table window stands open (not minimised) and shows all stored
     // data: a new curve, even a hidden one, can be seen there.
     virtual bool ShowsAllData() const = 0;
-    // Curves from `first` to `last` changed: after the refill that follows,
-    // a table that is shown scrolls to the first data row of the X column of
-    // `first`'s values and then of `last`'s value column (a curve it does not
-    // list is passed over).
+    // Curves from `first` to `last` changed: the table refills (one that
+    // cannot be seen, once it can), and after the refill a table that is
+    // shown scrolls to the first data row of the X column of `first`'s values
+    // and then of `last`'s value column (a curve it does not list is passed
+    // over).
     virtual void ScrollToCurves(CurveRef first, CurveRef last) = 0;
     // Curve `curve` was computed anew: after the refill that follows, a
     // table that is shown and lists it selects its X column and its value

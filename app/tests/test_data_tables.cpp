@@ -251,6 +251,25 @@ TEST_F(DataTableTest, ATableListsANewFormulaFromItsWindowOnUntilItGoes)
     EXPECT_EQ(table->grid()->GetColumnCount(), columns);
 }
 
+// A table minimised while its graph gets a new formula lists the formula
+// once it is shown again, as a table opened afresh would.
+TEST_F(DataTableTest, AMinimisedTableListsANewFormulaOnceShownAgain)
+{
+    ASSERT_NE(TableOfPastedCurve(kFiveRows, true), nullptr);
+    tables::CWksView* table = dynamic_cast<tables::CWksView*>(graph->tableLink().table());
+    const int columns = table->grid()->GetColumnCount();
+    table->parentWidget()->showMinimized();
+    Settle();
+    frame->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(graph->parentWidget()));
+    ASSERT_TRUE(frame->ExecuteCommand(32810)); // "Create a formula..."
+    Settle();
+    ASSERT_EQ(graph->curves().formulaCount(), 1);
+
+    table->parentWidget()->showNormal();
+    Settle();
+    EXPECT_EQ(table->grid()->GetColumnCount(), columns + 2) << "its own X values and its values";
+}
+
 // An f(x=const,t) curve of a function kept in single precision has no more
 // digits than its profiles: its column prints them as 4-byte values.
 TEST_F(DataTableTest, AFixedXCurveOfASinglePrecisionFunctionShowsItsDigitsOnly)

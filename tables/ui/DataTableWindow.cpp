@@ -274,19 +274,18 @@ void CWksView::StrokesRebuilt()
 
 void CWksView::ScrollToCurves(CurveRef first, CurveRef last)
 {
-    if (!drawn())
-        return;
-    m_scrollTarget = ColumnsTarget{DatasetRef{static_cast<int32_t>(first.kind), first.index},
-                                   DatasetRef{static_cast<int32_t>(last.kind), last.index}};
+    // A table that cannot be seen refills once it can, without scrolling.
+    if (drawn())
+        m_scrollTarget = ColumnsTarget{DatasetRef{static_cast<int32_t>(first.kind), first.index},
+                                       DatasetRef{static_cast<int32_t>(last.kind), last.index}};
     ScheduleRefill();
 }
 
 void CWksView::SelectCurveColumns(CurveRef curve)
 {
-    if (!drawn())
-        return;
     ScrollToCurves(curve, curve);
-    m_scrollTarget->select = true;
+    if (m_scrollTarget && drawn())
+        m_scrollTarget->select = true;
 }
 
 void CWksView::ScrollToChangedColumns()
