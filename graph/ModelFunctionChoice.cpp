@@ -12,16 +12,27 @@ size_t at(int32_t i)
     return static_cast<size_t>(i);
 }
 
+// The places of the drawn functions in the list, then the list's length: a
+// legend row names its curve by its place, and the curves after the list
+// by places counted on from its length.
+std::vector<int32_t> drawnPlaces(const GraphViewState& s)
+{
+    std::vector<int32_t> places;
+    for (int32_t i = 0; i < s.m_curves.modelFunctionCount(); ++i)
+        if (s.m_curves.modelFunction(s.m_curves.shownModelFunction(i)).format.IsPlotted())
+            places.push_back(i);
+    places.push_back(s.m_curves.modelFunctionCount());
+    return places;
+}
+
 // The shown functions that are drawn, in list order.
 std::vector<int32_t> drawnFunctions(const GraphViewState& s)
 {
-    std::vector<int32_t> drawn;
-    for (int32_t i = 0; i < s.m_curves.modelFunctionCount(); ++i) {
-        const int32_t f = s.m_curves.shownModelFunction(i);
-        if (s.m_curves.modelFunction(f).format.IsPlotted())
-            drawn.push_back(f);
-    }
-    return drawn;
+    std::vector<int32_t> places = drawnPlaces(s);
+    places.pop_back();
+    for (int32_t& place : places)
+        place = s.m_curves.shownModelFunction(place);
+    return places;
 }
 
 } // namespace
@@ -52,6 +63,7 @@ ChoiceScaling ApplyModelFunctionChoice(GraphViewState& s, std::vector<int32_t> c
     std::sort(chosen.begin(), chosen.end());
 
     const std::vector<int32_t> drawnBefore = drawnFunctions(s);
+    const std::vector<int32_t> placesBefore = drawnPlaces(s);
     const int32_t countBefore = s.m_curves.modelFunctionCount();
     // The family is the model's now, which may have changed since the graph was made.
     s.m_curves.SetModelFamily(familyCount);
@@ -72,8 +84,11 @@ ChoiceScaling ApplyModelFunctionChoice(GraphViewState& s, std::vector<int32_t> c
     }
 
     const bool drawnChanged = drawnNow != drawnBefore;
-    // A rebuild still pending from an earlier change stays pending.
-    if (s.m_hasLegend != 0 ? drawnChanged : !drawnNow.empty() && drawnBefore.empty())
+    // A hidden function chosen or dropped moves the places of the drawn
+    // curves after it without changing which are drawn. A rebuild still
+    // pending from an earlier change stays pending.
+    const bool legendChanged = drawnChanged || drawnPlaces(s) != placesBefore;
+    if (s.m_hasLegend != 0 ? legendChanged : !drawnNow.empty() && drawnBefore.empty())
         s.m_legendOutdated = 1;
     s.m_selectedStroke = GraphViewState::kNothingSelected;
     s.m_rebuildStrokes = 1;

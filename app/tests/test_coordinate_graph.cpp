@@ -14,8 +14,10 @@
 #include "frame/CommandIds.h"
 #include "frame/ui/ScaleBar.h"
 #include "graph/AxisLimits.h"
+#include "graph/LegendModel.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/Legend.h"
 #include "platform/SystemInfo.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/ui/ProgramDoc.h"
@@ -198,6 +200,43 @@ TEST_F(CoordinateGraphTest, GraphMenuOffersTheSelectionOfEachGraphKind)
     EXPECT_EQ(listed, graph->modelData().FxTotal());
     ASSERT_EQ(GraphState(*graph).m_curves.modelFunctionCount(), 1);
     EXPECT_EQ(GraphState(*graph).m_curves.shownModelFunction(0), 1);
+}
+
+// A hidden function chosen or dropped before a drawn one leaves the drawn
+// set alone but moves the drawn one's place, which its legend row names.
+TEST_F(CoordinateGraphTest, TheLegendFollowsADrawnFunctionMovedByAHiddenOne)
+{
+    const struct {
+        const char* name;
+        std::vector<int32_t> before;
+        std::vector<int32_t> after;
+    } cases[] = {
+        {"hidden function chosen before the drawn one", {1}, {0, 1}},
+        {"hidden function dropped before the drawn one", {0, 1}, {1}},
+    };
+    Activate(graph);
+    CURVEFORMAT& hidden = GraphState(*graph).m_curves.modelFunction(0).format;
+    for (const auto& c : cases) {
+        hidden.line = 1;
+        graph->curveSet().ChooseModelFunctions(c.before);
+        hidden.line = -1;
+        hidden.symbols = -1;
+        GraphState(*graph).m_legendOutdated = 1;
+        graph->grab(); // adds the legend, then rebuilds it at the next paint
+        graph->grab();
+        ASSERT_NE(graph->annotations().legend().window(), nullptr) << c.name;
+        ASSERT_EQ(GraphState(*graph).m_legendOutdated, 0) << c.name;
+
+        graph->curveSet().ChooseModelFunctions(c.after);
+        graph->grab();
+        const std::vector<LegendRow>& shown = graph->annotations().legend().window()->rows();
+        const std::vector<LegendRow> fresh =
+            BuildLegendRows(GraphState(*graph), graph->modelData(), frame->formatTables());
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        ASSERT_EQ(fresh.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].stroke, fresh[0].stroke) << c.name;
+        EXPECT_EQ(shown[0].text, fresh[0].text) << c.name;
+    }
 }
 
 TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsTheCurvesAndCompilesThePrograms)
