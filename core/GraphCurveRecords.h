@@ -36,6 +36,12 @@ struct CURVEFORMAT {
         line = -std::abs(line);
         symbols = -std::abs(symbols);
     }
+    // The look a hidden curve kept, drawn again.
+    void Unhide()
+    {
+        line = std::abs(line);
+        symbols = std::abs(symbols);
+    }
     bool operator==(const CURVEFORMAT&) const = default;
 
     template <typename Fields, typename Self> static void VisitFields(Fields& f, Self& r)

@@ -1,7 +1,6 @@
 #include "graph/CurveVisibility.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 bool FormulaShown(const GraphViewState& s, int32_t j)
 {
@@ -23,8 +22,7 @@ bool ShowFormula(GraphViewState& s, int32_t j, int32_t abscissaCount)
     if (j < 0 || j >= s.m_curves.formulaCount() || !s.m_curves.ShowCurve(j))
         return false;
     CURVEFORMAT& format = s.m_curves.formula(j).format;
-    format.line = std::abs(format.line);
-    format.symbols = std::abs(format.symbols);
+    format.Unhide();
     if (format.line == 0 && format.symbols == 0)
         (abscissaCount <= 1 ? format.symbols : format.line) = 1;
     s.CountStrokes();

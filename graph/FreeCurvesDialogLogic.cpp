@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace freecurves {
 
@@ -121,8 +120,7 @@ bool ShowFreeCurves(GraphViewState& s, const std::vector<int32_t>& selected)
             const size_t values = xDataset ? curves.xDataset(curve.xLink).values.size() : 0;
             (values < 2 ? format.symbols : format.line) = 1;
         } else if (format.line < 0 || format.symbols < 0) {
-            format.line = std::abs(format.line);
-            format.symbols = std::abs(format.symbols);
+            format.Unhide();
         } else {
             continue;
         }
