@@ -40,6 +40,12 @@ void StoreLook(CURVEFORMAT& to, const CURVEFORMAT& from)
     to.legend = from.legend;
 }
 
+bool SameLook(const CURVEFORMAT& a, const CURVEFORMAT& b)
+{
+    return a.line == b.line && a.symbols == b.symbols && a.color == b.color && a.width == b.width &&
+        a.style == b.style && a.shape == b.shape && a.interior == b.interior && a.size == b.size && a.edge == b.edge;
+}
+
 bool CodeUsable(const FormulaCurve& formula)
 {
     return formula.code.abortState >= 0;
@@ -258,6 +264,7 @@ private:
     {
         m_out.hiddenBefore = !shownInGraph || Hidden(format);
         m_out.legendChanged = format.legend != m_values.format.legend;
+        m_out.lookChanged = !SameLook(format, m_values.format);
         StoreLook(format, m_values.format);
         m_out.hiddenAfter = !shownInGraph || Hidden(format);
     }

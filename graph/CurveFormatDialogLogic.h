@@ -119,7 +119,8 @@ struct CurveFormatOutcome {
     bool nameChanged = false;
     bool modelFunctionRenamed = false; // the model's name of the function changed
     bool legendChanged = false;
-    bool relinked = false; // a curve left its X dataset: built-in arrays need computing anew
+    bool lookChanged = false; // line, symbols, colour, width, style or symbol
+    bool relinked = false;    // a curve left its X dataset: built-in arrays need computing anew
     int64_t bytesAdded = 0;
     // Strokes whose current point goes back to none.
     std::vector<int32_t> resetPoints;

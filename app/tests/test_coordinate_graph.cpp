@@ -16,6 +16,8 @@
 #include "graph/AxisLimits.h"
 #include "graph/LegendModel.h"
 #include "graph/testing/GraphViewTesting.h"
+#include "graph/ui/CurveFormatDlg.h"
+#include "graph/ui/GraphCurveFormats.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/Legend.h"
 #include "platform/SystemInfo.h"
@@ -237,6 +239,34 @@ TEST_F(CoordinateGraphTest, TheLegendFollowsADrawnFunctionMovedByAHiddenOne)
         EXPECT_EQ(shown[0].stroke, fresh[0].stroke) << c.name;
         EXPECT_EQ(shown[0].text, fresh[0].text) << c.name;
     }
+}
+
+// The function choice's "Curve format and name..." changes a drawn
+// function's look; its legend row draws that look.
+TEST_F(CoordinateGraphTest, TheLegendFollowsALookChangedFromTheFunctionChoice)
+{
+    Activate(graph);
+    graph->curveSet().ChooseModelFunctions({0});
+    GraphState(*graph).m_legendOutdated = 1;
+    graph->grab(); // adds the legend, then rebuilds it at the next paint
+    graph->grab();
+    ASSERT_NE(graph->annotations().legend().window(), nullptr);
+    ASSERT_EQ(GraphState(*graph).m_legendOutdated, 0);
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->symbolsBox().click();
+        dialog->okButton().click();
+    });
+    ASSERT_TRUE(graph->formats().Run(~0).has_value());
+    graph->grab();
+    const std::vector<LegendRow>& shown = graph->annotations().legend().window()->rows();
+    const std::vector<LegendRow> fresh = BuildLegendRows(GraphState(*graph), graph->modelData(), frame->formatTables());
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(shown[0].symbolsShown, fresh[0].symbolsShown);
+    EXPECT_EQ(shown[0].lineShown, fresh[0].lineShown);
 }
 
 TEST_F(CoordinateGraphTest, ANewLayerAsksAboutTheShownCurvesAndProgramsClearsTheCurvesAndCompilesThePrograms)

@@ -91,7 +91,10 @@ std::optional<graph::CurveFormatOutcome> GraphCurveFormats::Run(int32_t index)
 
     for (int32_t stroke : outcome.resetPoints)
         m_window.currentCurve.SetPointOf(s, stroke, -1);
-    if (outcome.nameChanged || outcome.legendChanged || outcome.hiddenBefore != outcome.hiddenAfter)
+    // A legend draws each row in its curve's look; a new look alone does
+    // not give a graph without a legend one.
+    if (outcome.nameChanged || outcome.legendChanged || outcome.hiddenBefore != outcome.hiddenAfter ||
+        (outcome.lookChanged && m_window.hasLegend()))
         s.m_legendOutdated = 1;
     if (outcome.modelFunctionRenamed) {
         const bool timeFunctions = s.m_isTimeGraph != 0;
