@@ -25,6 +25,9 @@ void ProjectEditorLink::closeEditor()
 bool CloseParameterEditorForFitting(ParameterEditorLink& editor)
 {
     if (editor.editorShown()) {
+        // The question may come before any other part of the fitting has
+        // registered its texts.
+        RegisterFitStrings();
         platform::MessageBoxRequest request;
         request.text = platform::loadString(fitString::CloseEditorQuestion);
         request.type = platform::mb::YesNo | platform::mb::IconQuestion;

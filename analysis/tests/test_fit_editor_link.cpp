@@ -48,6 +48,29 @@ TEST(FitEditorLink, AShownEditorClosesOnlyWhenTheUserAgrees)
     }
 }
 
+// "Nonlinear fitting" is the first fitting command of a session when the
+// editor is open: the question is asked before anything else of the
+// fitting has been built. The check runs in a fresh process, where no
+// earlier test has registered the texts.
+TEST(FitEditorLinkDeathTest, TheQuestionHasItsTextBeforeAnyFittingWasOpened)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ScriptedMessageBoxes boxes;
+            boxes.answers = {platform::answer::No};
+            FakeEditor editor;
+            editor.shown = true;
+            CloseParameterEditorForFitting(editor);
+            const bool asked = boxes.shown.size() == 1 &&
+                boxes.shown[0].text ==
+                    "Nonlinear fitting can not be done when the model parameter editor is open. Do you want to close "
+                    "the parameter editor without saving the latest parameter modifications?";
+            std::exit(asked ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(ModelHostTest, TheFittingEndsTheEditorsOwnChildProcess)
 {
     ASSERT_EQ(app->host().LoadModelLibrary(DriftKernelPath()), 1);
