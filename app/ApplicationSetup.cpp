@@ -1,5 +1,6 @@
 #include "app/ApplicationSetup.h"
 
+#include "app/ProgramTexts.h"
 #include "frame/FrameStrings.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/QtMessageBox.h"
@@ -17,7 +18,7 @@ void PrepareApplication()
     // environment by now.
     std::setlocale(LC_NUMERIC, "C");
 
-    frame::RegisterFrameStrings();
+    RegisterProgramTexts();
     const std::string programName = platform::loadString(frame::ids::ApplicationName);
     QApplication::setApplicationName(QString::fromStdString(programName));
     // The installed desktop entry, which names the icon and the project file type.

@@ -53,7 +53,7 @@ void RegisterModelDataStrings()
         {2172,
          "Data can not be imported, because the coordinate values in the file \"%s\" are not sorted in "
          "ascending order."},
-        {2173,
+        {modelDataString::TooManyFunctions,
          "Data can not be imported, because the file \"%s\" names more functions than a model can hold (%d "
          "functions of one kind in a layer, %d in the model)."},
         {2500, "File open error"},

@@ -37,7 +37,7 @@ constexpr uint32_t NoTimeInName = 2169;
 constexpr uint32_t FxLineShort = 2170;
 constexpr uint32_t FileEmpty = 2171;
 constexpr uint32_t CoordinatesUnsorted = 2172;
-constexpr uint32_t TooManyFunctions = 2173;
+constexpr uint32_t TooManyFunctions = 2203;
 constexpr uint32_t FileOpenErrorCaption = 2500;
 } // namespace modelDataString
 

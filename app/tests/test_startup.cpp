@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
+#include "app/ProgramTexts.h"
 #include "core/FormulaProject.h"
 #include "core/GraphApp.h"
+#include "core/project/ProjectFileStrings.h"
 #include "formula/BreakDialogHook.h"
 #include "formula/CalcContext.h"
 #include "formula/Compiler.h"
@@ -9,8 +11,12 @@
 #include "frame/testing/TestApplication.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/XDatasetDialogLogic.h"
+#include "platform/StringTable.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/ThreadCount.h"
+#include "tables/ModelDataStrings.h"
+#include "tables/XDatasetLinkChoice.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -153,4 +159,25 @@ TEST(Startup, AnUnknownOptionIsNamedAndIgnored)
 {
     const std::string errors = RunProgramThroughStartup({QStringLiteral("--exit-after-start")});
     EXPECT_NE(errors.find("Curvidor: unknown option \"--exit-after-start\" ignored"), std::string::npos) << errors;
+}
+
+// Texts are found by number, whichever part registered its table first: two
+// parts that name one number give it one text.
+TEST(Startup, EveryTextOfOneNumberReadsTheSameWhicheverPartRegisteredIt)
+{
+    RegisterProgramTexts();
+    const struct {
+        const char* what;
+        std::string shown;
+        std::string expected;
+    } cases[] = {
+        {"save dialog title", platform::loadString(projectString::SaveTitle), "Save the project"},
+        {"import of too many functions", modeldata::Message(modelDataString::TooManyFunctions, {"f.txt", 64, 128}),
+         "Data can not be imported, because the file \"f.txt\" names more functions than a model can hold (64 "
+         "functions of one kind in a layer, 128 in the model)."},
+        {"X dataset column in the link dialog", linkdialog::Text(linkdialog::text::MinColumn),
+         xdatasets::Text(xdatasets::text::MinColumn)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, c.expected) << c.what;
 }
