@@ -192,6 +192,27 @@ TEST_F(TrapSetTest, ASecondaryInterfaceTrapAddsItsProcessesToItsPrimaryTrap)
     EXPECT_EQ(sheet->SelectedSet(2, group::InterfaceTrap), -1);
 }
 
+// A layer inserted or deleted next to a primary interface trap takes the
+// secondary trap across the old interface along, and with it the charges
+// that trap's processes gave the primary.
+TEST_F(TrapSetTest, APrimaryTrapLosesTheChargesOfASecondaryTrapThatALayerChangeDeleted)
+{
+    for (LayerAction action : {LayerAction::Insert, LayerAction::Delete}) {
+        SCOPED_TRACE(action == LayerAction::Insert ? "insert" : "delete");
+        MakeSheet(2);
+        AddCarrier(2, -1);
+        AddTrap(1, group::InterfaceTrap, 1, {}, 1); // at the right edge of layer 1
+        ASSERT_TRUE(ChangeTrap(*sheet, 2, group::InterfaceTrap, SetAction::Append, CoincidingEdgeCode(0, 0)));
+        AddProcess(2, group::InterfaceCapture, 0, 1);
+        ASSERT_EQ(States(1, group::InterfaceTrap, 0), (std::vector<int32_t>{1, 0}));
+
+        sheet->m_currentLayer = 2;
+        ASSERT_TRUE(sheet->AddOrDeleteLayer(action));
+        EXPECT_EQ(States(1, group::InterfaceTrap, 0), (std::vector<int32_t>{1}));
+        EXPECT_EQ(Sets(1, group::InterfaceChargeState), 1);
+    }
+}
+
 TEST_F(TrapSetTest, InterfaceTrapsOfTheNeighboursThatFaceALayerAreItsCandidates)
 {
     MakeSheet(3);
