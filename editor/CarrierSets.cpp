@@ -201,6 +201,9 @@ bool ChangeCarrier(SheetRecords& sheet, int layer, SetAction action)
         return false;
     RenumberNeighbourPartners(sheet, layer, at, action == SetAction::Delete ? -1 : +1);
     RebuildPartnerLists(sheet, layer);
+    // Trap processes of a deleted carrier have none now.
+    if (action == SetAction::Delete)
+        UpdateChargeStatesForCarriers(sheet, layer);
     const int last = CarrierCount(sheet, layer) - 1;
     sheet.SelectSet(layer, group::Carrier,
                     std::clamp(action == SetAction::Append ? at : selected, 0, std::max(last, 0)));
@@ -241,8 +244,7 @@ void CarrierChargeChanged(SheetRecords& sheet, int layer, int carrier)
     ClearSecondaryReferences(sheet, layer, carrier);
     sheet.m_changeCode = change::Structure;
     // The charges a trap can take follow from the carriers of its processes.
-    UpdateChargeStates(sheet, group::BulkTrap, layer, ChargeStateChange::WholeLayer, 0);
-    UpdateChargeStates(sheet, group::InterfaceTrap, layer, ChargeStateChange::WholeLayer, 0);
+    UpdateChargeStatesForCarriers(sheet, layer);
 }
 
 ProcessList ListProcesses(SheetRecords& sheet, int layer, int kind)

@@ -54,8 +54,9 @@ int CarrierDialogMode(const SheetRecords& sheet, int layer);
 
 // Appends a carrier (selecting it), inserts one before the selected carrier,
 // or deletes the selected carrier with the processes it leads, unlinking it
-// from the neighbours first; the neighbours' partner numbers follow and the
-// partner lists are rebuilt. False when nothing changed.
+// from the neighbours first; the neighbours' partner numbers follow, the
+// partner lists are rebuilt and, after a deletion, the charge states of the
+// traps whose processes had the carrier. False when nothing changed.
 bool ChangeCarrier(SheetRecords& sheet, int layer, SetAction action);
 
 // Takes a typed charge (-10 to 10, never 0) for `carrier` and, when it is

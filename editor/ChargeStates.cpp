@@ -205,4 +205,15 @@ void UpdateChargeStates(SheetRecords& sheet, int trapGroup, int layer, ChargeSta
     WriteStateSets(sheet, trapGroup, layer, states);
 }
 
+void UpdateChargeStatesForCarriers(SheetRecords& sheet, int layer)
+{
+    if (!IsLayer(sheet, layer))
+        return;
+    UpdateChargeStates(sheet, group::BulkTrap, layer, ChargeStateChange::WholeLayer, 0);
+    UpdateChargeStates(sheet, group::InterfaceTrap, layer, ChargeStateChange::WholeLayer, 0);
+    for (int t = 0; t < SetCount(sheet, layer, group::InterfaceTrap); ++t)
+        if (IsSecondaryEdgeCode(EdgeCodeOf(sheet, layer, group::InterfaceTrap, t)))
+            UpdateChargeStates(sheet, group::InterfaceTrap, layer, ChargeStateChange::OneTrap, t);
+}
+
 } // namespace editor

@@ -32,6 +32,12 @@ std::vector<int32_t> TrapChargeStates(const SheetRecords& sheet, int record, int
 void UpdateChargeStates(SheetRecords& sheet, int trapGroup, int layer, ChargeStateChange change, int trap,
                         int32_t edgeCode = 0);
 
+// The carriers of `layer` changed their charges or lost one: every trap of
+// the layer is recomputed, and so is every primary trap of a neighbour that
+// a secondary interface trap of the layer coincides with, since its states
+// hold the charges of that trap's processes too.
+void UpdateChargeStatesForCarriers(SheetRecords& sheet, int layer);
+
 // True for an interface trap that coincides with a trap of a neighbour.
 inline bool IsSecondaryEdgeCode(int32_t edgeCode)
 {

@@ -1,5 +1,6 @@
 // Appending, inserting and deleting layers.
 #include "blocks/RecordLayout.h"
+#include "editor/ChargeStates.h"
 #include "editor/SheetRecords.h"
 
 namespace editor {
@@ -7,6 +8,15 @@ namespace editor {
 namespace {
 
 constexpr int kRightEdge = 1, kLeftEdge = 0;
+
+// The secondary interface traps deleted across an interface that a layer
+// change removed took their processes' charges along: the primary traps of
+// the layers on both sides are recounted.
+void RecountInterfaceTraps(SheetRecords& sheet, int before, int after)
+{
+    for (int layer : {before, after})
+        UpdateChargeStates(sheet, group::InterfaceTrap, layer, ChargeStateChange::WholeLayer, 0);
+}
 
 } // namespace
 
@@ -68,6 +78,7 @@ bool SheetRecords::AddOrDeleteLayer(LayerAction action)
     ResetEdgeSetting(position + 1, kLeftEdge);
     UpdateSystemCoordinates();
     ShiftAbsorptionSlots(position, +1);
+    RecountInterfaceTraps(*this, position - 1, position + 1);
     NameLeftEdgeFunctions(); // the first layer may be another one now, or numbered
     return true;
 }
@@ -102,6 +113,7 @@ bool SheetRecords::DeleteLayer()
     m_changeCode = change::Structure;
     UpdateSystemCoordinates();
     ShiftAbsorptionSlots(position, -1);
+    RecountInterfaceTraps(*this, position - 1, position);
     NameLeftEdgeFunctions();
     return true;
 }

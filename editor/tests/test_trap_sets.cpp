@@ -2,6 +2,7 @@
 // charge states that follow, the recombination cycle, the traps a new
 // interface trap may coincide with, and what the add-or-delete dialog offers.
 #include "SheetFixture.h"
+#include "editor/CarrierSets.h"
 #include "editor/ChargeStates.h"
 #include "editor/EditorStrings.h"
 #include "editor/SrhCycle.h"
@@ -129,6 +130,41 @@ TEST_F(TrapSetTest, TheStatesFollowTheChargeAndTheDeletionOfACarrier)
     EXPECT_EQ(Sets(1, group::BulkChargeState), 2);
 }
 
+// A carrier that changes its charge, or goes, takes its trap processes'
+// charges out of every trap they reached: the layer's own traps and the
+// primary traps that its secondary interface traps coincide with.
+TEST_F(TrapSetTest, TheStatesFollowACarrierTheCarriersPageChangedOrDeleted)
+{
+    struct Case {
+        const char* what;
+        bool deleted;
+    };
+    for (const Case& c : {Case{"charge changed", false}, Case{"deleted", true}}) {
+        SCOPED_TRACE(c.what);
+        MakeSheet(2);
+        AddCarrier(2, -1);
+        AddTrap(1, group::InterfaceTrap, 1, {}, 1); // at the right edge of layer 1
+        ASSERT_TRUE(ChangeTrap(*sheet, 2, group::InterfaceTrap, SetAction::Append, CoincidingEdgeCode(0, 0)));
+        AddProcess(2, group::InterfaceCapture, 0, 1);
+        AddTrap(2, group::BulkTrap, 1);
+        AddProcess(2, group::BulkCapture, 0, 1);
+        ASSERT_EQ(States(1, group::InterfaceTrap, 0), (std::vector<int32_t>{1, 0}));
+        ASSERT_EQ(States(2, group::BulkTrap, 0), (std::vector<int32_t>{1, 0}));
+
+        sheet->SelectSet(2, group::Carrier, 0);
+        if (c.deleted) {
+            ASSERT_TRUE(ChangeCarrier(*sheet, 2, SetAction::Delete));
+        } else {
+            Set(2, group::Carrier, 0, parm::CarrierCharge, 1);
+            CarrierChargeChanged(*sheet, 2, 0);
+        }
+        EXPECT_EQ(Int(2, group::InterfaceCapture, 0, trapslot::ProcessCarrier), -1);
+        EXPECT_EQ(States(1, group::InterfaceTrap, 0), (std::vector<int32_t>{1}));
+        EXPECT_EQ(States(2, group::BulkTrap, 0), (std::vector<int32_t>{1}));
+        EXPECT_EQ(Sets(2, group::BulkChargeState), 1);
+    }
+}
+
 TEST_F(TrapSetTest, ASecondaryInterfaceTrapAddsItsProcessesToItsPrimaryTrap)
 {
     MakeSheet(2);
@@ -154,6 +190,27 @@ TEST_F(TrapSetTest, ASecondaryInterfaceTrapAddsItsProcessesToItsPrimaryTrap)
     ASSERT_TRUE(ChangeTrap(*sheet, 1, group::InterfaceTrap, SetAction::Delete));
     EXPECT_EQ(Sets(2, group::InterfaceTrap), 0);
     EXPECT_EQ(sheet->SelectedSet(2, group::InterfaceTrap), -1);
+}
+
+// A layer inserted or deleted next to a primary interface trap takes the
+// secondary trap across the old interface along, and with it the charges
+// that trap's processes gave the primary.
+TEST_F(TrapSetTest, APrimaryTrapLosesTheChargesOfASecondaryTrapThatALayerChangeDeleted)
+{
+    for (LayerAction action : {LayerAction::Insert, LayerAction::Delete}) {
+        SCOPED_TRACE(action == LayerAction::Insert ? "insert" : "delete");
+        MakeSheet(2);
+        AddCarrier(2, -1);
+        AddTrap(1, group::InterfaceTrap, 1, {}, 1); // at the right edge of layer 1
+        ASSERT_TRUE(ChangeTrap(*sheet, 2, group::InterfaceTrap, SetAction::Append, CoincidingEdgeCode(0, 0)));
+        AddProcess(2, group::InterfaceCapture, 0, 1);
+        ASSERT_EQ(States(1, group::InterfaceTrap, 0), (std::vector<int32_t>{1, 0}));
+
+        sheet->m_currentLayer = 2;
+        ASSERT_TRUE(sheet->AddOrDeleteLayer(action));
+        EXPECT_EQ(States(1, group::InterfaceTrap, 0), (std::vector<int32_t>{1}));
+        EXPECT_EQ(Sets(1, group::InterfaceChargeState), 1);
+    }
 }
 
 TEST_F(TrapSetTest, InterfaceTrapsOfTheNeighboursThatFaceALayerAreItsCandidates)
