@@ -362,6 +362,28 @@ TEST_F(TextLabelTest, TheDialogOffersTheSizesAndNotesOfItsForms)
     EXPECT_EQ(solid.xReferences(), nullptr);
 }
 
+TEST_F(TextLabelTest, TheFontBoxShowsAStoredFaceTheDisplayLacksAndKeepsItUntilAnotherIsChosen)
+{
+    const QString installed = AddTestFont(QStringLiteral("Curvidor Label Face"), {});
+    ASSERT_FALSE(installed.isEmpty());
+    graph::AnnotationOptions values = graph::OptionsOfLabel(NewLabelRecord({}));
+    values.face = "Curvidor Missing Face";
+    COptionsDialog kept(graph::OptionsKind::TextLabel, values, {}, {}, 1, 1, "%g", frame->formatTables());
+    EXPECT_EQ(kept.faceBox()->currentText(), "Curvidor Missing Face");
+    kept.accept();
+    EXPECT_EQ(kept.values().face, "Curvidor Missing Face");
+
+    COptionsDialog changed(graph::OptionsKind::TextLabel, values, {}, {}, 1, 1, "%g", frame->formatTables());
+    changed.faceBox()->setCurrentIndex(changed.faceBox()->findText(installed));
+    changed.accept();
+    EXPECT_EQ(QString::fromStdString(changed.values().face), installed);
+
+    // A stored name that an installed face begins with selects that face.
+    values.face = "curvidor label";
+    COptionsDialog prefix(graph::OptionsKind::Legend, values, {}, {}, 1, 1, "%g", frame->formatTables());
+    EXPECT_EQ(prefix.faceBox()->currentText(), installed);
+}
+
 namespace {
 
 // Ctrl + `code` (or the key alone without Ctrl) pressed and released on `view`.
