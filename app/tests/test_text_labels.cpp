@@ -285,6 +285,27 @@ TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)
     EXPECT_EQ(copy.annotations().labels().textBoxes()[0]->pos(), QPoint(70, 90));
 }
 
+// A record written where the label's face measured narrower (another
+// machine, a face this display lacks): the restored label is sized to its
+// text in the font it is drawn with, not cut at the stored width.
+TEST_F(TextLabelTest, ARestoredLabelIsSizedToItsTextInTheFontItIsDrawnWith)
+{
+    CGraphView& source = graph(0);
+    TypeLabel(source, {70, 90}, "measured");
+    const LABELRECORD typed = source.annotations().labels().labelRecord(0);
+    ASSERT_GT(typed.width, 20);
+    GraphState(source).m_labelRecords[0].width = 12;
+    GraphState(source).m_labelRecords[0].height = 5;
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
+    CGraphView& copy = graph(1);
+    copy.grab();
+    ASSERT_EQ(copy.annotations().labels().textBoxes().size(), 1u);
+    const LABELRECORD& restored = copy.annotations().labels().labelRecord(0);
+    EXPECT_EQ(QSize(restored.width, restored.height), QSize(typed.width, typed.height));
+    EXPECT_EQ(copy.annotations().labels().textBoxes()[0]->geometry(), QRect(70, 90, typed.width, typed.height));
+}
+
 TEST_F(TextLabelTest, LabelOptionsTurnTheLabelAndAnchorItToItsCentre)
 {
     CGraphView& view = graph(0);
