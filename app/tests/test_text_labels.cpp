@@ -405,6 +405,26 @@ TEST_F(TextLabelTest, TheFontBoxShowsAStoredFaceTheDisplayLacksAndKeepsItUntilAn
     EXPECT_EQ(prefix.faceBox()->currentText(), installed);
 }
 
+// The anchor lists show every row and all of its text: the longest rows
+// ("X = bounding rectangle right edge X coordinate") do not push the last
+// one ("X = ...") behind a scroll bar.
+TEST_F(TextLabelTest, TheAnchorListsShowEveryRowWhole)
+{
+    for (const graph::OptionsKind kind : {graph::OptionsKind::TextLabel, graph::OptionsKind::FreeLine}) {
+        COptionsDialog dialog(kind, graph::AnnotationOptions{}, {}, {}, 1, 1, "%g", frame->formatTables());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (const CListBoxEx* list :
+             {dialog.xReferences(), dialog.xValues(), dialog.yReferences(), dialog.yValues()}) {
+            ASSERT_NE(list, nullptr);
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << static_cast<int>(kind);
+            for (int row = 0; row < list->count(); ++row)
+                EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(row))))
+                    << static_cast<int>(kind) << " " << list->item(row)->text().toStdString();
+        }
+    }
+}
+
 namespace {
 
 // Ctrl + `code` (or the key alone without Ctrl) pressed and released on `view`.

@@ -88,6 +88,9 @@ CListBoxEx* makeList(QWidget* parent, std::initializer_list<uint32_t> rows)
     for (uint32_t row : rows)
         list->addItem(textOf(row));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // As wide as its longest row and as tall as its rows: no row hides
+    // behind a scroll bar.
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 2);
     list->setMaximumHeight(list->sizeHintForRow(0) * static_cast<int>(rows.size()) + 2 * list->frameWidth() + 2);
     return list;
 }
