@@ -5,9 +5,12 @@
 #include "frame/CommandIds.h"
 #include "frame/OptionsApply.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/FreeCurveCreation.h"
+#include "graph/LegendModel.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphOptionsWindows.h"
 #include "graph/ui/GraphView.h"
+#include "graph/ui/Legend.h"
 #include "graph/ui/TextBox.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
@@ -118,6 +121,33 @@ TEST_F(GraphOptionsTest, FontsCurveIdsAndTheXMultiplierReachTheGraphsTheyTarget)
     EXPECT_EQ(GraphState(graph(1)).m_xAxis.multiplier, 1e6);
     EXPECT_EQ(GraphState(graph(0)).m_showCurveIdsInLegend, 0);
     EXPECT_EQ(GraphState(graph(1)).m_showCurveIdsInLegend, 1);
+}
+
+TEST_F(GraphOptionsTest, TheLegendShowsTheCurveIdentifiersAtOnceWhenTheyAreSwitched)
+{
+    CGraphView& view = graph(0);
+    FreeCurveRequest request;
+    request.columns.x = {0, 1};
+    request.columns.curves = {{1, 2}};
+    request.columns.names = {"rising"};
+    request.columns.points = 2;
+    view.curveSet().AddFreeCurves(std::move(request));
+    view.grab();
+    ASSERT_NE(view.annotations().legend().window(), nullptr);
+    const auto shown = [&view] {
+        std::vector<std::string> texts;
+        for (const LegendRow& row : view.annotations().legend().window()->rows())
+            texts.push_back(row.text);
+        return texts;
+    };
+    ASSERT_EQ(shown(), std::vector<std::string>{"rising"});
+    for (const bool ids : {true, false}) {
+        apply([ids](frame::OptionsValues& values, frame::OptionTargets& targets) {
+            values.curveIdsInLegend = ids;
+            targets.SetTarget(frame::kCurveIdPage, OptionTarget::AllGraphs, true);
+        });
+        EXPECT_EQ(shown(), std::vector<std::string>{ids ? "FC1:  rising" : "rising"});
+    }
 }
 
 TEST_F(GraphOptionsTest, TheLegendAndTheTextLabelsShowAndSaveTheFontsTheyTake)

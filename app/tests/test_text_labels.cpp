@@ -285,6 +285,27 @@ TEST_F(TextLabelTest, LabelsTravelWithTheGraphRecord)
     EXPECT_EQ(copy.annotations().labels().textBoxes()[0]->pos(), QPoint(70, 90));
 }
 
+// A record written where the label's face measured narrower (another
+// machine, a face this display lacks): the restored label is sized to its
+// text in the font it is drawn with, not cut at the stored width.
+TEST_F(TextLabelTest, ARestoredLabelIsSizedToItsTextInTheFontItIsDrawnWith)
+{
+    CGraphView& source = graph(0);
+    TypeLabel(source, {70, 90}, "measured");
+    const LABELRECORD typed = source.annotations().labels().labelRecord(0);
+    ASSERT_GT(typed.width, 20);
+    GraphState(source).m_labelRecords[0].width = 12;
+    GraphState(source).m_labelRecords[0].height = 5;
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::DuplicateGraph));
+    CGraphView& copy = graph(1);
+    copy.grab();
+    ASSERT_EQ(copy.annotations().labels().textBoxes().size(), 1u);
+    const LABELRECORD& restored = copy.annotations().labels().labelRecord(0);
+    EXPECT_EQ(QSize(restored.width, restored.height), QSize(typed.width, typed.height));
+    EXPECT_EQ(copy.annotations().labels().textBoxes()[0]->geometry(), QRect(70, 90, typed.width, typed.height));
+}
+
 TEST_F(TextLabelTest, LabelOptionsTurnTheLabelAndAnchorItToItsCentre)
 {
     CGraphView& view = graph(0);
@@ -360,6 +381,48 @@ TEST_F(TextLabelTest, TheDialogOffersTheSizesAndNotesOfItsForms)
                          frame->formatTables());
     EXPECT_TRUE(solid.lineWidthNote()->isHidden());
     EXPECT_EQ(solid.xReferences(), nullptr);
+}
+
+TEST_F(TextLabelTest, TheFontBoxShowsAStoredFaceTheDisplayLacksAndKeepsItUntilAnotherIsChosen)
+{
+    const QString installed = AddTestFont(QStringLiteral("Curvidor Label Face"), {});
+    ASSERT_FALSE(installed.isEmpty());
+    graph::AnnotationOptions values = graph::OptionsOfLabel(NewLabelRecord({}));
+    values.face = "Curvidor Missing Face";
+    COptionsDialog kept(graph::OptionsKind::TextLabel, values, {}, {}, 1, 1, "%g", frame->formatTables());
+    EXPECT_EQ(kept.faceBox()->currentText(), "Curvidor Missing Face");
+    kept.accept();
+    EXPECT_EQ(kept.values().face, "Curvidor Missing Face");
+
+    COptionsDialog changed(graph::OptionsKind::TextLabel, values, {}, {}, 1, 1, "%g", frame->formatTables());
+    changed.faceBox()->setCurrentIndex(changed.faceBox()->findText(installed));
+    changed.accept();
+    EXPECT_EQ(QString::fromStdString(changed.values().face), installed);
+
+    // A stored name that an installed face begins with selects that face.
+    values.face = "curvidor label";
+    COptionsDialog prefix(graph::OptionsKind::Legend, values, {}, {}, 1, 1, "%g", frame->formatTables());
+    EXPECT_EQ(prefix.faceBox()->currentText(), installed);
+}
+
+// The anchor lists show every row and all of its text: the longest rows
+// ("X = bounding rectangle right edge X coordinate") do not push the last
+// one ("X = ...") behind a scroll bar.
+TEST_F(TextLabelTest, TheAnchorListsShowEveryRowWhole)
+{
+    for (const graph::OptionsKind kind : {graph::OptionsKind::TextLabel, graph::OptionsKind::FreeLine}) {
+        COptionsDialog dialog(kind, graph::AnnotationOptions{}, {}, {}, 1, 1, "%g", frame->formatTables());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (const CListBoxEx* list :
+             {dialog.xReferences(), dialog.xValues(), dialog.yReferences(), dialog.yValues()}) {
+            ASSERT_NE(list, nullptr);
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << static_cast<int>(kind);
+            for (int row = 0; row < list->count(); ++row)
+                EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(row))))
+                    << static_cast<int>(kind) << " " << list->item(row)->text().toStdString();
+        }
+    }
 }
 
 namespace {

@@ -2,32 +2,16 @@
 
 #include "frame/DialogStrings.h"
 #include "frame/GraphFontSizes.h"
+#include "frame/ui/FaceList.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 
 namespace frame {
-
-namespace {
-
-// Every font family of the display once: a face equal to the one before it,
-// ignoring case, is left out.
-QStringList faceNames()
-{
-    QStringList faces;
-    for (const QString& family : QFontDatabase::families()) {
-        if (faces.isEmpty() || faces.last().compare(family, Qt::CaseInsensitive) != 0)
-            faces.append(family);
-    }
-    return faces;
-}
-
-} // namespace
 
 CFontsPage::CFontsPage(COptionsSheet& sheet)
     : COptionsPage(sheet, kFontsPage, TargetTexts{})
@@ -38,7 +22,7 @@ CFontsPage::CFontsPage(COptionsSheet& sheet)
 {
     for (uint32_t id = ids::XTickLabelFont; id < ids::XTickLabelFont + 4; ++id)
         m_kinds->addItem(QString::fromStdString(platform::loadString(id)));
-    m_faces->addItems(faceNames());
+    m_faces->addItems(DisplayFaceNames());
     for (int size : kGraphFontSizes)
         m_sizes->addItem(QString::number(size));
     const char* boxTexts[4] = {"Apply to X axis tick labels", "Apply to Y axis tick labels", "Apply to legend",

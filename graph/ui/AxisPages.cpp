@@ -2,12 +2,12 @@
 
 #include "frame/FormatTables.h"
 #include "frame/GraphFontSizes.h"
+#include "frame/ui/FaceList.h"
 #include "graph/ui/FormatPickers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -274,12 +274,7 @@ void CAxisParmPage::BuildControls(const frame::FormatTables& tables)
     labelForm->addWidget(new QLabel(Text("Format:"), m_labelControls), 0, 0);
     labelForm->addWidget(m_edits[static_cast<size_t>(AxisEdit::Format)], 0, 1);
     m_font = new QComboBox(m_labelControls);
-    QString previous;
-    for (const QString& family : QFontDatabase::families()) {
-        if (family.compare(previous, Qt::CaseInsensitive) != 0)
-            m_font->addItem(family);
-        previous = family;
-    }
+    m_font->addItems(frame::DisplayFaceNames());
     connect(m_font, &QComboBox::activated, this, [this](int index) {
         AXISOPTIONS record = m_logic->record();
         if (std::string(FixedTextView(record.fontName)) == m_font->itemText(index).toStdString())
@@ -397,13 +392,7 @@ void CAxisParmPage::RefreshControls()
         const QSignalBlocker second(radio.second);
         (r.*radio.field != 0 ? radio.first : radio.second)->setChecked(true);
     }
-    const QString font = QString::fromUtf8(FixedTextView(r.fontName).data());
-    int fontIndex = -1;
-    for (int i = 0; i < m_font->count() && fontIndex < 0; ++i) {
-        if (m_font->itemText(i).startsWith(font))
-            fontIndex = i;
-    }
-    m_font->setCurrentIndex(fontIndex);
+    frame::SelectFace(*m_font, QString::fromUtf8(FixedTextView(r.fontName).data()));
     if (m_log)
         m_log->setChecked(m_logic->logAbsY());
     m_logic->ShowFormat();

@@ -90,6 +90,7 @@ public:
     QLineEdit& edit(graph::AxisEdit which) const { return *m_edits[static_cast<size_t>(which)]; }
     QCheckBox* logBox() const { return m_log; }
     QCheckBox* tenPrefixBox() const { return m_tenPrefix; }
+    QComboBox* fontBox() const { return m_font; }
     // Every control from the working values.
     void RefreshControls();
     // The list that edits `field`, null for none.

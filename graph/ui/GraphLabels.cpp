@@ -35,8 +35,16 @@ CTextBox* GraphLabels::MakeTextBox(int32_t index)
 
 void GraphLabels::MakeTextBoxes()
 {
-    for (int32_t i = 0; i < static_cast<int32_t>(m_state.m_labelRecords.size()); ++i)
+    // A stored size is that of the font where the record was written: each
+    // label is sized to its text in the font it is drawn with here, and
+    // placed by its anchors with the graph's first layout.
+    for (int32_t i = 0; i < static_cast<int32_t>(m_state.m_labelRecords.size()); ++i) {
+        LABELRECORD& r = m_state.m_labelRecords[static_cast<size_t>(i)];
+        const QSize size = MeasureLabel(r, labelText(i));
+        r.width = size.width();
+        r.height = size.height();
         MakeTextBox(i);
+    }
     // Raised from the bottom of the stored order up.
     for (auto a = m_state.m_annotationOrder.rbegin(); a != m_state.m_annotationOrder.rend(); ++a)
         if (a->kind == GraphAnnotationRef::TextLabel)

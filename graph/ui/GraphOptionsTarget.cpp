@@ -122,6 +122,7 @@ void CGraphOptionsTarget::SetCurveIdsInLegend(bool show)
 {
     State().m_showCurveIdsInLegend = show ? 1 : 0;
     State().m_legendOutdated = 1;
+    m_window->RebuildLegend();
 }
 
 bool CGraphOptionsTarget::showsFormulaIdsInTitles() const

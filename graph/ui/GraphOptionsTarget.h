@@ -26,6 +26,8 @@ public:
     virtual void RefitLabel(int32_t index, const LABELRECORD& old) = 0;
     // The graph laid out anew and painted at once.
     virtual void Redraw() = 0;
+    // The legend built again from the graph's curves at once.
+    virtual void RebuildLegend() = 0;
     // The main frame's time bar shows this graph's state again.
     virtual void SyncTimeBar() = 0;
     virtual GraphTableLink& tableLink() = 0;

@@ -25,6 +25,7 @@ public:
         m_view.plot().RecalcPlotRect();
         m_view.repaint();
     }
+    void RebuildLegend() override { m_view.annotations().legend().Rebuild(); }
     void SyncTimeBar() override { m_view.UpdateFrameTitle(); }
     GraphTableLink& tableLink() override { return m_view.tableLink(); }
     void ShowPointAgain() override { m_view.pointLink().ShowPointAgain(); }

@@ -1,13 +1,13 @@
 #include "graph/ui/OptionsDialog.h"
 
 #include "frame/GraphFontSizes.h"
+#include "frame/ui/FaceList.h"
 #include "graph/ui/FormatPickers.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -88,6 +88,9 @@ CListBoxEx* makeList(QWidget* parent, std::initializer_list<uint32_t> rows)
     for (uint32_t row : rows)
         list->addItem(textOf(row));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // As wide as its longest row and as tall as its rows: no row hides
+    // behind a scroll bar.
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 2);
     list->setMaximumHeight(list->sizeHintForRow(0) * static_cast<int>(rows.size()) + 2 * list->frameWidth() + 2);
     return list;
 }
@@ -145,22 +148,8 @@ void COptionsDialog::BuildFont(QFormLayout& form)
 {
     const graph::AnnotationOptions& v = m_logic->values();
     m_face = new QComboBox(this);
-    // A face reported again right after itself (another character set) is listed once.
-    QString previous;
-    for (const QString& family : QFontDatabase::families()) {
-        if (family.compare(previous, Qt::CaseInsensitive) != 0)
-            m_face->addItem(family);
-        previous = family;
-    }
-    // A face that no entry begins with stays as it is unless one is chosen.
-    m_face->setCurrentIndex(-1);
-    const QString face = QString::fromStdString(v.face);
-    for (int i = 0; i < m_face->count(); ++i) {
-        if (m_face->itemText(i).startsWith(face, Qt::CaseInsensitive)) {
-            m_face->setCurrentIndex(i);
-            break;
-        }
-    }
+    m_face->addItems(frame::DisplayFaceNames());
+    frame::SelectFace(*m_face, QString::fromStdString(v.face));
     form.addRow(tr("Font:"), m_face);
     m_size = new QComboBox(this);
     for (int size : frame::kGraphFontSizes)
@@ -329,8 +318,7 @@ void COptionsDialog::accept()
         return;
     graph::AnnotationOptions& v = m_logic->values();
     if (m_face) {
-        if (m_face->currentIndex() >= 0)
-            v.face = m_face->currentText().toStdString();
+        v.face = m_face->currentText().toStdString();
         if (m_size->currentIndex() >= 0)
             v.size = m_size->currentText().toInt();
         v.italic = m_italic->isChecked() ? 1 : 0;

@@ -1,8 +1,10 @@
 // The axis sheet's widgets: a field is read once as it is left, a failed
 // page check keeps the user on the page for one change, and Apply hands the
 // built records to the graph.
+#include "core/FixedText.h"
 #include "core/SettingsRecords.h"
 #include "frame/FormatTables.h"
+#include "frame/testing/TestFont.h"
 #include "graph/ui/AxisPages.h"
 #include "graph/ui/AxisSheet.h"
 #include "graph/ui/FormatPickers.h"
@@ -162,4 +164,37 @@ TEST_F(AxisSheetDialogTest, LineListsShowTheirSamplesInTheLinesOtherAttributes)
     emit page.combo(&AXISOPTIONS::axisWidth)->activated(3);
     for (auto field : {&AXISOPTIONS::axisColor, &AXISOPTIONS::axisWidth})
         EXPECT_EQ(samples(field), (std::array<int, 3>{0, 3, 0}));
+}
+
+// A tick-label face the display lacks still shows in the "Font:" box; the
+// user keeps it or chooses another.
+TEST(AxisPageFontTest, AStoredFaceTheDisplayLacksShowsAndStaysUntilAnotherIsChosen)
+{
+    const QString installed = AddTestFont(QStringLiteral("Curvidor Tick Face"), {});
+    ASSERT_FALSE(installed.isEmpty());
+    const frame::FormatTables tables = Tables();
+    graph::AxisSheetGraph graph;
+    graph.x = BuiltInAxisSettings(AxisGraphKind::TimeFunctions);
+    graph.y = BuiltInAxisSettings(AxisGraphKind::CoordinateFunctions);
+    graph.xMax = 10;
+    SetFixedText(graph.x.fontName, "Curvidor Missing Face");
+    const auto stored = std::make_pair(graph.x, graph.y);
+    std::vector<graph::AppliedAxes> applied;
+    CAxisSheet sheet("Margins and axis options", graph, 2, "%g", tables, {stored, stored, stored}, AxisSheetPage::XAxis,
+                     [&applied](const graph::AppliedAxes& axes, const graph::AxisApplyFlags&) {
+                         applied.push_back(axes);
+                         return std::pair<double, double>{axes.yMin, axes.yMax};
+                     });
+    sheet.show();
+    CAxisParmPage& page = sheet.axisPage(false);
+    QComboBox& box = *page.fontBox();
+    EXPECT_EQ(box.currentText(), "Curvidor Missing Face");
+    emit box.activated(box.currentIndex());
+    EXPECT_FALSE(sheet.applyButton().isEnabled()) << "the face shown is the one stored";
+
+    box.setCurrentIndex(box.findText(installed));
+    emit box.activated(box.currentIndex());
+    sheet.applyButton().click();
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(QString::fromUtf8(FixedTextView(applied[0].x.fontName).data()), installed);
 }

@@ -25,6 +25,7 @@ public:
     CLegend* legendWindow() override { return nullptr; }
     void RefitLabel(int32_t index, const LABELRECORD& old) override { refitted.emplace_back(index, old); }
     void Redraw() override { }
+    void RebuildLegend() override { }
     void SyncTimeBar() override { }
     GraphTableLink& tableLink() override { return table; }
     void ShowPointAgain() override { }
