@@ -190,9 +190,11 @@ void CProjectCommands::Register(frame::CCmdTarget& target)
         target.OnCommand(
             cmd::RecentFileFirst + i,
             [this, i] {
+                // A file that cannot be opened leaves the list, as the
+                // framework's recent-file list drops it.
                 const std::string file = RecentFile(i);
-                if (!file.empty())
-                    OpenDocumentFile(file);
+                if (!file.empty() && !OpenDocumentFile(file))
+                    RemoveRecentFile(file);
             },
             [this, i](frame::CCmdUI& ui) { ui.Enable(!RecentFile(i).empty()); });
 }
@@ -227,11 +229,23 @@ void CProjectCommands::LoadRecentFileList()
 
 void CProjectCommands::AddRecentFile(const std::string& path)
 {
-    QSettings settings = RecentFileSettings();
     std::vector<std::string> files{path};
-    for (const std::string& file : ReadRecentFiles(settings))
+    for (const std::string& file : ReadRecentFiles(RecentFileSettings()))
         if (file != path && files.size() < kRecentFileCount)
             files.push_back(file);
+    WriteRecentFiles(files);
+}
+
+void CProjectCommands::RemoveRecentFile(const std::string& path)
+{
+    std::vector<std::string> files = ReadRecentFiles(RecentFileSettings());
+    files.erase(std::remove(files.begin(), files.end(), path), files.end());
+    WriteRecentFiles(files);
+}
+
+void CProjectCommands::WriteRecentFiles(const std::vector<std::string>& files)
+{
+    QSettings settings = RecentFileSettings();
     for (int i = 0; i < kRecentFileCount; ++i) {
         if (static_cast<size_t>(i) < files.size())
             settings.setValue(RecentFileKey(i), QString::fromStdString(files[static_cast<size_t>(i)]));

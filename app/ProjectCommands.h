@@ -160,6 +160,9 @@ private:
     std::optional<AwaitedModel> AwaitedModelPart() const;
     bool TakeKeptModelPart();
     void AddRecentFile(const std::string& path);
+    void RemoveRecentFile(const std::string& path);
+    // Stores `files`, most recent first, and shows them in the File menu.
+    void WriteRecentFiles(const std::vector<std::string>& files);
     // Entry i (0-based) of the recent-file list, empty when there is none.
     std::string RecentFile(int i) const;
     int ShowMessage(const std::string& text, unsigned type, const char* caption = nullptr);

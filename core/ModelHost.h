@@ -92,10 +92,9 @@ public:
     // part (hooks().bindAwaitedModel), so the part is taken while it stands.
     uint64_t modelChanges() const { return m_modelChanges; }
     // Whether "Parameter editor file..." and "Model parameters..." are
-    // offered: from the start, then as the model has a name after each
-    // library bound and after each project opened without a model library.
-    bool editorCommandsOffered() const { return m_editorCommandsOffered; }
-    void OfferEditorCommands() { m_editorCommandsOffered = !modelName(ModelNameSlot).empty(); }
+    // offered: while the model has a name, so that a fresh program, a closed
+    // or new project and a project without a model library grey them alike.
+    bool editorCommandsOffered() const { return !modelName(ModelNameSlot).empty(); }
     // The bound plug-in's simulation function, null without one.
     PFN_FUNC simulationFunction() const { return m_pfnFunc; }
     // The path of the bound model's library, empty without one.
@@ -213,7 +212,6 @@ private:
     FixedText<100> m_modelDate = {};
     std::string m_modelLibraryPath;
     uint64_t m_modelChanges = 0;
-    bool m_editorCommandsOffered = true;
     bool m_importRunning = false;
 
     // The parameter editor was started for this model.

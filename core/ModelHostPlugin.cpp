@@ -341,7 +341,6 @@ int ModelHost::LoadModelLibrary(const std::string& path)
         for (size_t i = 0; i < identity.names.size(); ++i)
             SetFixedText(m_modelName[i], identity.names[i].data());
         SetFixedText(m_modelDate, identity.date.data());
-        OfferEditorCommands();
         if (m_hostHooks.updateSimulationMenuItem)
             m_hostHooks.updateSimulationMenuItem();
         const int32_t* data = s.dataVersion;
@@ -397,7 +396,6 @@ int ModelHost::LoadModelLibrary(const std::string& path)
         return 0;
     }
     ++m_modelChanges;
-    OfferEditorCommands();
     if (m_hostHooks.modelFunctionsRenumbered)
         m_hostHooks.modelFunctionsRenumbered();
     if (m_hostHooks.updateSimulationMenuItem)

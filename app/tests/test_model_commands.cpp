@@ -187,14 +187,15 @@ protected:
 
 } // namespace
 
-// "Parameter editor file..." and "Model parameters..." are offered from the
-// start and while a loaded model has a name; a project without a model
-// library greys them until a model is loaded again.
-TEST_F(ModelCommandsTest, TheEditorCommandsFollowTheModelOfTheLastLibraryOrProject)
+// "Parameter editor file..." and "Model parameters..." are offered while the
+// model has a name: greyed in a fresh program, after a project closed, after
+// a new project and after a project without a model library, offered once a
+// model is loaded.
+TEST_F(ModelCommandsTest, TheEditorCommandsAreOfferedWhileTheModelHasAName)
 {
     const auto offered = [this] { return Enabled(cmd::ModelParameters) && Enabled(cmd::ParameterEditorFile); };
     const auto neither = [this] { return !Enabled(cmd::ModelParameters) && !Enabled(cmd::ParameterEditorFile); };
-    EXPECT_TRUE(offered()) << "from the start";
+    EXPECT_TRUE(neither()) << "from the start";
     QTemporaryDir folder;
     const std::string project = folder.filePath(QStringLiteral("no model.kpf")).toStdString();
     CProjectCommands& commands = program->projectCommands();
@@ -202,18 +203,17 @@ TEST_F(ModelCommandsTest, TheEditorCommandsFollowTheModelOfTheLastLibraryOrProje
     commands.OnSaveProjectAs();
     ASSERT_TRUE(std::filesystem::exists(project));
 
-    chosenFile = PluginPath("TestModel");
-    frame->ExecuteCommand(cmd::ModelFunctionFile);
-    ASSERT_NE(app->host().simulationFunction(), nullptr);
-    EXPECT_TRUE(offered());
-    {
-        ScriptedMessageBoxes boxes(platform::answer::No);
-        ASSERT_TRUE(commands.OpenDocumentFile(project));
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    for (int command : {cmd::CloseProject, cmd::NewProject, 0}) {
+        LoadTestModel();
+        EXPECT_TRUE(offered());
+        if (command != 0)
+            frame->ExecuteCommand(command);
+        else
+            ASSERT_TRUE(commands.OpenDocumentFile(project));
+        ASSERT_EQ(app->host().simulationFunction(), nullptr);
+        EXPECT_TRUE(neither()) << "after command " << command;
     }
-    ASSERT_EQ(app->host().simulationFunction(), nullptr);
-    EXPECT_TRUE(neither());
-    frame->ExecuteCommand(cmd::ModelFunctionFile);
-    EXPECT_TRUE(offered());
 }
 
 TEST_F(ModelCommandsTest, ModelFileCommandLoadsTheChosenLibraryByItsCanonicalPath)

@@ -532,6 +532,31 @@ TEST_F(ProjectCommandsTest, TheRecentFileEntryIsGreyedUntilAProjectWasSaved)
     EXPECT_NE(first->text().toStdString().find(path("recent.kpf")), std::string::npos);
 }
 
+// A listed project that can no longer be opened leaves the list; one whose
+// opening the user cancelled at the save question stays.
+TEST_F(ProjectCommandsTest, ARecentFileThatFailsToOpenLeavesTheList)
+{
+    SaveAs("gone.kpf");
+    SaveAs("kept.kpf");
+    std::filesystem::remove(path("gone.kpf"));
+    auto listed = [&](int i) {
+        QAction* entry = frame().action(cmd::RecentFileFirst + i);
+        return entry->isVisible() ? entry->text().toStdString() : std::string();
+    };
+    ASSERT_EQ(listed(1), "&2 " + path("gone.kpf"));
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {platform::answer::Cancel};
+    frame().ExecuteCommand(cmd::RecentFileFirst + 1);
+    EXPECT_EQ(listed(1), "&2 " + path("gone.kpf")) << "cancelled at the save question";
+
+    boxes.answers = {platform::answer::No, platform::answer::Ok};
+    frame().ExecuteCommand(cmd::RecentFileFirst + 1);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_NE(boxes.shown[2].text.find("could not be opened"), std::string::npos) << boxes.shown[2].text;
+    EXPECT_EQ(listed(0), "&1 " + path("kept.kpf"));
+    EXPECT_EQ(listed(1), "");
+}
+
 TEST_F(ProjectCommandsTest, AReadOnlyFileShowsTheMessageThenTheSecondQuestion)
 {
     SaveAs("project.kpf");

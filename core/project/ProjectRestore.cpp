@@ -343,8 +343,6 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
         },
         projectString::EditorNotFound, projectString::EditorStandsInMissing, projectString::EditorStandsInRefused};
     const std::optional<ModelFile> modelFound = FindModelFile(modelLookup, programFolder, projectFolder, hooks);
-    if (image.header.modelLibrary.absolute.empty())
-        parts.host.OfferEditorCommands();
     const std::optional<ModelFile> editorFound = FindModelFile(editorLookup, programFolder, projectFolder, hooks);
     const std::vector<std::optional<FoundFile>> userLibraries =
         FindDeclaredLibraries(image.libraries, programFolder, projectFolder);
