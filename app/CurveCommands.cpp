@@ -146,6 +146,14 @@ void CCurveCommands::OnGraphsChanged()
 {
     if (!m_frame || !m_updates)
         return;
+    PublishGraphArrays();
+    m_updates->UpdateCurvesUsingArray(-1);
+}
+
+void CCurveCommands::PublishGraphArrays()
+{
+    if (!m_frame)
+        return;
     const int graphs = WindowNumberCount();
     m_perGraphArrays.ResizePerGraphBuiltinArrays(graphs);
     for (auto& rows : m_rows)
@@ -163,7 +171,6 @@ void CCurveCommands::OnGraphsChanged()
                 PublishRows(which, g, *view);
         }
     }
-    m_updates->UpdateCurvesUsingArray(-1);
 }
 
 int CCurveCommands::WindowNumberCount() const

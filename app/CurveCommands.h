@@ -40,6 +40,9 @@ public:
     // were added or removed: the per-graph arrays follow the graphs and
     // their curves, and the formulas that read them are computed anew.
     void OnGraphsChanged();
+    // The per-graph arrays follow the graphs and their curves; the formulas
+    // that read them are left as they are.
+    void PublishGraphArrays();
     // Formula `formula` of graph `graph` was computed anew: the formulas
     // that read formula values are marked at once and, when they are to
     // follow now, computed once the code that computed it has returned, so

@@ -439,6 +439,7 @@ frame::CView* CCurvidorProgram::MakeGraphView(frame::CDocument& document, GraphS
     };
     parts.graphClosing = [this](CGraphView& graph) { m_programWindows->GraphClosing(graph); };
     parts.keptModelShape = [this] { return m_projectCommands->KeptModelShape(); };
+    parts.graphArraysChanged = [this] { m_curveCommands.PublishGraphArrays(); };
     return new CGraphView(static_cast<CGraphDoc&>(document), std::move(parts), source);
 }
 

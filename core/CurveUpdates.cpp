@@ -150,6 +150,15 @@ void CurveUpdates::UpdateFormulaCurvesFrom(bool urgent, bool includeNF, int firs
     m_windows.setFormulaPropagation(2);
 }
 
+void CurveUpdates::FollowNewFormula()
+{
+    // The computation of the new formula hands the marks on: its own word
+    // of propagation decides that.
+    const int32_t word = m_windows.formulaPropagation();
+    UpdateFormulaCurvesFrom(m_project.recalcAfterBuiltInArrays() && !m_windows.deferCurveUpdates(), true, 0, 0);
+    m_windows.setFormulaPropagation(word);
+}
+
 bool CurveUpdates::UpdateAllFormulaCurves(bool includeUrgent)
 {
     SavedPropagation propagation(m_windows);

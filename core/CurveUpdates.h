@@ -26,6 +26,10 @@ public:
     // NF) waiting, from graph firstGraph and its formula firstFormula on;
     // urgent marks them to be made now (update word 2).
     void UpdateFormulaCurvesFrom(bool urgent, bool includeNF, int firstGraph, int firstFormula);
+    // A formula joins its graph's formulas (its first apply): the formulas
+    // that count formulas (NF) are marked as those that read formula values
+    // are after a computation, and are made with them.
+    void FollowNewFormula();
     // Compiles and computes the waiting formulas (with includeUrgent also
     // those of update word 2) and refreshes their graphs; true when any was.
     bool UpdateAllFormulaCurves(bool includeUrgent);

@@ -11,8 +11,10 @@
 #include "app/testing/TestModelFormulas.h"
 #include "core/AppSettings.h"
 #include "core/FixedText.h"
+#include "core/FormulaData.h"
 #include "core/SettingsRecords.h"
 #include "core/testing/TemporaryFolder.h"
+#include "formula/Opcodes.h"
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
 #include "graph/XDatasetDialogLogic.h"
@@ -147,12 +149,25 @@ public:
         return texts;
     }
 
+    // What a formula reads as NF[g] or NFC[g] of the graph.
+    double CountFormulasRead(int which, const CGraphView& graph) const
+    {
+        const UserArrays& arrays = app->workspace().userArrays();
+        const formula::ARRAYDATA& array = arrays.arrays.at(static_cast<size_t>(arrays.count + which));
+        const int g = graph.windowNumber();
+        if (!array.data || g < 0 || static_cast<uint32_t>(g) >= array.extents[0])
+            return -1;
+        return static_cast<const double*>(array.data)[g];
+    }
+
     // The graph's open table and legend show what a table opened afresh and
-    // a legend rebuilt show.
+    // a legend rebuilt show; formulas count its curves as they are.
     void ExpectFollowedUp(CGraphView& graph, const std::string& what)
     {
         graph.grab();
         Settle();
+        EXPECT_EQ(CountFormulasRead(formula::ArrNF, graph), graph.curves().formulaCount()) << what << ": NF";
+        EXPECT_EQ(CountFormulasRead(formula::ArrNFC, graph), graph.curves().freeCurveCount()) << what << ": NFC";
         if (auto* table = dynamic_cast<tables::CWksView*>(graph.tableLink().table())) {
             const bool allData = table->allData();
             const std::vector<std::string> shown = Texts(*table);

@@ -310,6 +310,18 @@ TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValue
     EXPECT_EQ(document->GetTitle(), "(1,F1)  F1");
 }
 
+// A formula that counts its graph's formulas follows a formula made in the
+// graph's formula window, as it counts them after a save and open.
+TEST_F(ProgramWindowsTest, AFormulaCountingTheGraphsFormulasFollowsANewFormula)
+{
+    ASSERT_NE(AppliedFormula("NF[1]"), nullptr);
+    ASSERT_FALSE(graph->curves().formula(0).y.empty());
+    EXPECT_EQ(graph->curves().formula(0).y.front(), 1);
+    ASSERT_NE(AppliedFormula("2"), nullptr);
+    QCoreApplication::processEvents(); // the readers of formulas follow once the apply has returned
+    EXPECT_EQ(graph->curves().formula(0).y.front(), 2);
+}
+
 // A formula renamed in its curve format dialog while its editor is open: the
 // editor's title names it at once, and applying the editor keeps the name.
 TEST_F(ProgramWindowsTest, AFormulaRenamedInItsFormatDialogKeepsTheNameInItsOpenEditor)

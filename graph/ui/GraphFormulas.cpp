@@ -63,6 +63,9 @@ int32_t GraphFormulas::AppendFormula(FormulaCurve formula, bool shown)
 {
     const int32_t j = m_window.state.AppendFormula(std::move(formula), shown);
     m_window.hidePointDialog();
+    // A formula that counts the graph's formulas (NF) counts the new one.
+    if (m_window.graphArraysChanged)
+        m_window.graphArraysChanged();
     m_window.table.ShowNewCurves(CurveKind::Formula, j, j);
     return j;
 }

@@ -60,6 +60,9 @@ public:
         std::function<void()> recordsChanged;
         // Opens the program window of the selected formula or a new one; may be empty.
         std::function<void()> openFormula;
+        // The built-in arrays with an entry per graph take the graph's curves
+        // as they are, without computing their readers; may be empty.
+        std::function<void()> graphArraysChanged;
     };
 
     explicit GraphFormulas(Window window);

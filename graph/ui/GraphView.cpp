@@ -73,7 +73,8 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   [this] {
                       if (m_parts.openFormula)
                           m_parts.openFormula(*this);
-                  }})
+                  },
+                  m_parts.graphArraysChanged})
     , m_annotations(
           {*this,
            m_state,

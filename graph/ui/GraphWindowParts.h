@@ -88,6 +88,11 @@ struct GraphWindowParts {
     // The model whose part the project keeps while no library of it is
     // loaded: a graph saves that model's functions. May be left empty.
     std::function<std::optional<ModelShape>()> keptModelShape;
+    // A formula was added to this graph: the built-in arrays with an entry
+    // per graph take its curves as they are, without computing the formulas
+    // that read them (the new formula has no values yet; the readers follow
+    // when it is applied). May be left empty.
+    std::function<void()> graphArraysChanged;
 };
 
 // What a new graph window is made from: a graph record (of a loaded project

@@ -391,6 +391,10 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
         else if (stored.status != 2)
             stored.status = 1;
     }
+    // The formulas that count the graph's formulas follow a new one.
+    if (m_isNew)
+        if (CurveUpdates* updates = m_windows.curveUpdates())
+            updates->FollowNewFormula();
     graph.formulas().EvaluateFormulaCurve(m_formulaIndex);
     m_eqData.status = stored.status;
     m_eqData.updateWord = stored.updateWord;
