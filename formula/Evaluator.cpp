@@ -161,12 +161,17 @@ void Evaluator::popActivation()
     --m_activeCount;
 }
 
-// Code that runs straight (OPDATA::straight), run at top level in a graph of
-// coordinate functions or without a graph, on the code's own table.
+// Where straight code may run: at top level in a graph of coordinate
+// functions or without a graph, on the code's own table.
+[[gnu::always_inline]] inline bool Evaluator::straightRunAllowed(const EvalRequest& request) const
+{
+    return m_activeCount == 0 && m_tables == ValueTables::Shared && !(request.graph && request.graph->timeGraph);
+}
+
+// Code that runs straight (OPDATA::straight), run as its own code.
 [[gnu::always_inline]] inline bool Evaluator::runsStraight(const OPDATA& code, const EvalRequest& request) const
 {
-    return code.straight != 0 && m_activeCount == 0 && m_tables == ValueTables::Shared && request.subroutineIndex < 0 &&
-        !(request.graph && request.graph->timeGraph);
+    return code.straight != 0 && request.subroutineIndex < 0 && straightRunAllowed(request);
 }
 
 namespace {
@@ -178,28 +183,28 @@ bool stopSet(const EvalRequest& request)
 
 } // namespace
 
-// Straight code whose run binds all it reads (StraightRun): X and a time
-// given by value, with no model data to bind, no stop to see before the run
-// and no position of a cut-off run to note or clear (the run leaves the
-// position as it is).
-[[gnu::always_inline]] inline bool Evaluator::bindsXAndTimeOnly(OPDATA& code, const EvalRequest& request)
+// Straight code whose run binds all it reads (OPDATA::straightBindsAll),
+// run as its own code with a time given by value, and with no stop to see
+// before the run nor position of a cut-off run to note or clear (the run
+// leaves the position as it is). No subroutine and no time index: both
+// indices are negative, and so is their bitwise and.
+[[gnu::always_inline]] inline bool Evaluator::runsAlone(OPDATA& code, const EvalRequest& request) const
 {
-    return request.timeIndex < 0 && (code.nFcUsed | code.nFtUsed | code.nFxUsed) == 0 &&
-        runState(code.curPos).load(std::memory_order_relaxed) == -1 && !stopSet(request);
+    return code.straightBindsAll != 0 && (request.subroutineIndex & request.timeIndex) < 0 &&
+        straightRunAllowed(request) && runState(code.curPos).load(std::memory_order_relaxed) == -1 && !stopSet(request);
 }
 
 // Evaluate for straight code that binds more than the run does: the binding
 // of a coordinate graph, then the run, which binds X and T again as they
 // now are. A stop seen before the run goes the whole way; one that comes
 // while it runs cuts it off at its end, as the walk would.
-[[gnu::noinline]] EvalStatus Evaluator::evaluateStraight(EvalRequest& request, OPDATA& code)
+EvalStatus Evaluator::evaluateStraight(EvalRequest& request, OPDATA& code)
 {
     if (stopSet(request)) [[unlikely]]
         return evaluateActivation(request, code);
     noteEarlierCutOff(code);
     bindCoordinateGraph(code, code.values, request);
-    const EvalStatus status =
-        m_straightRun(*this, request, code.straightSteps.data(), code.argPtrs.data(), code.values);
+    const EvalStatus status = m_straightRun(*this, request, code.straightSteps.data(), code.values);
     if (status == EvalStatus::Done)
         endRun(code);
     return status;
@@ -226,14 +231,20 @@ EvalStatus Evaluator::cutOffStraight(EvalRequest& request, OPDATA& code)
 
 EvalStatus Evaluator::Evaluate(EvalRequest& request)
 {
-    OPDATA* code = request.code;
+    OPDATA* const code = request.code;
     // Straight code is whole by construction. Most of it needs nothing but
     // its run, without an activation and the segment walk.
-    if (code && runsStraight(*code, request)) [[likely]] {
-        if (!bindsXAndTimeOnly(*code, request)) [[unlikely]]
-            return evaluateStraight(request, *code);
-        return m_straightRun(*this, request, code->straightSteps.data(), code->argPtrs.data(), code->values);
-    }
+    if (code && runsAlone(*code, request)) [[likely]]
+        return m_straightRun(*this, request, code->straightSteps.data(), code->values);
+    return evaluateBound(request);
+}
+
+// Evaluate for all code but what runs alone.
+[[gnu::noinline]] EvalStatus Evaluator::evaluateBound(EvalRequest& request)
+{
+    OPDATA* const code = request.code;
+    if (code && runsStraight(*code, request))
+        return evaluateStraight(request, *code);
     if (!code || !code->values || static_cast<int>(code->instructions.size()) != code->nInstr) {
         request.result = kNotANumber;
         return EvalStatus::Error;

@@ -175,8 +175,10 @@ private:
         CurveBlocks blocks;
     };
 
+    bool straightRunAllowed(const EvalRequest& request) const;
     bool runsStraight(const OPDATA& code, const EvalRequest& request) const;
-    static bool bindsXAndTimeOnly(OPDATA& code, const EvalRequest& request);
+    bool runsAlone(OPDATA& code, const EvalRequest& request) const;
+    EvalStatus evaluateBound(EvalRequest& request);
     EvalStatus evaluateStraight(EvalRequest& request, OPDATA& code);
     EvalStatus cutOffStraight(EvalRequest& request, OPDATA& code);
     EvalStatus evaluateActivation(EvalRequest& request, OPDATA& code);

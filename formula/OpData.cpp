@@ -93,7 +93,7 @@ void OPDATA::Prepare(const PrepareCounts& c)
     formalUsed.fill(0);
     nXBlocks = 0;
     nSegments = 0;
-    straight = 0;
+    straight = straightBindsAll = 0;
     compileErrorLine = -1;
     firstUnsetReadLine = -1;
 }

@@ -85,6 +85,10 @@ public:
     std::int16_t nSegments = 0;
     // The code runs straight (RunsStraight): set when it is compiled.
     std::int32_t straight = 0;
+    // Straight code that reads no model data, so that its run binds all it
+    // reads (X and T): a single evaluation needs nothing else. Set with
+    // straight.
+    std::int32_t straightBindsAll = 0;
     // The live values of the program's local parameters, shared by every
     // copy of its code.
     LocalValues localValues;

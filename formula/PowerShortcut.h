@@ -60,19 +60,33 @@ constexpr std::uint64_t kWholeRangeOffset =
 
 // The common case of roundsSafely in a few instructions, for one power at a
 // time: true only where roundsSafely is true, for a power within 2^+-90 that
-// is no power of two. There value + tail * kQuickFactor, rounded once, gives
-// value back exactly when |tail| * kQuickFactor is below half a unit (it is
-// never exactly half: kQuickFactor is no power of two), so |tail| is below
-// 0.48596 units, within kModerateLimit.
+// is no power of two (or is one exactly). There value + tail * kQuickFactor,
+// rounded once, gives value back exactly when |tail| * kQuickFactor is below
+// half a unit (it is never exactly half: kQuickFactor is no power of two),
+// so |tail| is below 0.48596 units, within kModerateLimit.
 constexpr double kQuickFactor = 1.0289; // above 1 / (2 * kModerateLimit)
 static_assert(kQuickFactor * 2 * kModerateLimit > 1.0);
 
-[[gnu::always_inline]] inline bool roundsSafelyQuick(double value, double tail)
+// A square within that range that rounds to a power of two is that power
+// exactly (its tail is 0, which roundsSafely takes): no significand's square
+// lies within half a unit of a power of two but that of 1 itself (the
+// nearest, 1.4142135623730951^2, lies 0.62 units above 2). Cubes may:
+// 1.2599210498948732^3 lies 0.28 units above 2. So only cubes test for a
+// power of two here.
+template <int exponent> [[gnu::always_inline]] inline bool roundsSafelyQuick(double value, double tail)
 {
+    static_assert(exponent == 2 || exponent == 3);
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const bool moderate = ((bits << 1) >> 53) - (1023 - kModerateExponents) <= 2 * kModerateExponents;
-    const bool powerOfTwo = (bits & kMantissaBits) == 0;
-    return __builtin_fma(tail, kQuickFactor, value) == value && moderate && !powerOfTwo;
+    // A square has no sign to drop (only a NaN's sign bit may be set, which
+    // puts it out of range all the same).
+    const std::uint64_t exponentBits = exponent == 2 ? bits >> 52 : (bits << 1) >> 53;
+    const bool moderate = exponentBits - (1023 - kModerateExponents) <= 2 * kModerateExponents;
+    const bool powerOfTwo = exponent == 3 && (bits & kMantissaBits) == 0;
+    // Compared as bits, which within the range is comparing the values (a
+    // NaN or a zero lies outside it), and which the processor tests in the
+    // integer unit that tests the range already.
+    const bool unchanged = std::bit_cast<std::uint64_t>(__builtin_fma(tail, kQuickFactor, value)) == bits;
+    return unchanged && moderate && !powerOfTwo;
 }
 
 // x^2 = square + tail exactly.
@@ -83,18 +97,16 @@ static_assert(kQuickFactor * 2 * kModerateLimit > 1.0);
     return square;
 }
 
-// x^3 = cube + tail up to about 2^-104 |x^3|: x^2 = p + pe and p x = h + he
-// exactly, pe x is rounded once, and cube + tail = h + (he + pe x) exactly.
+// x^3 = cube + tail up to about 2^-104 |x^3|: x^2 = p + pe exactly, low is
+// pe x rounded once, the cube p x + low rounded once, and its tail p x -
+// cube (at most a unit and a half of the cube) rounded once plus low.
 [[gnu::always_inline]] inline double cubeParts(double x, double& tail)
 {
     const double p = x * x;
     const double pe = __builtin_fma(x, x, -p);
-    const double h = p * x;
-    const double he = __builtin_fma(p, x, -h);
     const double low = pe * x;
-    const double sum = he + low;
-    const double cube = h + sum;
-    tail = sum - (cube - h);
+    const double cube = __builtin_fma(p, x, low);
+    tail = __builtin_fma(p, x, -cube) + low;
     return cube;
 }
 
@@ -104,7 +116,7 @@ template <int exponent> [[gnu::always_inline]] inline double shortcutPower(doubl
     static_assert(exponent == 2 || exponent == 3);
     double tail;
     const double value = exponent == 2 ? squareParts(base, tail) : cubeParts(base, tail);
-    if (roundsSafelyQuick(value, tail)) [[likely]]
+    if (roundsSafelyQuick<exponent>(value, tail)) [[likely]]
         return value;
     return CheckedPower(base, exponent, value, tail);
 }

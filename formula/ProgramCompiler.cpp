@@ -486,6 +486,7 @@ void ProgramCompiler::finish()
     }
     computeSummaryFlags(code);
     code.straight = RunsStraight(code) ? 1 : 0;
+    code.straightBindsAll = code.straight && (code.nFcUsed | code.nFtUsed | code.nFxUsed) == 0 ? 1 : 0;
     if (code.straight)
         code.straightSteps = ResolveStraightCode(code, [&](int slot) {
             return slot >= 0 && slot < static_cast<int>(m_state.slotKinds.size()) &&

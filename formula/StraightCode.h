@@ -193,13 +193,15 @@ class Evaluator;
 enum class EvalStatus;
 
 // Runs `steps` (closed by End) once for `request` on `evaluator`: binds its
-// X, and its T where it gives T by value (no time index), into `values`, the
-// code's value table; T then stands for the value before the first step.
+// X and its time (BindTimeByValue) into `values`, the code's value table (a
+// time bound by its index before the run is the request's time already); T
+// then stands for the value before the first step.
 // Writes the value of the last step to request.result and returns Done, or,
 // when the request's stop flag is set at the end of the run, ends as
-// StraightRunCutOff. `args` is the code's argPtrs.
-using StraightRun = EvalStatus (*)(Evaluator& evaluator, EvalRequest& request, StraightStep* steps, double* const* args,
-                                   double* values);
+// StraightRunCutOff. A Routine step finds its arguments in the argPtrs of
+// the request's code (the code of the steps), which the run thus need not
+// keep at hand for the other steps.
+using StraightRun = EvalStatus (*)(Evaluator& evaluator, EvalRequest& request, StraightStep* steps, double* values);
 
 // The end of a run that a stop cut off (Evaluator.cpp).
 EvalStatus StraightRunCutOff(Evaluator& evaluator, EvalRequest& request);

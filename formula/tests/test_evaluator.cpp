@@ -214,6 +214,8 @@ TEST(Evaluator, StraightCodeGivesTheWalksResultsBitForBit)
         "abs(0/0)+sqrt(-1-X*X)",
         "abs(0/0)*ln(-1-X*X)",
         "X^2.5+X^X+(X+1)^3",
+        // T: the request's time, or the stored time of its time index.
+        "X+T*2",
     };
     const double xs[] = {0.5, -2.25, 1e-300, 1e300, 0.0, std::numeric_limits<double>::infinity(), std::nan("")};
     for (const char* text : texts) {

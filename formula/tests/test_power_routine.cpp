@@ -101,19 +101,37 @@ TEST(PowerRoutine, SquareAndCubeMatchPowNearTheMiddleBetweenDoubles)
 
 // The quick test of one power stands for the full one only where the full
 // one also holds: a power it passed that pow would round otherwise would
-// change a result. Tails up to the very limit, squares and cubes.
+// change a result. Tails up to the very limit, squares and cubes, and the
+// powers nearest to powers of two, where only an exact power is safe: the
+// neighbours of 1, of the square root of 2 (whose squares miss 2 by more
+// than half a unit) and of the cube root of 2 (1.2599210498948732, whose
+// cube rounds to 2 from 0.28 units above), also scaled.
 TEST(PowerRoutine, TheQuickRoundingTestHoldsOnlyWhereTheFullOneHolds)
 {
     using namespace power_shortcut;
+    std::vector<double> xs;
+    for (const double root : {1.0, 0x1.6a09e667f3bcdp+0, 0x1.428a2f98d728bp+0})
+        for (const int scale : {0, -40, 29}) {
+            double x = std::ldexp(root, scale);
+            for (int below = 0; below < 3; ++below)
+                x = std::nextafter(x, 0.0);
+            for (int step = 0; step < 7; ++step, x = std::nextafter(x, kInf)) {
+                xs.push_back(x);
+                xs.push_back(-x);
+            }
+        }
     std::mt19937_64 random(5);
-    int passedNearTheLimit = 0;
     for (int i = 0; i < 400000; ++i) {
         const std::uint64_t exponent = i % 4 == 0 ? random() % 2046 + 1 : 1023 - 40 + random() % 81;
-        const double x = std::bit_cast<double>((random() & 0x800FFFFFFFFFFFFFull) | (exponent << 52));
+        xs.push_back(std::bit_cast<double>((random() & 0x800FFFFFFFFFFFFFull) | (exponent << 52)));
+    }
+    int passedNearTheLimit = 0;
+    for (const double x : xs) {
         double tails[2];
         const double values[2] = {squareParts(x, tails[0]), cubeParts(x, tails[1])};
+        const bool passed[2] = {roundsSafelyQuick<2>(values[0], tails[0]), roundsSafelyQuick<3>(values[1], tails[1])};
         for (int k = 0; k < 2; ++k) {
-            if (!roundsSafelyQuick(values[k], tails[k]))
+            if (!passed[k])
                 continue;
             ASSERT_TRUE(roundsSafely(values[k], tails[k])) << std::hexfloat << x << " ^ " << k + 2;
             if (unitsAway(values[k], tails[k]) > 0.485)
