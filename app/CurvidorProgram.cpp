@@ -499,6 +499,7 @@ bool CCurvidorProgram::CreateMainFrame()
     };
     hooks.openDocumentFile = [this](const std::string& path) { m_projectCommands->OpenDocumentFile(path); };
     hooks.codeChangesWaiting = [this] { return m_programWindows->anyDocumentChanged(); };
+    hooks.curvesWaitForUpdate = [this] { return m_programWindows->anyCurveWaiting(); };
     hooks.writeSettingsFiles = [this] {
         WriteApplicationSettingsFiles(m_app.language(), m_app.settings(), m_app.build());
     };
