@@ -252,9 +252,15 @@ TEST_F(ProgramWindowsTest, TheProgrammingPopupOffersTheActiveProgramsOwnCommands
 // out once the curves are updated.
 TEST_F(ProgramWindowsTest, TheGraphsProgrammingPopupOffersUpdateCurvesWhileACurveWaits)
 {
-    const auto offersUpdate = [this] {
-        const std::vector<int> ids = popupEntries(*frame, "&Programming");
-        return std::find(ids.begin(), ids.end(), cmd::UpdateFormulaCurves) != ids.end();
+    const auto updateEntry = [this]() -> std::string {
+        for (QAction* entry : frame->menuBar()->actions())
+            if (entry->menu() && entry->text() == "&Programming") {
+                emit entry->menu()->aboutToShow();
+                for (QAction* item : entry->menu()->actions())
+                    if (item->data().toInt() == cmd::UpdateFormulaCurves)
+                        return item->text().toStdString();
+            }
+        return {};
     };
     ASSERT_TRUE(frame->ExecuteCommand(32810));
     CProgramDoc* document = active();
@@ -264,11 +270,11 @@ TEST_F(ProgramWindowsTest, TheGraphsProgrammingPopupOffersUpdateCurvesWhileACurv
     frame->mdiArea().setActiveSubWindow(frame->mdiArea().subWindowList().first());
     ASSERT_EQ(frame->activeKind(), frame::ChildKind::Graph);
     ASSERT_TRUE(program->programWindows().anyCurveWaiting());
-    EXPECT_TRUE(offersUpdate());
+    EXPECT_EQ(updateEntry(), "Update curves");
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::UpdateFormulaCurves));
     ASSERT_FALSE(program->programWindows().anyCurveWaiting());
-    EXPECT_FALSE(offersUpdate());
+    EXPECT_EQ(updateEntry(), "");
 }
 
 // A program window's Edit menu is the text editor's: besides cut and paste
