@@ -214,6 +214,7 @@ bool CCurvidorProgram::InitInstance(const std::string& programPath, const CComma
     m_curveCommands.setProgramDocuments(m_programWindows.get());
     m_programWindows->SetCurveUpdates([this] { return m_curveCommands.updates(); });
     m_editorCommands.SetCurveUpdates([this] { return m_curveCommands.updates(); });
+    m_editorCommands.SetRecordsChanged([this] { m_programWindows->RefreshFormulaTools(); });
     // A project being read, written or closed compiles its programs itself, or
     // not at all.
     m_modelCommands.m_recompilePrograms = [this] {
@@ -499,6 +500,7 @@ bool CCurvidorProgram::CreateMainFrame()
     };
     hooks.openDocumentFile = [this](const std::string& path) { m_projectCommands->OpenDocumentFile(path); };
     hooks.codeChangesWaiting = [this] { return m_programWindows->anyDocumentChanged(); };
+    hooks.curvesWaitForUpdate = [this] { return m_programWindows->anyCurveWaiting(); };
     hooks.writeSettingsFiles = [this] {
         WriteApplicationSettingsFiles(m_app.language(), m_app.settings(), m_app.build());
     };

@@ -99,6 +99,10 @@ void CParameterEditorCommands::Connect(frame::CMainFrame& frame)
     hooks.functionsRenamed = [this, &frame](const RenamedFunctions& renamed) {
         TellGraphsOfRenamedFunctions(GraphViewsOf(frame.graphs()), m_host.store(), renamed);
     };
+    hooks.recordsChanged = [this] {
+        if (m_recordsChanged)
+            m_recordsChanged();
+    };
     hooks.recompilePrograms = [this] { WithCurveUpdates([](CurveUpdates& updates) { updates.CompileAllPrograms(); }); };
     hooks.updateCurvesUsingModelData = [this] {
         WithCurveUpdates([](CurveUpdates& updates) { updates.UpdateCurvesUsingArray(-2); });

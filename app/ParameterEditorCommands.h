@@ -44,6 +44,9 @@ public:
     // Compiles the programs and computes the formula curves after the
     // model's parameters changed; null before the curves are connected.
     void SetCurveUpdates(std::function<CurveUpdates*()> updates) { m_curveUpdates = std::move(updates); }
+    // Brings the windows that list the model's records up to date after the
+    // editor's changes.
+    void SetRecordsChanged(std::function<void()> follow) { m_recordsChanged = std::move(follow); }
 
     // "Model parameters...": raises a running editor, else starts the chosen
     // one (asking for one first when none is chosen or it was rejected).
@@ -71,6 +74,7 @@ private:
     ParameterEditor& m_editor;
     FittingState& m_fitting;
     std::function<CurveUpdates*()> m_curveUpdates;
+    std::function<void()> m_recordsChanged;
     std::function<bool()> m_programsReferenceModelData;
     frame::CMainFrame* m_frame = nullptr;
     std::unique_ptr<frame::CParameterChangeReceiver> m_receiver;

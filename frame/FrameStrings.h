@@ -19,6 +19,7 @@ constexpr uint32_t ButtonCancel = 32796;
 constexpr uint32_t StopSimulation = 2466;
 constexpr uint32_t StartSimulation = 2467;
 constexpr uint32_t DeleteModelData = 2468;
+constexpr uint32_t UpdateCurves = 2673; // the Programming popup's name of "Update formula curves"
 constexpr uint32_t ProjectDefaults = 2831;
 constexpr uint32_t Rename = 2021;
 constexpr uint32_t BuildDate = 2040;

@@ -104,6 +104,7 @@ void CParameterChangeReceiver::ApplyKeyed(const editor::ChangeBlock& block)
     m_host.ApplyKeyedParameterChanges(block, m_renamed);
     if ((!m_renamed.ft.empty() || !m_renamed.fx.empty()) && m_hooks.functionsRenamed)
         m_hooks.functionsRenamed(m_renamed);
+    Run(m_hooks.recordsChanged);
 }
 
 void CParameterChangeReceiver::ReceiveFull(const editor::ChangeBlock& block, bool closing)
@@ -195,6 +196,7 @@ void CParameterChangeReceiver::ApplyFull()
     Run(m_hooks.resetFitting);
     if (block.code > 0 || block.code == -101)
         Run(m_hooks.clearVariedParameters);
+    Run(m_hooks.recordsChanged);
 }
 
 void CParameterChangeReceiver::ApplyFullKeepingData()
@@ -209,6 +211,7 @@ void CParameterChangeReceiver::ApplyFullKeepingData()
     }
     Run(m_hooks.resetFitting);
     Run(m_hooks.clearVariedParameters);
+    Run(m_hooks.recordsChanged);
 }
 
 } // namespace frame

@@ -32,6 +32,9 @@ struct ParameterChangeHooks {
     std::function<void()> updateCurvesUsingModelData;
     // Legends, data tables and fixed-x curves of the renamed functions.
     std::function<void(const RenamedFunctions&)> functionsRenamed;
+    // The windows that list the model's records (the formula tools' sets of
+    // a layer's nodes), after any change the editor applied.
+    std::function<void()> recordsChanged;
     // Recomputes the graphs from the model data store (CMainFrame::UpdateGraphsFromModelData).
     std::function<void(int first, int mode, int rescale, int tables)> updateGraphsFromModelData;
     // Runs `work` once the current message has been answered.

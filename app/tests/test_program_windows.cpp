@@ -247,6 +247,36 @@ TEST_F(ProgramWindowsTest, TheProgrammingPopupOffersTheActiveProgramsOwnCommands
         EXPECT_FALSE(offers(ids, id)) << id;
 }
 
+// A graph's Programming menu offers "Update curves" while a formula curve
+// waits for its update (its code compiled but not computed), and leaves it
+// out once the curves are updated.
+TEST_F(ProgramWindowsTest, TheGraphsProgrammingPopupOffersUpdateCurvesWhileACurveWaits)
+{
+    const auto updateEntry = [this]() -> std::string {
+        for (QAction* entry : frame->menuBar()->actions())
+            if (entry->menu() && entry->text() == "&Programming") {
+                emit entry->menu()->aboutToShow();
+                for (QAction* item : entry->menu()->actions())
+                    if (item->data().toInt() == cmd::UpdateFormulaCurves)
+                        return item->text().toStdString();
+            }
+        return {};
+    };
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "3");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
+    frame->mdiArea().setActiveSubWindow(frame->mdiArea().subWindowList().first());
+    ASSERT_EQ(frame->activeKind(), frame::ChildKind::Graph);
+    ASSERT_TRUE(program->programWindows().anyCurveWaiting());
+    EXPECT_EQ(updateEntry(), "Update curves");
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::UpdateFormulaCurves));
+    ASSERT_FALSE(program->programWindows().anyCurveWaiting());
+    EXPECT_EQ(updateEntry(), "");
+}
+
 // A program window's Edit menu is the text editor's: besides cut and paste
 // it deletes, redoes and finds in the program's text.
 TEST_F(ProgramWindowsTest, TheEditMenuOfAProgramWindowFindsAndDeletesInItsText)

@@ -6,10 +6,14 @@
 #include "app/ProgrammingTools.h"
 #include "app/ProjectCommands.h"
 #include "app/testing/ProgramWindowTest.h"
+#include "blocks/ChangeBlock.h"
+#include "blocks/ParameterBlock.h"
 #include "core/FormulaWorkspace.h"
 #include "core/ModelHost.h"
+#include "core/ParameterEditor.h"
 #include "core/WindowState.h"
 #include "core/testing/TemporaryFolder.h"
+#include "editor/SheetRecords.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/AxisSheetLogic.h"
@@ -758,6 +762,57 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowTheTimesAFurtherRunStored)
     tools()->BindToDocument(formula);
     EXPECT_EQ(shown, RangeFields());
     EXPECT_NE(shown, before);
+}
+
+// A coordinate graph's formula window with its tools while the parameter
+// editor renames the layer (Apply sends the name alone) and adds one (the
+// whole set): the tools offer the layers' nodes as they do when opened
+// afresh.
+TEST_F(ProgrammingToolsTest, TheToolsFollowTheLayersTheParameterEditorChanged)
+{
+    ModelHost& host = app->host();
+    ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    graph = dynamic_cast<CGraphView*>(frame->graphs().views().back());
+    ASSERT_NE(graph, nullptr);
+    CProgramDoc* formula = NewFormula("2*X");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    const QComboBox* sets = control<QComboBox>(CFormulaToolsDlg::DatasetCombo);
+    const auto items = [sets] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < sets->count(); ++i)
+            texts.push_back(sets->itemText(i).toStdString());
+        return texts;
+    };
+    const auto send = [this](const editor::ChangeBlock& block) {
+        app->parameterEditor().onMessage({platform::FrameKind::DataCopy, 4242, editor::WriteChangeBlock(block)});
+        Settle();
+    };
+    const auto sheet = [&host] {
+        return editor::SheetRecords(
+            *editor::ReadParameterBlock(host.BuildParameterBlock(editor::BlockForm::Full), editor::BlockForm::Full));
+    };
+    const std::vector<std::string> before = items();
+
+    editor::SheetRecords renamed = sheet();
+    renamed.OnLayerNameChanged("EF");
+    send(renamed.BuildKeyedChangeBlock());
+    ASSERT_EQ(tools()->target(), formula);
+    const std::vector<std::string> shownAfterRename = items();
+    tools()->BindToDocument(formula);
+    EXPECT_EQ(shownAfterRename, items());
+    EXPECT_NE(shownAfterRename, before);
+
+    editor::SheetRecords layered = sheet();
+    ASSERT_TRUE(layered.AddOrDeleteLayer(editor::LayerAction::Append));
+    send(layered.BuildFullChangeBlock());
+    ASSERT_EQ(tools()->target(), formula);
+    const std::vector<std::string> shownAfterNewLayer = items();
+    tools()->BindToDocument(formula);
+    EXPECT_EQ(shownAfterNewLayer, items());
+    EXPECT_EQ(shownAfterNewLayer.size(), before.size() + 1);
 }
 
 // A number typed into an argument field is read once the focus change that

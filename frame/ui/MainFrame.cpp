@@ -804,9 +804,21 @@ void CMainFrame::RewriteProgrammingPopup(QMenu& popup)
     for (int id : entries) {
         if (id == 0)
             popup.addSeparator();
+        else if (id == cmd::UpdateFormulaCurves)
+            popup.addAction(UpdateCurvesEntry(popup));
         else
             popup.addAction(action(id));
     }
+}
+
+QAction* CMainFrame::UpdateCurvesEntry(QMenu& popup)
+{
+    // The popup names the command shorter than the View menu does; the
+    // entry goes with the popup's next rewrite.
+    auto* entry = new QAction(QString::fromStdString(platform::loadString(ids::UpdateCurves)), &popup);
+    entry->setData(cmd::UpdateFormulaCurves);
+    connect(entry, &QAction::triggered, this, [this] { ExecuteCommand(cmd::UpdateFormulaCurves); });
+    return entry;
 }
 
 void CMainFrame::AppendWindowList(QMenu& popup)

@@ -276,6 +276,7 @@ private:
     void RewriteHelpPopup(QMenu& popup);
     void RewriteSimulationOptionsPopup(QMenu& popup);
     void RewriteProgrammingPopup(QMenu& popup);
+    QAction* UpdateCurvesEntry(QMenu& popup);
     void AppendWindowList(QMenu& popup);
     // Takes out what AppendPasteMenuItems put into `popup` before.
     static void RemovePasteMenuItems(QMenu& popup);
