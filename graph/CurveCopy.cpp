@@ -3,6 +3,7 @@
 #include "graph/CurvePipeline.h"
 #include "graph/GraphModelData.h"
 #include "graph/GraphViewState.h"
+#include "graph/LiveRanges.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ void takeValues(int32_t count, const double* doubles, const float* floats, std::
         values.push_back(doubles ? doubles[i] : static_cast<double>(floats[i]));
 }
 
-bool validTimeIndex(const GraphViewState& s, const GraphModelData& data)
-{
-    return s.m_currentTimeIndex >= 0 && s.m_currentTimeIndex < data.TimeCount();
-}
-
 void takeModelFunction(const GraphViewState& s, const GraphModelData& data, int32_t f, const AxisTitles& titles,
                        CopiedCurve& curve)
 {
@@ -40,7 +36,7 @@ void takeModelFunction(const GraphViewState& s, const GraphModelData& data, int3
         return;
     }
     curve.xTitle = titles.coordinate;
-    if (!validTimeIndex(s, data)) {
+    if (!CurrentTimeStored(s, data)) {
         curve.yTitle = data.FxName(f);
         return;
     }
@@ -76,7 +72,7 @@ void takeFormula(GraphViewState& s, const GraphModelData& data, CurvePipeline& p
     curve.xTitle = s.m_isTimeGraph != 0 ? titles.time : titles.coordinate;
     curve.yTitle = eq.name;
     if (s.m_isTimeGraph == 0 && (code.usesFx != 0 || code.usesT != 0 || code.usesFt != 0)) {
-        const bool current = (code.usesFx != 0 || code.usesT != 0) && validTimeIndex(s, data);
+        const bool current = (code.usesFx != 0 || code.usesT != 0) && CurrentTimeStored(s, data);
         curve.yTitle = plotdata::TitleAtTime(eq.name, current ? data.Times()[s.m_currentTimeIndex] : s.m_currentTime);
     }
     if (eq.errorFlag != 0)

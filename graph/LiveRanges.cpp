@@ -189,13 +189,18 @@ int32_t formulaHasData(const GraphViewState& s, const GraphModelData& data, size
 
 } // namespace
 
-std::optional<double> StoredCurrentTime(const GraphViewState& s, const GraphModelData& data)
+bool CurrentTimeStored(const GraphViewState& s, const GraphModelData& data)
 {
     const int32_t n = data.TimeCount();
     const int32_t i = s.m_currentTimeIndex;
-    if (s.m_isTimeGraph != 0 || i < 0 || i >= n || !currentTimeValid(s, data.Times(), n) || !gridInWindow(s, data))
+    return s.m_isTimeGraph == 0 && i >= 0 && i < n && currentTimeValid(s, data.Times(), n);
+}
+
+std::optional<double> StoredCurrentTime(const GraphViewState& s, const GraphModelData& data)
+{
+    if (!CurrentTimeStored(s, data) || !gridInWindow(s, data))
         return std::nullopt;
-    return data.Times()[i];
+    return data.Times()[s.m_currentTimeIndex];
 }
 
 bool ModelCurvesShown(const GraphViewState& s)

@@ -47,6 +47,11 @@ void UpdateXDatasetVisibleRange(GraphViewState& s, int dataset);
 // The X windows of all X datasets.
 void UpdateXDatasetVisibleRanges(GraphViewState& s);
 
+// A coordinate graph's current time index names a stored time and its
+// current time is a stored one, so the graph shows the profiles there. The
+// caller holds the data lock.
+bool CurrentTimeStored(const GraphViewState& s, const GraphModelData& data);
+
 // The stored time that a coordinate graph shows: the one at its current
 // time index while its current time is a stored one and the model's grid
 // meets its X window; none otherwise and in time graphs. The caller holds the

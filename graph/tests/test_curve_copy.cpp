@@ -76,6 +76,7 @@ TEST(CurveCopy, FreeCurvesAndCoordinateProfilesTakeTheirTitles)
     s.m_isTimeGraph = 0;
     testcurves::ShowModelFunctions(s.m_curves, {0});
     s.m_currentTimeIndex = 1;
+    s.m_currentTime = 5e-7;
     testcurves::AddFreeCurves(s.m_curves, {1, 2}, 1, {10, 20});
     s.m_curves.xDataset(0).name = "X1";
     s.m_curves.freeCurve(0).name = "f";
@@ -87,7 +88,14 @@ TEST(CurveCopy, FreeCurvesAndCoordinateProfilesTakeTheirTitles)
     EXPECT_EQ(curve.yTitle, "n (t = 5e-007)");
     EXPECT_EQ(curve.y, (std::vector<double>{4, 5, 6}));
 
-    s.m_currentTimeIndex = -1; // no valid current time: no points
+    // No valid current time, as the graph that shows no profile: no points.
+    // Past the last stored time by more than half a step the index still
+    // names the last one.
+    s.m_currentTime = 7.6e-7;
+    ASSERT_TRUE(TakeCurve(s, data, pipeline, 0, kTitles, curve));
+    EXPECT_TRUE(curve.x.empty());
+    s.m_currentTime = 5e-7;
+    s.m_currentTimeIndex = -1;
     ASSERT_TRUE(TakeCurve(s, data, pipeline, 0, kTitles, curve));
     EXPECT_TRUE(curve.x.empty());
 
