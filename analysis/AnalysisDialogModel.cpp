@@ -359,7 +359,7 @@ bool AnalysisDialogModel::AddFitCurve(const FitLine& line, const std::string& na
     records.reserve(records.size() + 1);
     const FreeCurveResult result = CreateFreeCurves(view, std::move(request));
     records.push_back(view.m_curves.freeCurves().back().analysis);
-    m_services.CurveAdded(view);
+    m_services.CurveAdded(view, result);
     return result.shown == 0;
 }
 

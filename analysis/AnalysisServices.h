@@ -6,6 +6,7 @@
 #include "analysis/GraphCurves.h"
 #include "analysis/ReportFrame.h"
 #include "core/CurveOptions.h"
+#include "graph/FreeCurveCreation.h"
 
 #include <string>
 #include <vector>
@@ -35,9 +36,10 @@ public:
     virtual double IntegrateFormula(GraphViewState& graph, int formula, double lower, double upper, int& status) = 0;
     // The graph's X axis takes the X range of its data.
     virtual void FitXLimitsToData(GraphViewState& graph) = 0;
-    // A free curve was added to the graph: the formula language sees it,
-    // the formulas are computed again and the graph is drawn.
-    virtual void CurveAdded(GraphViewState& graph) = 0;
+    // Free curves `created` were added to the graph: the formula language
+    // sees them, the formulas are computed again, the graph is drawn and
+    // its data table scrolls to them, as after any other new free curve.
+    virtual void CurveAdded(GraphViewState& graph, const FreeCurveResult& created) = 0;
     // Whether a curve the graph adds hidden is worth the notice "The new
     // curve is hidden." (not while its data table shows all data).
     virtual bool NoticeHiddenCurve(GraphViewState& /*graph*/) { return true; }

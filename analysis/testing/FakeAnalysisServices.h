@@ -77,7 +77,7 @@ public:
         return integral;
     }
     void FitXLimitsToData(GraphViewState& graph) override { xFitted.push_back(IndexOf(graph)); }
-    void CurveAdded(GraphViewState& graph) override { curvesAdded.push_back(IndexOf(graph)); }
+    void CurveAdded(GraphViewState& graph, const FreeCurveResult&) override { curvesAdded.push_back(IndexOf(graph)); }
     void AppendReport(const std::string& text) override { reports.push_back(text); }
     analysis::ReportTime Now() override { return {2024, 3, 5, 7, 8, 9}; }
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }

@@ -6,6 +6,7 @@
 #include "formula/NumericRoutines.h"
 #include "frame/ui/InformationWindow.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/ui/GraphCurveSet.h"
 #include "graph/ui/GraphView.h"
 
 ProgramAnalysisServices::ProgramAnalysisServices(AnalysisProgramParts parts)
@@ -57,13 +58,11 @@ void ProgramAnalysisServices::FitXLimitsToData(GraphViewState& graph)
         view->axes().RescaleX();
 }
 
-void ProgramAnalysisServices::CurveAdded(GraphViewState& graph)
+void ProgramAnalysisServices::CurveAdded(GraphViewState& graph, const FreeCurveResult& created)
 {
     m_parts.workspace.subroutines().resetRunStates = 1;
-    if (CGraphView* view = viewOf(graph)) {
-        view->formulas().RecompileFormulas();
-        view->refresh().UpdateAfterDataChange(true);
-    }
+    if (CGraphView* view = viewOf(graph))
+        view->curveSet().FreeCurvesAdded(created);
 }
 
 bool ProgramAnalysisServices::NoticeHiddenCurve(GraphViewState& graph)

@@ -41,7 +41,7 @@ public:
     GraphModelData& modelData() override { return m_modelData; }
     double IntegrateFormula(GraphViewState& graph, int formula, double lower, double upper, int& status) override;
     void FitXLimitsToData(GraphViewState& graph) override;
-    void CurveAdded(GraphViewState& graph) override;
+    void CurveAdded(GraphViewState& graph, const FreeCurveResult& created) override;
     bool NoticeHiddenCurve(GraphViewState& graph) override;
     void AppendReport(const std::string& text) override;
     void SetStatusText(const std::string& text) override;

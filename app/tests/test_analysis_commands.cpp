@@ -19,6 +19,7 @@
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
 #include "tables/ui/DataTableWindow.h"
+#include "tables/ui/GridCtrl3.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -117,6 +118,35 @@ TEST_F(AnalysisCommandsTest, LinearFitDrawsItsLineAsANewFreeCurve)
     EXPECT_NE(InfoText().find("Type of analysis:       Linear fit Y = A + B * X\r\n"), std::string::npos);
     // Cancel kept what "Calculate" stored.
     EXPECT_EQ(GraphState(*view).m_analysisCloseWhenDone, 0);
+}
+
+// A table of all data scrolled to its first column shows the fit line's
+// columns once the line is drawn, as after a paste or an import.
+TEST_F(AnalysisCommandsTest, ATableOfAllDataScrollsToTheFitLine)
+{
+    // Eight more curves, wider than the table.
+    QGuiApplication::clipboard()->setText(
+        "Curvidor plot data\r\nt\ta\tb\tc\td\te\tf\tg\th\r\n0\t1.00000001\t2.00000001\t3.00000001\t"
+        "4.00000001\t5.00000001\t6.00000001\t7.00000001\t8.00000001\r\n");
+    view->curveClipboard().PasteFromClipboard(false, false);
+    ASSERT_EQ(GraphState(*view).m_curves.freeCurveCount(), 9);
+    GraphState(*view).m_selectedStroke = GraphState(*view).m_curves.StrokeOf({CurveKind::FreeCurve, 0});
+    ASSERT_TRUE(view->OnCmdMsg(graphCmd::OpenTableWindow));
+    auto* table = dynamic_cast<tables::CWksView*>(view->tableLink().table());
+    ASSERT_NE(table, nullptr);
+    table->ShowAllData();
+    QCoreApplication::processEvents();
+    table->grid()->EnsureVisible(3, 1);
+    QCoreApplication::processEvents();
+    RunModalCommand<CAnalysisDialog>(*frame, cmd::ElementaryAnalysis, [](CAnalysisDialog& dialog) {
+        emit dialog.typeList()->activated(0);
+        dialog.stepButton()->click();
+    });
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const int32_t column = table->columns().valueColumn(tables::kFreeCurve, 9);
+    ASSERT_GT(column, 1);
+    EXPECT_TRUE(table->grid()->IsCellVisible(3, column));
 }
 
 // A fit line the graph must hide is announced, unless the graph's data

@@ -129,11 +129,16 @@ void GraphCurveSet::TakeKeptModelCurves()
 FreeCurveResult GraphCurveSet::AddFreeCurves(FreeCurveRequest request)
 {
     const FreeCurveResult result = CreateFreeCurves(m_window.state, std::move(request));
-    if (result.formulaSetShared)
+    FreeCurvesAdded(result);
+    return result;
+}
+
+void GraphCurveSet::FreeCurvesAdded(const FreeCurveResult& created)
+{
+    if (created.formulaSetShared)
         m_window.formulas.FormulaRecordsChanged();
     UpdateAfterCurveSetChange(true);
-    m_window.table.ShowNewCurves(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
-    return result;
+    m_window.table.ShowNewCurves(CurveKind::FreeCurve, created.first, created.first + created.created - 1);
 }
 
 void GraphCurveSet::HideFreeCurves(const std::vector<int32_t>& selected)

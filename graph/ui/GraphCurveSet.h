@@ -142,6 +142,10 @@ public:
     // formulas are compiled and computed anew (RecompileFormulas); the axes
     // rescale as their options ask and the graph is drawn anew.
     void UpdateAfterCurveSetChange(bool formulasOrFreeCurves);
+    // Free curves `created` were made in the graph (AddFreeCurves, or a
+    // caller that made them itself): the formulas see them, the graph is
+    // brought up to date and its data table scrolls to them.
+    void FreeCurvesAdded(const FreeCurveResult& created);
 
     // ---- X datasets, as the X dataset dialogs change them.
     void RenameXDataset(int32_t k, const std::string& name);
