@@ -667,8 +667,9 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowTheAxisRangeOfTheirFormulasGraph)
         CProgramDoc* formula = NewFormula("2*X");
         ASSERT_NE(formula, nullptr);
         ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-        if (!tools() || !tools()->isVisible())
+        if (!tools() || !tools()->isVisible()) {
             ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+        }
         Settle();
         ASSERT_TRUE(tools()->isVisible());
         ASSERT_EQ(tools()->target(), formula);
