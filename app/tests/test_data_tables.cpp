@@ -847,6 +847,46 @@ INSTANTIATE_TEST_SUITE_P(
         // Equal neighbours pass.
         PasteCase{4, "10\r\n30", {0, 10, 30, 30, 40}, ""}));
 
+// A table of plotted points lists every fourth point of a thinned curve: what
+// is pasted over its rows reaches the points those rows show.
+TEST_F(DataTableTest, APasteIntoAThinnedPlottedTableReachesThePointsOfItsRows)
+{
+    std::string rows;
+    for (int k = 0; k <= 20; ++k)
+        rows += std::to_string(10 * k) + "\t" + std::to_string(k) + "\r\n";
+    tables::CWksView* table = TableOfPastedCurve(rows, false);
+    ASSERT_NE(table, nullptr);
+    GraphState(*graph).m_curves.freeCurve(0).format.maxPoints = 5;
+    graph->refresh().UpdateAfterDataChange(true);
+    graph->grab();
+    Settle();
+    // Every fourth point: rows 4 and 5 show points 4 and 8.
+    ASSERT_EQ(table->grid()->GetRowCount(), 3 + 6);
+    ASSERT_EQ(table->grid()->GetItemText(4, xColumn), "40");
+
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    auto paste = [&](int column, const char* text) {
+        QApplication::clipboard()->setText(QString::fromLatin1(text));
+        table->grid()->SetFocusCell(4, column);
+        table->grid()->SetSelectedRange(4, column, 4, column, false, false);
+        // The point dialog the first paste showed had the focus.
+        QApplication::setActiveWindow(frame);
+        table->grid()->setFocus();
+        ASSERT_TRUE(table->grid()->hasFocus());
+        table->grid()->OnEditPaste();
+        Settle();
+    };
+    paste(valueColumn, "100\r\n200");
+    EXPECT_EQ(FreeValues()[4], 100);
+    EXPECT_EQ(FreeValues()[8], 200);
+    EXPECT_EQ(FreeValues()[1], 1);
+    paste(xColumn, "45\r\n85");
+    EXPECT_EQ(XValues()[4], 45);
+    EXPECT_EQ(XValues()[8], 85);
+    EXPECT_EQ(XValues()[1], 10);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(DataTableTest, SelectingACellMovesTheGraphsCurrentPoint)
 {
     tables::CWksView* table = TableOfPastedCurve(kFiveRows, false);
