@@ -112,8 +112,7 @@ LegendLayout ComputeLegendLayout(const std::vector<LegendRow>& rows, int textHei
     }
     for (int width : textWidths)
         layout.widestText = std::max(layout.widestText, width);
-    // A legend of no curves is an empty box one row high, so the user sees it.
-    layout.height = layout.rowHeight * std::max(static_cast<int>(rows.size()), 1);
+    layout.height = layout.rowHeight * static_cast<int>(rows.size());
     layout.width = LegendMeasures::kLeftMargin + LegendMeasures::kGap + LegendMeasures::kRightMargin +
         LegendMeasures::kSampleWidth + layout.widestText;
     return layout;

@@ -61,7 +61,7 @@ struct LegendLayout {
 };
 
 // The layout of `rows` in a font whose "A" is `textHeight` high and whose
-// row texts are `textWidths` wide; without rows, an empty box one row high.
+// row texts are `textWidths` wide.
 LegendLayout ComputeLegendLayout(const std::vector<LegendRow>& rows, int textHeight,
                                  const std::vector<int>& textWidths);
 

@@ -261,9 +261,9 @@ TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)
     EXPECT_EQ(GraphState(*view).m_legendDeleted, 1);
 }
 
-// A graph with no listed curve (a coordinate graph before any run) gets an
-// empty box from "Add legend"; the curves' rows come with the next rebuild.
-TEST_F(GraphInteractionTest, AddLegendWithoutListedCurvesShowsAnEmptyBox)
+// A legend without rows (no listed curve, or its last curve removed) is kept
+// hidden at its place; the next rebuild that finds rows shows it there.
+TEST_F(GraphInteractionTest, ALegendWithoutRowsIsHiddenUntilARebuildFindsRows)
 {
     GraphState(*view).m_curves.modelFunction(0).format.legend = 0;
     paint();
@@ -271,11 +271,8 @@ TEST_F(GraphInteractionTest, AddLegendWithoutListedCurvesShowsAnEmptyBox)
     view->OnCmdMsg(graphCmd::AddLegend);
     paint();
     ASSERT_NE(view->annotations().legend().window(), nullptr);
-    const CLegend& empty = *view->annotations().legend().window();
-    EXPECT_EQ(empty.entryCount(), 0);
-    EXPECT_TRUE(empty.isVisible());
-    EXPECT_GT(empty.height(), 0);
-    EXPECT_EQ(empty.geometry().right() + 1, view->width());
+    EXPECT_EQ(view->annotations().legend().window()->entryCount(), 0);
+    EXPECT_FALSE(view->annotations().legend().window()->isVisible());
 
     GraphState(*view).m_curves.modelFunction(0).format.legend = 1;
     GraphState(*view).m_legendOutdated = 1;
@@ -283,6 +280,23 @@ TEST_F(GraphInteractionTest, AddLegendWithoutListedCurvesShowsAnEmptyBox)
     ASSERT_NE(view->annotations().legend().window(), nullptr);
     EXPECT_EQ(view->annotations().legend().window()->entryCount(), 1);
     EXPECT_TRUE(view->annotations().legend().window()->isVisible());
+    EXPECT_EQ(view->annotations().legend().window()->geometry().right() + 1, view->width());
+    const QRect shown = view->annotations().legend().window()->geometry();
+
+    GraphState(*view).m_curves.modelFunction(0).format.legend = 0;
+    GraphState(*view).m_legendOutdated = 1;
+    paint();
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    EXPECT_FALSE(view->annotations().legend().window()->isVisible());
+    view->parentWidget()->resize(view->parentWidget()->width() + 20, view->parentWidget()->height());
+    paint();
+    EXPECT_FALSE(view->annotations().legend().window()->isVisible());
+
+    GraphState(*view).m_curves.modelFunction(0).format.legend = 1;
+    GraphState(*view).m_legendOutdated = 1;
+    paint();
+    EXPECT_TRUE(view->annotations().legend().window()->isVisible());
+    EXPECT_EQ(view->annotations().legend().window()->geometry().size(), shown.size());
     EXPECT_EQ(view->annotations().legend().window()->geometry().right() + 1, view->width());
 }
 

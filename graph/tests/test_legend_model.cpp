@@ -131,9 +131,9 @@ TEST(LegendModel, LayoutSizesRowsFromTheFontAndTheSymbols)
     // A small font still leaves two pixels above and below.
     EXPECT_EQ(ComputeLegendLayout({}, 4, {}).rowSpacing, 2);
     EXPECT_EQ(ComputeLegendLayout({}, 40, {}).rowSpacing, 5);
-    // No listed curve: an empty box one row high.
+    // No listed curve: no height (the legend is hidden).
     const LegendLayout empty = ComputeLegendLayout({}, 16, {});
-    EXPECT_EQ(empty.height, empty.rowHeight);
+    EXPECT_EQ(empty.height, 0);
     EXPECT_EQ(empty.width, 7 + 10 + 7 + 80);
 }
 

@@ -58,6 +58,10 @@ void GraphLegend::Rebuild()
     m_legend = Make(font);
     LegendPosition& position = m_legend->position();
     position = remembered;
+    // Without rows the legend waits hidden, keeping its place and size for
+    // the rebuild that finds rows again.
+    if (m_legend->entryCount() == 0)
+        return;
     m_legend->ComputeLayout();
     PlaceRebuiltLegend(m_window.geometry(), position, remembered.width, remembered.height, s.m_drawnOnce != 0);
     ShowAtPlace();
@@ -144,7 +148,7 @@ bool GraphLegend::Write(GRAPHRECORD& record) const
 
 void GraphLegend::PlaceInWindow()
 {
-    if (!m_legend || m_legend->dragging())
+    if (!m_legend || m_legend->dragging() || m_legend->entryCount() == 0)
         return;
     const PixelRect client{0, 0, m_window.view.width(), m_window.view.height()};
     const bool visible = PlaceLegend(m_window.geometry(), client, m_legend->position());

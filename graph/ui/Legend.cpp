@@ -40,7 +40,7 @@ void CLegend::ComputeLayout()
     m_layout = ComputeLegendLayout(m_rows, metrics.height(), widths);
     m_position.width = m_layout.width;
     m_position.height = m_layout.height;
-    show();
+    setVisible(!m_rows.empty());
 }
 
 void CLegend::ApplyPosition()

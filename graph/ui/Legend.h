@@ -55,8 +55,8 @@ public:
     CLegend(QWidget& view, LegendHost& host, std::vector<LegendRow> rows, const LegendFont& font,
             const frame::FormatTables& tables);
 
-    // Makes the font, measures the rows, sizes the legend and shows it (an
-    // empty box when no curve is listed).
+    // Makes the font, measures the rows, sizes the legend and shows it, or
+    // hides it while no curve is listed.
     void ComputeLayout();
     // Moves the widget to its position's place and size.
     void ApplyPosition();
