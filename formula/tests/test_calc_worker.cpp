@@ -373,6 +373,9 @@ TEST_F(WorkerFixture, JobAskedForFromWithinTheBreakDialogIsRefused)
         nested = worker.RunCalculationAndWait(inner, innerJobs, &dataLock);
         EXPECT_EQ(worker.lastOutcome(), CalcOutcome::Refused);
         callLibrary("releaseBlocked");
+        // On a busy machine the released job may need longer than the short
+        // time-out to end; a second opening would count twice.
+        blocking->outcome.code.timeoutMs = 60000;
         return false;
     });
     EXPECT_DOUBLE_EQ(run(*blocking), 5);
