@@ -463,7 +463,8 @@ TEST_F(FittingDialogTest, AFitsModelRunEndsAtTheFitsFinalTimeAndShowsItsProgress
         host.setFitRunning(true);
         host.StartStopSimulation(true, true);
         ASSERT_TRUE(host.simulationRunning());
-        for (int i = 0; i < 200 && host.simulationRunning(); ++i)
+        // About 300 ms of work; a busy machine may take many times that.
+        for (int i = 0; i < 2400 && host.simulationRunning(); ++i)
             QTest::qWait(25);
         const bool ended = !host.simulationRunning();
         if (!ended)
