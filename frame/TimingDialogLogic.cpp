@@ -142,8 +142,8 @@ TimingControls TimingDialogLogic::Controls() const
     controls.resetComputeTimeEnabled = data && !running && s.computeTime != 0.0;
     controls.lastTimeButtonEnabled = s.nTimes > 0 && !running;
     controls.applyEnabled = !running && (m_modified || m_precision.changed());
-    controls.allChecked = m_precision.allOption();
-    controls.primaryChecked = m_precision.primaryOption();
+    controls.allChecked = m_precision.allChecked();
+    controls.primaryChecked = m_precision.primaryChecked();
     controls.primaryEnabled = !running && !controls.allChecked;
     controls.allEnabled = !running;
     controls.precisionButtonEnabled = !running;

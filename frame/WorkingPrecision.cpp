@@ -78,10 +78,13 @@ void WorkingPrecision::RefreshChecks(const MODELRECORD& model, const ModelDataSt
         primary = primary && flags.nodes &&
             std::all_of(primaryFunctions.begin(), primaryFunctions.end(), [&](int k) { return flags.functions[k]; });
     }
-    // With no f(x,t) function at all neither box is checked: an empty model
-    // must not switch the options on for the next one.
-    m_allOption = anyRecord && all;
-    m_primaryOption = anyPrimary && primary;
+    // With no f(x,t) function at all neither box is checked, and the options
+    // keep what the store holds for the next model's runs: an empty model
+    // switches them neither on nor off.
+    m_allChecked = anyRecord && all;
+    m_primaryChecked = anyPrimary && primary;
+    m_allOption = anyRecord ? m_allChecked : store.allDouble();
+    m_primaryOption = anyRecord ? m_primaryChecked : store.primaryDouble();
     m_changed = m_flags != store.StoredPrecision() || m_primaryOption != store.primaryDouble() ||
         m_allOption != store.allDouble();
 }

@@ -31,7 +31,8 @@ public:
     // Takes the stored flags and options.
     void CopyFrom(const ModelDataStore& store);
     // The check states and whether anything differs from the store. The
-    // options follow the check states; under grid sharing record 0's node
+    // options follow the check states, except without any f(x,t) function,
+    // when they keep their stored values; under grid sharing record 0's node
     // flag follows record 1's.
     void RefreshChecks(const MODELRECORD& model, const ModelDataStore& store);
 
@@ -50,12 +51,16 @@ public:
     std::optional<PrecisionChoice::CoupledEntries> CoupledEntries(bool gridSharing) const;
 
     const ModelPrecision& flags() const { return m_flags; }
+    bool primaryChecked() const { return m_primaryChecked; }
+    bool allChecked() const { return m_allChecked; }
     bool primaryOption() const { return m_primaryOption; }
     bool allOption() const { return m_allOption; }
     bool changed() const { return m_changed; }
 
 private:
     ModelPrecision m_flags;
+    bool m_primaryChecked = false;
+    bool m_allChecked = false;
     bool m_primaryOption = false;
     bool m_allOption = false;
     bool m_changed = false;

@@ -343,6 +343,21 @@ TEST_F(TimeLimitsTest, PrimaryFunctionsOfLayerOneAloneLeaveNothingToApplyAfterwa
     host->model().records[0].nPrimary = 1;
 }
 
+// Without a model no f(x,t) function stands for the precision options, which
+// the model's reset keeps for the next model's runs: the dialog opens with
+// nothing to apply, and its OK leaves them as they were.
+TEST_F(TimeLimitsTest, WithoutAModelTheKeptPrecisionOptionsAreNoChangeAndOkKeepsThem)
+{
+    host->store().setPrecisionOptions(true, true);
+    host->ResetModel(true);
+    Open();
+    EXPECT_FALSE(view.controls.applyEnabled);
+    EXPECT_FALSE(view.controls.allChecked);
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_TRUE(host->store().primaryDouble());
+    EXPECT_TRUE(host->store().allDouble());
+}
+
 TEST_F(TimeLimitsTest, WithoutFunctionsInRecordZeroNoEntriesAreCoupled)
 {
     Run(1);
