@@ -867,8 +867,9 @@ TEST_F(DataTableTest, APasteIntoAThinnedPlottedTableReachesThePointsOfItsRows)
     ScriptedMessageBoxes boxes(platform::answer::Ok);
     auto paste = [&](int column, const char* text) {
         QApplication::clipboard()->setText(QString::fromLatin1(text));
+        // A click on the cell: it alone is selected, not the cells pasted before.
         table->grid()->SetFocusCell(4, column);
-        table->grid()->SetSelectedRange(4, column, 4, column, false, false);
+        table->grid()->SetSelectedRange(4, column, 4, column, false, true);
         // The point dialog the first paste showed had the focus.
         QApplication::setActiveWindow(frame);
         table->grid()->setFocus();
@@ -1463,3 +1464,41 @@ TEST_F(DataTableTest, RowsThatCannotGrowLeaveTheTableAsItWasWithOneMessage)
     Settle();
     EXPECT_EQ(table->grid()->GetRowCount(), graph->modelData().TimeCount() + 3);
 }
+
+namespace {
+
+class EditedTableTest : public DataTableTest, public ::testing::WithParamInterface<bool> { };
+
+} // namespace
+
+// The refill after an edit keeps the cells the user works in: a typed value
+// ended with Enter leaves the focus on its cell, so the arrow keys go on
+// from there, and a paste leaves the pasted cells selected.
+TEST_P(EditedTableTest, KeepsTheFocusAndTheSelectionOfTheEditedCells)
+{
+    tables::CWksView* table = TableOfPastedCurve(kFiveRows, GetParam());
+    ASSERT_NE(table, nullptr);
+    tables::CGridCtrl3& grid = *table->grid();
+    ScriptedMessageBoxes boxes(platform::answer::Ok);
+    grid.SetFocusCell(4, valueColumn);
+    grid.SetSelectedRange(4, valueColumn, 4, valueColumn, false, true);
+    ASSERT_NO_FATAL_FAILURE(Type(*table, 4, valueColumn, "3.5"));
+    Settle();
+    ASSERT_EQ(FreeValues()[1], 3.5);
+    EXPECT_EQ(grid.GetFocusCell(), (tables::CCellID{4, valueColumn}));
+
+    QApplication::setActiveWindow(frame);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.GetFocusCell(), (tables::CCellID{5, valueColumn}));
+
+    QApplication::clipboard()->setText("3\r\n5");
+    grid.OnEditPaste();
+    Settle();
+    ASSERT_EQ(FreeValues()[2], 3);
+    ASSERT_EQ(FreeValues()[3], 5);
+    EXPECT_EQ(grid.GetSelectedCellRange(), (tables::CCellRange{5, valueColumn, 6, valueColumn}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(DataTable, EditedTableTest, ::testing::Bool());

@@ -240,6 +240,9 @@ void CWksView::OnInitGraphOptionsMenu(QMenu& popup)
 void CWksView::ScheduleRefill()
 {
     m_refillPending = true;
+    // A table not seen keeps no selection for the rows it shows later.
+    if (m_grid && !drawn())
+        m_grid->ResetSelectedRange();
     {
         std::lock_guard guard(m_lock);
         m_feed.Stop();
@@ -377,7 +380,10 @@ void CWksView::Rebuild()
     }
     if (!m_grid)
         CreateGrid();
-    m_grid->ResetSelectedRange();
+    // Other columns move every cell, and the selection goes; the same columns
+    // keep the cells the user works in, so keys go on from an edited cell.
+    if (m_grid->GetColumnCount() != m_columns.columnCount())
+        m_grid->ResetSelectedRange();
     // Without the memory for the grid (the grid shows the message) the table
     // keeps its size: no column shows more than fits, and it stops following
     // a run.
@@ -695,6 +701,9 @@ void CWksView::SwitchMode(bool allData)
     m_allData = allData;
     m_fitMode = 1;
     m_outOfMemory = false;
+    // The rows of the other mode are other points.
+    if (m_grid)
+        m_grid->ResetSelectedRange();
     ScheduleRefill();
 }
 
