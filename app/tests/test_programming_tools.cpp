@@ -567,6 +567,31 @@ TEST_F(ProgrammingToolsTest, TheStatusLineFollowsTheCompileOfANewArgumentSource)
     EXPECT_EQ(control<QLabel>(CFormulaToolsDlg::Status)->text(), "");
 }
 
+// The message line of the tools is empty while their program is edited,
+// also when the stored programs are refreshed meanwhile (as a new model does)
+// and when the tools are bound to it afresh.
+TEST_F(ProgrammingToolsTest, TheMessageLineStaysEmptyWhileTheProgramIsEdited)
+{
+    CProgramDoc* formula = NewFormula("if (T > 1) a = 1\n2*a");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    Settle();
+    QLabel* status = control<QLabel>(CFormulaToolsDlg::Status);
+    ASSERT_EQ(status->text().indexOf("Warning:"), 0) << status->text().toStdString();
+
+    viewOf(*formula).edit().InsertAtCaret(" ");
+    Settle();
+    EXPECT_EQ(status->text(), "");
+    program->programWindows().RefreshProgramDocuments();
+    EXPECT_EQ(status->text(), "");
+    ActivateGraph();
+    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    Settle();
+    ASSERT_EQ(tools()->target(), formula);
+    EXPECT_EQ(status->text(), "");
+}
+
 } // namespace
 
 namespace {

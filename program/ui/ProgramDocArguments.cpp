@@ -45,6 +45,11 @@ std::string CProgramDoc::toolsTitle() const
 
 std::string CProgramDoc::toolsStatus() const
 {
+    // The tools' message line stays empty while the program is new or
+    // edited, as the title's update leaves it, whatever the status bar
+    // shows of the last compile.
+    if (m_isNew || edited())
+        return {};
     return m_pFrame ? m_pFrame->statusText() : std::string();
 }
 
