@@ -58,6 +58,20 @@ AnnotationGroup Regroup(const GraphViewState& graph, const AnnotationGroup& grou
     return GroupOf(graph, group.labels(), group.lines());
 }
 
+AnnotationGroup ShownMembers(const GraphViewState& graph, const AnnotationGroup& group)
+{
+    std::vector<int32_t> labels, lines;
+    for (int32_t index : group.labels())
+        if (graph.m_labelRecords.at(static_cast<size_t>(index)).visible != 0)
+            labels.push_back(index);
+    for (int32_t index : group.lines())
+        if (graph.m_freeLineRecords.at(static_cast<size_t>(index)).record.visible != 0)
+            lines.push_back(index);
+    if (labels.size() == group.labels().size() && lines.size() == group.lines().size())
+        return group;
+    return GroupOf(graph, labels, lines);
+}
+
 AnnotationGroup ToggleMember(const GraphViewState& graph, const AnnotationGroup& group, GraphAnnotationRef object)
 {
     std::vector<int32_t> labels = group.labels(), lines = group.lines();

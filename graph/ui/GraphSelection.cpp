@@ -69,6 +69,12 @@ void GraphSelection::Clear()
         m_window.view.update();
 }
 
+void GraphSelection::FollowPlacement()
+{
+    if (m_group.exists())
+        m_group = ShownMembers(m_window.state, m_group);
+}
+
 void GraphSelection::Draw(QPainter& painter)
 {
     if (m_group.exists() && !m_window.tools.hidesSelectionFrame()) {
