@@ -661,6 +661,21 @@ TEST_F(TextLabelTest, TheMenuCommandsReachTheSelectionAndTheImage)
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
 }
 
+// A minimised graph keeps no curve points to draw: its image copy only
+// empties the clipboard.
+TEST_F(TextLabelTest, AMinimisedGraphCopiesNoImage)
+{
+    CGraphView& view = graph(0);
+    TypeLabel(view, {100, 100}, "label");
+    QGuiApplication::clipboard()->setText("before");
+    view.parentWidget()->showMinimized();
+    ASSERT_TRUE(view.parentWidget()->isMinimized());
+    view.annotations().selection().CopyImage();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_FALSE(data && data->hasImage());
+    EXPECT_FALSE(data && data->hasText());
+}
+
 namespace {
 
 // The texts of the menu that a right press at `at` on `label` opens (closed

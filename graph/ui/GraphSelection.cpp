@@ -138,6 +138,12 @@ void GraphSelection::CopyImage()
         return;
     }
     QWidget& view = m_window.view;
+    // A minimised graph has dropped the points of its curves: the clipboard
+    // is emptied and gets no picture of it.
+    if (const QWidget* frame = view.parentWidget(); frame && frame->isMinimized()) {
+        QGuiApplication::clipboard()->clear();
+        return;
+    }
     const QImage image = GraphImage();
     QByteArray svg;
     QBuffer buffer(&svg);
