@@ -3,6 +3,7 @@
 #include "graph/GraphViewState.h"
 
 #include <algorithm>
+#include <iterator>
 
 PixelRect LabelWindow(const LABELRECORD& label)
 {
@@ -60,12 +61,15 @@ AnnotationGroup Regroup(const GraphViewState& graph, const AnnotationGroup& grou
 
 AnnotationGroup ShownMembers(const GraphViewState& graph, const AnnotationGroup& group)
 {
+    // Runs on every paint: a member the graph no longer has counts as not shown.
     std::vector<int32_t> labels, lines;
     for (int32_t index : group.labels())
-        if (graph.m_labelRecords.at(static_cast<size_t>(index)).visible != 0)
+        if (index >= 0 && index < std::ssize(graph.m_labelRecords) &&
+            graph.m_labelRecords[static_cast<size_t>(index)].visible != 0)
             labels.push_back(index);
     for (int32_t index : group.lines())
-        if (graph.m_freeLineRecords.at(static_cast<size_t>(index)).record.visible != 0)
+        if (index >= 0 && index < std::ssize(graph.m_freeLineRecords) &&
+            graph.m_freeLineRecords[static_cast<size_t>(index)].record.visible != 0)
             lines.push_back(index);
     if (labels.size() == group.labels().size() && lines.size() == group.lines().size())
         return group;
