@@ -3,6 +3,7 @@
 #include "graph/GraphViewState.h"
 
 #include <algorithm>
+#include <iterator>
 
 PixelRect LabelWindow(const LABELRECORD& label)
 {
@@ -56,6 +57,23 @@ AnnotationGroup GroupOf(const GraphViewState& graph, const std::vector<int32_t>&
 AnnotationGroup Regroup(const GraphViewState& graph, const AnnotationGroup& group)
 {
     return GroupOf(graph, group.labels(), group.lines());
+}
+
+AnnotationGroup ShownMembers(const GraphViewState& graph, const AnnotationGroup& group)
+{
+    // Runs on every paint: a member the graph no longer has counts as not shown.
+    std::vector<int32_t> labels, lines;
+    for (int32_t index : group.labels())
+        if (index >= 0 && index < std::ssize(graph.m_labelRecords) &&
+            graph.m_labelRecords[static_cast<size_t>(index)].visible != 0)
+            labels.push_back(index);
+    for (int32_t index : group.lines())
+        if (index >= 0 && index < std::ssize(graph.m_freeLineRecords) &&
+            graph.m_freeLineRecords[static_cast<size_t>(index)].record.visible != 0)
+            lines.push_back(index);
+    if (labels.size() == group.labels().size() && lines.size() == group.lines().size())
+        return group;
+    return GroupOf(graph, labels, lines);
 }
 
 AnnotationGroup ToggleMember(const GraphViewState& graph, const AnnotationGroup& group, GraphAnnotationRef object)

@@ -30,6 +30,10 @@ AnnotationGroup SelectInBand(const GraphViewState& graph, const PixelRect& band)
 // `group` with its rectangle measured again from its members' present
 // windows.
 AnnotationGroup Regroup(const GraphViewState& graph, const AnnotationGroup& group);
+// `group` without the members their placement hid: a label or free-form line
+// that is not shown is no longer selected, and the rectangle shrinks to the
+// rest. Unchanged while every member is shown.
+AnnotationGroup ShownMembers(const GraphViewState& graph, const AnnotationGroup& group);
 // A Shift-click on a label or free-form line: a member leaves the group, any
 // other object joins it.
 AnnotationGroup ToggleMember(const GraphViewState& graph, const AnnotationGroup& group, GraphAnnotationRef object);

@@ -451,6 +451,43 @@ TEST_F(GraphLinesTest, AWiderPenFromTheFormatDialogWidensTheLineWhereItStands)
     EXPECT_LT(after.record.x, before.x);
 }
 
+// A straight line given a new pen is built anew on top of the graph's
+// annotations: a label typed across it no longer hides it.
+TEST_F(GraphLinesTest, AStraightLineFormattedAnewLiesAboveTheLabelsAcrossIt)
+{
+    const PixelRect p = plot();
+    const PixelPoint inside{(p.left + p.right) / 2, (p.top + p.bottom) / 2};
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::AddVerticalLine));
+    click(inside);
+    ASSERT_EQ(state().m_straightLineRecords.size(), 1u);
+    const int lineX = lines::StraightLineSegment(state(), 0)->at(0).x;
+    TypeLabel(*view, {lineX - 30, inside.y - 10}, "across the line");
+    const LABELRECORD& label = view->annotations().labels().labelRecord(0);
+    ASSERT_LT(label.x, lineX);
+    ASSERT_GT(label.x + label.width, lineX);
+    // The line's pixels inside the label's box that show the line's red.
+    const auto redInLabel = [&] {
+        const QImage image = view->grab().toImage();
+        int red = 0;
+        for (int y = label.y + 1; y < label.y + label.height - 1; ++y)
+            for (int x = lineX - 1; x <= lineX + 1; ++x)
+                if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                    ++red;
+        return red;
+    };
+    ASSERT_EQ(redInLabel(), 0) << "the label typed later lies above the line";
+
+    state().m_selectedStroke = lines::StraightLineStroke(state(), 0);
+    view->annotations().options().setDialogRunner([](COptionsDialog& dialog) {
+        dialog.lineWidthBox()->setCurrentIndex(2);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
+    view->annotations().options().setDialogRunner({});
+    EXPECT_GT(redInLabel(), label.height);
+}
+
 TEST_F(GraphLinesTest, TheTimeMarkersNewPenReachesTheMarkersOfEveryTimeGraph)
 {
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));

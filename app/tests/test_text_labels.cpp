@@ -7,6 +7,7 @@
 #include "frame/CommandIds.h"
 #include "frame/testing/TestFont.h"
 #include "frame/ui/MainFrame.h"
+#include "graph/AnnotationAnchor.h"
 #include "graph/AnnotationClipboardBlocks.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
@@ -563,6 +564,52 @@ TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheW
     EXPECT_EQ(view.annotations().selection().group().labels(), (std::vector<int32_t>{3, 4}));
 }
 
+// A pasted label anchored at an axis value that lands in the margin is
+// hidden there, and a hidden object is no longer part of the selection: the
+// keys copy, cut and delete only what the group shows.
+TEST_F(TextLabelTest, AnObjectHiddenByItsPlacementLeavesTheSelection)
+{
+    ObjectGroupBlock group;
+    group.referenceX = 100;
+    group.referenceY = 100;
+    TextLabelBlock label;
+    label.width = 60;
+    label.height = 18;
+    label.record = NewLabelRecord({});
+    label.record.x = 0;
+    label.record.y = 90;
+    label.record.xReferenceType = anchor::kStartAt;
+    label.text = "in the margin";
+    GraphFreeLineRecord line;
+    line.record.x = 300;
+    line.record.y = 120;
+    line.record.width = 21;
+    line.record.height = 11;
+    line.vertices = {0, 0, 20, 10};
+    line.outline = std::vector<int32_t>(10, 0);
+    group.items = {line, label};
+    const std::vector<uint8_t> image = ObjectGroupBlockImage(group);
+    auto* data = new QMimeData;
+    data->setData(QString::fromStdString(ClipboardMimeType("CF_CURVIDOROBJECTGROUP")),
+                  QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    CGraphView& view = graph(0);
+    view.resize(800, 500);
+    view.annotations().pastes().MenuOpensAt({105, 300}, true);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteObjectGroup));
+    ASSERT_EQ(view.state().m_labelRecords.size(), 1u);
+    ASSERT_LT(view.state().m_labelRecords[0].x, view.state().m_plotRect.left);
+    view.grab();
+    ASSERT_EQ(view.state().m_labelRecords[0].visible, 0);
+    EXPECT_TRUE(view.annotations().selection().group().labels().empty());
+    EXPECT_EQ(view.annotations().selection().group().lines(), std::vector<int32_t>{0});
+
+    chord(view, Qt::Key_Delete, false);
+    EXPECT_EQ(view.state().m_labelTexts, std::vector<std::string>{"in the margin"});
+    EXPECT_TRUE(view.state().m_freeLineRecords.empty());
+}
+
 TEST_F(TextLabelTest, TheImageCopyShowsTheAnnotationsInTheirStackingOrder)
 {
     CGraphView& view = graph(0);
@@ -612,6 +659,21 @@ TEST_F(TextLabelTest, TheMenuCommandsReachTheSelectionAndTheImage)
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(frame->ExecuteCommand(32785));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+}
+
+// A minimised graph keeps no curve points to draw: its image copy only
+// empties the clipboard.
+TEST_F(TextLabelTest, AMinimisedGraphCopiesNoImage)
+{
+    CGraphView& view = graph(0);
+    TypeLabel(view, {100, 100}, "label");
+    QGuiApplication::clipboard()->setText("before");
+    view.parentWidget()->showMinimized();
+    ASSERT_TRUE(view.parentWidget()->isMinimized());
+    view.annotations().selection().CopyImage();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_FALSE(data && data->hasImage());
+    EXPECT_FALSE(data && data->hasText());
 }
 
 namespace {

@@ -165,13 +165,19 @@ void GraphLines::Format(int32_t stroke)
         // A new pen width gives new outlines; the vertices stay in place.
         GraphFreeLineRecord& l = s.m_freeLineRecords[static_cast<size_t>(line->index)];
         lines::SetFreeLineShape(l, lines::FreeLineVertices(l), PenWidth(l.record.penWidth), Geometry());
-        lines::RaiseAnnotation(s.m_annotationOrder, *line);
-    } else if (const StraightLineRecord marker = s.m_straightLineRecords[static_cast<size_t>(line->index)];
-               marker.kind == kTimeMarkerKind) {
-        m_window.moveTimeMarkerTime(marker.x);
+    }
+    const bool marker = line->kind == GraphAnnotationRef::StraightLine &&
+        s.m_straightLineRecords[static_cast<size_t>(line->index)].kind == kTimeMarkerKind;
+    if (marker) {
+        const StraightLineRecord edited = s.m_straightLineRecords[static_cast<size_t>(line->index)];
+        m_window.moveTimeMarkerTime(edited.x);
         // The markers of all time graphs show the current time alike.
         for (GraphLines* other : m_window.otherLines())
-            other->TakeTimeMarkerLook(marker);
+            other->TakeTimeMarkerLook(edited);
+    } else {
+        // A line with its new pen lies above the other annotations; the
+        // marker stays at the bottom.
+        lines::RaiseAnnotation(s.m_annotationOrder, *line);
     }
     m_window.view.update();
 }

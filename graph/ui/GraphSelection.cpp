@@ -69,6 +69,12 @@ void GraphSelection::Clear()
         m_window.view.update();
 }
 
+void GraphSelection::FollowPlacement()
+{
+    if (m_group.exists())
+        m_group = ShownMembers(m_window.state, m_group);
+}
+
 void GraphSelection::Draw(QPainter& painter)
 {
     if (m_group.exists() && !m_window.tools.hidesSelectionFrame()) {
@@ -132,6 +138,12 @@ void GraphSelection::CopyImage()
         return;
     }
     QWidget& view = m_window.view;
+    // A minimised graph has dropped the points of its curves: the clipboard
+    // is emptied and gets no picture of it.
+    if (const QWidget* frame = view.parentWidget(); frame && frame->isMinimized()) {
+        QGuiApplication::clipboard()->clear();
+        return;
+    }
     const QImage image = GraphImage();
     QByteArray svg;
     QBuffer buffer(&svg);

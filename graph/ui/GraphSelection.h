@@ -52,6 +52,9 @@ public:
     void Toggle(GraphAnnotationRef object);
     // No label or free-form line stays selected; the group's frame goes.
     void Clear();
+    // After the annotations were placed: the ones placed out of sight leave
+    // the selection.
+    void FollowPlacement();
     // The dotted group frame, and the active tool's own marks.
     void Draw(QPainter& painter);
     // Ctrl+C, Ctrl+X and Delete with objects selected, and commands 32838,

@@ -507,6 +507,7 @@ void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     OnDraw(painter, event->rect());
+    m_annotations.selection().FollowPlacement();
     m_annotations.selection().Draw(painter);
 }
 
