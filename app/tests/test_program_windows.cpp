@@ -923,6 +923,27 @@ TEST_F(DllFunctionsTest, AFormulaOnItsOwnGridIsComputedOnceTheFunctionItCallsIsA
     EXPECT_DOUBLE_EQ(graph->curves().formula(0).y[100], 84);
 }
 
+TEST_F(DllFunctionsTest, TheListOpensWithNothingSelectedAndTheFocusOnNew)
+{
+    auto first = Dialog({{library, "constant42", "c42", 0}});
+    first->OnNew(false);
+    first->OnApply();
+    first.reset();
+
+    auto dialog = Dialog({});
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog->list()->count(), 1);
+    EXPECT_EQ(dialog->selection(), -1);
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == "Edit" || button->text() == "Delete")
+            EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->property("text").toString().toStdString(), "New");
+}
+
 TEST_F(DllFunctionsTest, CutTakesOutOnlyWhatWasCopiedAndPasteAsksBeforeReplacing)
 {
     auto dialog = Dialog({{library, "weighted3", "w3", 3}, {library, "constant42", "c42", 0}});

@@ -408,6 +408,12 @@ void CSelectDllFuncDialog::UpdateButtons()
         default: break;
         }
     }
+    // Without a selection the keyboard rests on New, not on the list, whose
+    // focus would make its first line current and so selected.
+    if (!selected)
+        for (auto& [id, button] : m_buttons)
+            if (id == New)
+                button->setFocus();
 }
 
 void CSelectDllFuncDialog::Insert(int index, const program::DllDeclaration& declaration)
