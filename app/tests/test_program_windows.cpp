@@ -1074,6 +1074,29 @@ TEST_F(DllFunctionsTest, TheListsMenuActsOnTheLineUnderTheCursor)
     EXPECT_EQ(edited, 1);
 }
 
+TEST_F(DllFunctionsTest, CancelDropsUnappliedChangesWhereEscapeAsksFirst)
+{
+    auto ask = [&](const std::function<void(CSelectDllFuncDialog&)>& close) {
+        auto dialog = Dialog({{library, "constant42", "c42", 0}});
+        dialog->show();
+        dialog->OnNew(false);
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        close(*dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(app->workspace().dllFunctions().Count(), 0);
+        return boxes.shown;
+    };
+    const auto cancelled = ask([](CSelectDllFuncDialog& dialog) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == "Cancel")
+                button->click();
+    });
+    EXPECT_TRUE(cancelled.empty());
+    const auto escaped = ask([](CSelectDllFuncDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    ASSERT_EQ(escaped.size(), 1u);
+    EXPECT_EQ(escaped[0].text, "Do you want to save DLL specification changes?");
+}
+
 TEST_F(DllFunctionsTest, CtrlCXAndVActOncePerKeyPress)
 {
     auto dialog = Dialog({{library, "constant42", "a42", 0}, {library, "weighted3", "w3", 3}});

@@ -319,7 +319,7 @@ CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpa
     on(Ok, [this] { OnOk(true); });
     on(OkInsert, [this] { OnOk(true); });
     on(OkNoInsert, [this] { OnOk(false); });
-    on(Cancel, [this] { reject(); });
+    on(Cancel, [this] { EndWithoutApplying(); });
     for (auto& [id, button] : m_buttons) {
         if (id == Ok)
             button->setVisible(!insertsReference);
@@ -611,6 +611,11 @@ void CSelectDllFuncDialog::reject()
             return;
         }
     }
+    EndWithoutApplying();
+}
+
+void CSelectDllFuncDialog::EndWithoutApplying()
+{
     m_resultCode = selection() * 4 + (m_changedWhileOpen ? 2 : 0);
     QDialog::reject();
 }
