@@ -9,6 +9,7 @@
 #include "core/CurveUpdates.h"
 #include "core/GraphApp.h"
 #include "core/WindowState.h"
+#include "formula/BreakDialogHook.h"
 #include "frame/CommandIds.h"
 #include "frame/OptionsApply.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
@@ -829,6 +830,33 @@ TEST_F(ProgramWindowsTest, ThePressAfterALongCalculationOnlyClearsItsMark)
     const auto apply = std::find(shown.begin(), shown.end(), "Apply code changes");
     ASSERT_NE(apply, shown.end());
     EXPECT_EQ(*(apply + 1), "Update curves");
+}
+
+// A stop in the Break dialog holds back the stopped program's next
+// computation once; a program applied in its place is computed at once, as a
+// fresh look at the project computes it.
+TEST_F(ProgramWindowsTest, AProgramAppliedAfterAStoppedOneIsComputedAtOnce)
+{
+    formula::BreakDialogHandler previous = formula::setBreakDialogHandler([](formula::BreakCalcProgress&) {
+        return true; // "Stop calculation"
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "i=0\r\nwhile (i<1) i=0\r\nT");
+    GraphState(*graph).m_curves.formula(0).code.timeoutMs = 1;
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    formula::setBreakDialogHandler(previous);
+    const FormulaCurve& curve = GraphState(*graph).m_curves.formula(0);
+    ASSERT_EQ(curve.code.abortState, 2);
+
+    QTextCursor all(&document->buffer().document());
+    all.select(QTextCursor::Document);
+    document->buffer().InsertText(all, "2*T");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(curve.y.size(), 101u);
+    EXPECT_DOUBLE_EQ(curve.y[0], 0);
+    EXPECT_DOUBLE_EQ(curve.y[100], 2 * curve.x[100]);
 }
 
 TEST_F(ProgramWindowsTest, TheProgrammingMenuNamesTheActiveWindowsFontSize)
