@@ -1125,6 +1125,36 @@ TEST_F(DllFunctionsTest, CancelDropsUnappliedChangesWhereEscapeAsksFirst)
     EXPECT_EQ(escaped[0].text, "Do you want to save DLL specification changes?");
 }
 
+// Opened from a formula's window, the list names a new function apart from
+// the formula's local parameters, as from any other name it meets.
+TEST_F(DllFunctionsTest, ANewFunctionOfAFormulasWindowIsNamedApartFromItsLocalParameters)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "1");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    formula::EQDATA& record = GraphState(*graph).m_curves.formula(0).eqData;
+    record.localCount = 1;
+    record.locals[0].name = "DLL1";
+
+    std::string offered;
+    QTimer::singleShot(0, [&] {
+        auto* list = dynamic_cast<CSelectDllFuncDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* definition = dynamic_cast<CDllFuncSpecDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(definition, nullptr);
+            offered = definition->programNameEdit()->text().toStdString();
+            definition->reject();
+        });
+        list->OnNew(false);
+        list->done(QDialog::Rejected);
+    });
+    program->programWindows().OnUserDllFunctions(document);
+    EXPECT_EQ(offered, "DLL2");
+}
+
 TEST_F(DllFunctionsTest, CtrlCXAndVActOncePerKeyPress)
 {
     auto dialog = Dialog({{library, "constant42", "a42", 0}, {library, "weighted3", "w3", 3}});
