@@ -1129,11 +1129,8 @@ TEST_F(DllFunctionsTest, CancelDropsUnappliedChangesWhereEscapeAsksFirst)
 // the formula's local parameters, as from any other name it meets.
 TEST_F(DllFunctionsTest, ANewFunctionOfAFormulasWindowIsNamedApartFromItsLocalParameters)
 {
-    ASSERT_TRUE(frame->ExecuteCommand(32810));
-    CProgramDoc* document = active();
+    CProgramDoc* document = AppliedFormula("1");
     ASSERT_NE(document, nullptr);
-    type(*document, "1");
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     formula::EQDATA& record = GraphState(*graph).m_curves.formula(0).eqData;
     record.localCount = 1;
     record.locals[0].name = "DLL1";
