@@ -70,12 +70,8 @@ std::string ArrayOperations::ListLine(int p) const
 
 NameSpaces ArrayOperations::nameSpaces() const
 {
-    NameSpaces names = WorkspaceNames(m_parts.workspace);
-    // The local parameters of the program the arrays are edited from.
-    if (const formula::EQDATA* program = m_services.initializerContext().programRecord)
-        for (int i = 0; i < program->localCount && i < formula::kMaxLocalParameters; ++i)
-            names.localParameters.push_back(program->locals[static_cast<size_t>(i)].name);
-    return names;
+    // With the local parameters of the program the arrays are edited from.
+    return WorkspaceNames(m_parts.workspace, m_services.initializerContext().programRecord);
 }
 
 ArrayStore ArrayOperations::store() const

@@ -1,6 +1,7 @@
 #include "program/WorkspaceNames.h"
 
 #include "core/FormulaWorkspace.h"
+#include "formula/EqData.h"
 
 namespace program {
 
@@ -18,6 +19,15 @@ NameSpaces WorkspaceNames(const FormulaWorkspace& workspace)
     const UserArrays& arrays = workspace.userArrays();
     for (int a = 0; a < arrays.count && a < static_cast<int>(arrays.arrays.size()); ++a)
         names.userArrays.emplace_back(arrays.arrays[static_cast<size_t>(a)].name);
+    return names;
+}
+
+NameSpaces WorkspaceNames(const FormulaWorkspace& workspace, const formula::EQDATA* program)
+{
+    NameSpaces names = WorkspaceNames(workspace);
+    if (program)
+        for (int i = 0; i < program->localCount && i < formula::kMaxLocalParameters; ++i)
+            names.localParameters.push_back(program->locals[static_cast<size_t>(i)].name);
     return names;
 }
 

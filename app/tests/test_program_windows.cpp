@@ -9,6 +9,7 @@
 #include "core/CurveUpdates.h"
 #include "core/GraphApp.h"
 #include "core/WindowState.h"
+#include "formula/BreakDialogHook.h"
 #include "frame/CommandIds.h"
 #include "frame/OptionsApply.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
@@ -831,6 +832,33 @@ TEST_F(ProgramWindowsTest, ThePressAfterALongCalculationOnlyClearsItsMark)
     EXPECT_EQ(*(apply + 1), "Update curves");
 }
 
+// A stop in the Break dialog holds back the stopped program's next
+// computation once; a program applied in its place is computed at once, as a
+// fresh look at the project computes it.
+TEST_F(ProgramWindowsTest, AProgramAppliedAfterAStoppedOneIsComputedAtOnce)
+{
+    formula::BreakDialogHandler previous = formula::setBreakDialogHandler([](formula::BreakCalcProgress&) {
+        return true; // "Stop calculation"
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(32810));
+    CProgramDoc* document = active();
+    ASSERT_NE(document, nullptr);
+    type(*document, "i=0\r\nwhile (i<1) i=0\r\nT");
+    GraphState(*graph).m_curves.formula(0).code.timeoutMs = 1;
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    formula::setBreakDialogHandler(previous);
+    const FormulaCurve& curve = GraphState(*graph).m_curves.formula(0);
+    ASSERT_EQ(curve.code.abortState, 2);
+
+    QTextCursor all(&document->buffer().document());
+    all.select(QTextCursor::Document);
+    document->buffer().InsertText(all, "2*T");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(curve.y.size(), 101u);
+    EXPECT_DOUBLE_EQ(curve.y[0], 0);
+    EXPECT_DOUBLE_EQ(curve.y[100], 2 * curve.x[100]);
+}
+
 TEST_F(ProgramWindowsTest, TheProgrammingMenuNamesTheActiveWindowsFontSize)
 {
     ASSERT_TRUE(frame->ExecuteCommand(32810));
@@ -921,6 +949,27 @@ TEST_F(DllFunctionsTest, AFormulaOnItsOwnGridIsComputedOnceTheFunctionItCallsIsA
     ASSERT_EQ(graph->curves().formula(0).y.size(), 101u);
     EXPECT_DOUBLE_EQ(graph->curves().formula(0).y[0], 84);
     EXPECT_DOUBLE_EQ(graph->curves().formula(0).y[100], 84);
+}
+
+TEST_F(DllFunctionsTest, TheListOpensWithNothingSelectedAndTheFocusOnNew)
+{
+    auto first = Dialog({{library, "constant42", "c42", 0}});
+    first->OnNew(false);
+    first->OnApply();
+    first.reset();
+
+    auto dialog = Dialog({});
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog->list()->count(), 1);
+    EXPECT_EQ(dialog->selection(), -1);
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == "Edit" || button->text() == "Delete")
+            EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->property("text").toString().toStdString(), "New");
 }
 
 TEST_F(DllFunctionsTest, CutTakesOutOnlyWhatWasCopiedAndPasteAsksBeforeReplacing)
@@ -1051,6 +1100,56 @@ TEST_F(DllFunctionsTest, TheListsMenuActsOnTheLineUnderTheCursor)
     });
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, second);
     EXPECT_EQ(edited, 1);
+}
+
+TEST_F(DllFunctionsTest, CancelDropsUnappliedChangesWhereEscapeAsksFirst)
+{
+    auto ask = [&](const std::function<void(CSelectDllFuncDialog&)>& close) {
+        auto dialog = Dialog({{library, "constant42", "c42", 0}});
+        dialog->show();
+        dialog->OnNew(false);
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        close(*dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(app->workspace().dllFunctions().Count(), 0);
+        return boxes.shown;
+    };
+    const auto cancelled = ask([](CSelectDllFuncDialog& dialog) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == "Cancel")
+                button->click();
+    });
+    EXPECT_TRUE(cancelled.empty());
+    const auto escaped = ask([](CSelectDllFuncDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    ASSERT_EQ(escaped.size(), 1u);
+    EXPECT_EQ(escaped[0].text, "Do you want to save DLL specification changes?");
+}
+
+// Opened from a formula's window, the list names a new function apart from
+// the formula's local parameters, as from any other name it meets.
+TEST_F(DllFunctionsTest, ANewFunctionOfAFormulasWindowIsNamedApartFromItsLocalParameters)
+{
+    CProgramDoc* document = AppliedFormula("1");
+    ASSERT_NE(document, nullptr);
+    formula::EQDATA& record = GraphState(*graph).m_curves.formula(0).eqData;
+    record.localCount = 1;
+    record.locals[0].name = "DLL1";
+
+    std::string offered;
+    QTimer::singleShot(0, [&] {
+        auto* list = dynamic_cast<CSelectDllFuncDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* definition = dynamic_cast<CDllFuncSpecDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(definition, nullptr);
+            offered = definition->programNameEdit()->text().toStdString();
+            definition->reject();
+        });
+        list->OnNew(false);
+        list->done(QDialog::Rejected);
+    });
+    program->programWindows().OnUserDllFunctions(document);
+    EXPECT_EQ(offered, "DLL2");
 }
 
 TEST_F(DllFunctionsTest, CtrlCXAndVActOncePerKeyPress)

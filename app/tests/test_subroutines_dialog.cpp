@@ -7,6 +7,7 @@
 #include "core/FormulaProject.h"
 #include "formula/Compiler.h"
 #include "frame/CommandIds.h"
+#include "frame/ui/NameConflictDialog.h"
 #include "frame/ui/TextBuffer.h"
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/ui/GraphView.h"
@@ -31,6 +32,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -449,6 +451,40 @@ TEST_F(SubroutinesDialogTest, CopiedSubroutinesPasteBackWithTheirFormalParameter
     EXPECT_EQ(subroutines().texts[1], "p/2");
     EXPECT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[0], 4)
         << "the calling formula runs the pasted subroutine";
+}
+
+// Pasted from the dialog of a formula's window, a subroutine whose name a
+// local parameter of that formula holds is pasted, and the coinciding name is
+// listed, as for any other object's name.
+TEST_F(SubroutinesDialogTest, APasteListsTheTargetFormulasLocalParameterOfTheSameName)
+{
+    AddSubroutines({{"abc", "1"}});
+    ActivateGraph();
+    RunDialog([&](CSubroutineDialog& dialog) {
+        Click(dialog, 0);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_X, Qt::ControlModifier); // cut
+    });
+    ASSERT_TRUE(Names().empty());
+    CProgramDoc* target = AddFormula("2");
+    ASSERT_NE(target, nullptr);
+    formula::EQDATA& record = GraphState(*graph).m_curves.formula(0).eqData;
+    record.localCount = 1;
+    record.locals[0].name = "abc";
+
+    std::vector<std::string> listed;
+    RunDialog([&](CSubroutineDialog& dialog) {
+        QTimer::singleShot(0, [&] {
+            auto* conflicts = dynamic_cast<frame::CNameConflictDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(conflicts, nullptr);
+            for (int i = 0; i < conflicts->list()->topLevelItemCount(); ++i)
+                listed.push_back(conflicts->list()->topLevelItem(i)->text(0).toStdString() + " " +
+                                 conflicts->list()->topLevelItem(i)->text(1).toStdString());
+            conflicts->accept();
+        });
+        dialog.button(SubPaste)->click();
+    });
+    EXPECT_EQ(Names(), (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Local parameter abc"}));
 }
 
 } // namespace

@@ -83,6 +83,10 @@ formula::OPDATA& GraphFormulas::formulaCode(int32_t j)
 void GraphFormulas::StoreFormula(int32_t j, std::string text, std::string name)
 {
     FormulaCurve& formula = m_window.state.m_curves.formula(j);
+    // A stop in the Break dialog holds back the next run of the program it
+    // stopped; a program put in its place is run at once.
+    if (text != formula.text && formula.code.abortState >= 2)
+        formula.code.abortState = 0;
     formula.text = std::move(text);
     formula.eqData.name = std::move(name);
     CompileFormula(j);

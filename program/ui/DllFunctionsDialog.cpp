@@ -2,7 +2,6 @@
 
 #include "core/ClipboardError.h"
 #include "core/ClipboardFormats.h"
-#include "core/UniqueIdentifier.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
@@ -77,6 +76,14 @@ void Refuse(QWidget* owner, const std::string& text)
     Ask(owner, text, platform::mb::Ok | platform::mb::IconStop);
 }
 
+// A name in programs no other name meets; the list's working names stand
+// for the stored ones.
+std::string UniqueDllName(std::string_view base, program::NameSpaces names)
+{
+    names.dllFunctions.clear();
+    return program::UniqueNameIn(base, names);
+}
+
 std::string MimeType()
 {
     return ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(ClipboardFormat::DllFunctions)]);
@@ -102,11 +109,7 @@ CDllFuncSpecDialog::CDllFuncSpecDialog(program::DllDeclaration entry, bool empty
     setWindowTitle(QStringLiteral("DLL function definition"));
     m_programName->setMaxLength(static_cast<int>(program::kMaxDllProgramNameLength));
     if (empty) {
-        std::vector<std::string_view> taken;
-        for (const auto* list : {&m_names.workingList, &m_names.globalParameters, &m_names.subroutines,
-                                 &m_names.userArrays, &m_names.localParameters})
-            taken.insert(taken.end(), list->begin(), list->end());
-        m_programName->setText(Q(MakeUniqueIdentifier("DLL", taken)));
+        m_programName->setText(Q(UniqueDllName("DLL", m_names)));
         m_programName->setModified(true);
     } else {
         m_programName->setText(Q(m_entry.programName));
@@ -319,7 +322,7 @@ CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpa
     on(Ok, [this] { OnOk(true); });
     on(OkInsert, [this] { OnOk(true); });
     on(OkNoInsert, [this] { OnOk(false); });
-    on(Cancel, [this] { reject(); });
+    on(Cancel, [this] { EndWithoutApplying(); });
     for (auto& [id, button] : m_buttons) {
         if (id == Ok)
             button->setVisible(!insertsReference);
@@ -408,6 +411,12 @@ void CSelectDllFuncDialog::UpdateButtons()
         default: break;
         }
     }
+    // Without a selection the keyboard rests on New, not on the list, whose
+    // focus would make its first line current and so selected.
+    if (!selected)
+        for (auto& [id, button] : m_buttons)
+            if (id == New)
+                button->setFocus();
 }
 
 void CSelectDllFuncDialog::Insert(int index, const program::DllDeclaration& declaration)
@@ -447,11 +456,7 @@ void CSelectDllFuncDialog::OnDuplicate()
     if (index < 0)
         return;
     program::DllDeclaration copy = m_entries[index].declaration;
-    const std::vector<std::string> working = WorkingNames();
-    std::vector<std::string_view> taken(working.begin(), working.end());
-    for (const auto* list : {&m_names.globalParameters, &m_names.subroutines, &m_names.userArrays})
-        taken.insert(taken.end(), list->begin(), list->end());
-    copy.programName = MakeUniqueIdentifier(copy.programName, taken);
+    copy.programName = UniqueDllName(copy.programName, NamesFor());
     Insert(index + 1, copy);
     RefreshLines();
     Select(index + 1);
@@ -605,6 +610,11 @@ void CSelectDllFuncDialog::reject()
             return;
         }
     }
+    EndWithoutApplying();
+}
+
+void CSelectDllFuncDialog::EndWithoutApplying()
+{
     m_resultCode = selection() * 4 + (m_changedWhileOpen ? 2 : 0);
     QDialog::reject();
 }

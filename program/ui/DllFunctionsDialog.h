@@ -92,11 +92,14 @@ public:
     void OnOk(bool insertReference);
 
 protected:
+    // Escape and the close box: unapplied changes are offered for saving.
     void reject() override;
     // The list's clipboard keys act wherever the focus is in the dialog.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The Cancel button: ends without applying and without asking.
+    void EndWithoutApplying();
     void Insert(int index, const program::DllDeclaration& declaration);
     void RefreshLines();
     void UpdateButtons();

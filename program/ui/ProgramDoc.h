@@ -89,6 +89,9 @@ public:
     // The program's working copies and its stored record and code; false
     // when its store is gone (its graph closed).
     bool programCopies(std::optional<program::ProgramCopies>& copies);
+    // The program's record in its store (its name and local parameters as
+    // stored); none while the program is not stored yet.
+    formula::EQDATA* storedRecord() const;
     CGraphView* graph() const;
     ProgramWindows& windows() const { return m_windows; }
     // The editor's text changed since the last compilation.
@@ -190,7 +193,6 @@ private:
     bool ProgramStored() const;
     std::string storedText() const;
     formula::OPDATA* storedCode() const;
-    formula::EQDATA* storedRecord() const;
     void OnActivateGraphWindow();
     // "Open table window" of a formula: its graph's data table, showing the
     // formula's columns.

@@ -59,7 +59,8 @@ void ProgramWindows::Register(frame::CCmdTarget& target)
 void ProgramWindows::OnUserDllFunctions(CProgramDoc* document)
 {
     CSelectDllFuncDialog dialog(
-        m_parts.workspace.dllFunctions(), program::WorkspaceNames(m_parts.workspace),
+        m_parts.workspace.dllFunctions(),
+        program::WorkspaceNames(m_parts.workspace, document ? document->storedRecord() : nullptr),
         [this] {
             if (CurveUpdates* updates = curveUpdates())
                 updates->RecompileAllPrograms();

@@ -171,7 +171,7 @@ std::optional<std::vector<program::CopiedSubroutine>> StoreSubroutineActions::Cl
 
 program::NameSpaces StoreSubroutineActions::nameSpaces() const
 {
-    return program::WorkspaceNames(m_windows.parts().workspace);
+    return program::WorkspaceNames(m_windows.parts().workspace, m_target ? m_target->storedRecord() : nullptr);
 }
 
 void StoreSubroutineActions::InsertPasted(int at, const program::CopiedSubroutine& subroutine)
