@@ -123,7 +123,7 @@ int AddFitDataset(FitState& state, int k, int reference, const DATASETFITDATA& d
     const bool timeGraph = graphs.isTimeGraph(function.graph);
     DATASETFITDATA d = datasetTemplate;
     d.dataset = reference;
-    d.weightingDataset = reference;
+    d.weightingDataset = OwnWeighting(reference);
     d.inUse = 1;
     if (reference < 0 && !timeGraph)
         d.timeRangeGraph = function.graph;

@@ -60,7 +60,7 @@ void Collector::freeCurve(const FitSlot& slot, const FitFunction& function, cons
 {
     const FitCurveData curve = sources.graphs.freeCurve(function.graph, -(d.dataset + 1));
     const FitCurveData weighting =
-        d.weightingDataset < 0 ? FitCurveData() : sources.graphs.freeCurve(function.graph, -(d.weightingDataset + 1));
+        d.weightingDataset < 0 ? FitCurveData() : sources.graphs.freeCurve(function.graph, d.weightingDataset);
     const FitFormula weightingFormula = d.errorRule == 3 && d.weightingDataset < 0
         ? sources.graphs.formula(function.graph, -(d.weightingDataset + 1))
         : FitFormula();

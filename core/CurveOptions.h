@@ -163,3 +163,12 @@ struct DATASETFITDATA {
         f(r.reserved188);
     }
 };
+
+// The weighting reference of a dataset weighted by its own curve. A dataset
+// names a free curve as -(number + 1), its weighting names one by the number
+// itself (negative weighting references name formulas of the graph); a model
+// function is named by its number in both.
+inline int32_t OwnWeighting(int32_t dataset)
+{
+    return dataset >= 0 ? dataset : -1 - dataset;
+}

@@ -47,9 +47,9 @@ void removeDatasetTimes(int32_t graph, int32_t k, AdditionalTimes& times)
 
 // A dataset of a fitting function lost the dataset it was weighted by: it is
 // weighted by its own curve again, and a fit that used it must start anew.
-void weighByOwnCurve(DATASETFITDATA& dataset, int32_t ownCurve, CurveRemoval& result)
+void weighByOwnCurve(DATASETFITDATA& dataset, CurveRemoval& result)
 {
-    dataset.weightingDataset = ownCurve;
+    dataset.weightingDataset = OwnWeighting(dataset.dataset);
     constexpr int32_t kWeightedByDataset = 3;
     if (dataset.errorRule == kWeightedByDataset && dataset.inUse != 0)
         result.fittingResetNeeded = true;
@@ -89,7 +89,7 @@ void renumberFittingForFormula(const CurveSetReferences& references, int32_t a, 
             --function.curve;
         for (DATASETFITDATA& dataset : function.datasets) {
             if (dataset.weightingDataset == -1 - a)
-                weighByOwnCurve(dataset, dataset.dataset >= 0 ? dataset.dataset : -1 - dataset.dataset, result);
+                weighByOwnCurve(dataset, result);
             else if (dataset.weightingDataset < -1 - a)
                 ++dataset.weightingDataset;
         }
@@ -108,7 +108,7 @@ void renumberFittingForFreeCurve(const CurveSetReferences& references, int32_t e
             if (dataset.dataset >= 0)
                 continue;
             if (dataset.weightingDataset == e)
-                weighByOwnCurve(dataset, -1 - dataset.dataset, result);
+                weighByOwnCurve(dataset, result);
             else if (dataset.weightingDataset > e)
                 --dataset.weightingDataset;
         }

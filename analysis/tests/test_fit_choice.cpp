@@ -63,12 +63,13 @@ TEST_F(FitChoiceTest, AnAddedDatasetIsItsOwnWeightingAndTakesItsPointRange)
     EXPECT_EQ(Add(k, ~1), 0);
     const DATASETFITDATA& d = Dataset(k, 0);
     EXPECT_EQ(d.dataset, -2);
-    EXPECT_EQ(d.weightingDataset, -2);
+    EXPECT_EQ(d.weightingDataset, 1) << "free curve 1 weighs itself, not formula 1";
     EXPECT_EQ(d.inUse, 1);
     EXPECT_EQ(d.firstPoint, 0);
     EXPECT_EQ(d.lastPoint, 3);
     EXPECT_EQ(state().functions[0].datasetsInUse, 1);
     EXPECT_EQ(Add(k, 1), 1);
+    EXPECT_EQ(Dataset(k, 1).weightingDataset, 1);
     EXPECT_EQ(state().functions[0].modelDatasetCount, 1);
     // A free curve in a coordinate graph takes the time of its own graph.
     const int c = Function(1, 0);

@@ -184,6 +184,22 @@ TEST_F(FitCollectionTest, ErrorFactorsByRuleAndTheirRefusal)
     }
 }
 
+// Rule 1 / z of a free curve weighted by a free curve (its own, as a new
+// dataset is) takes that curve's values as the factors.
+TEST_F(FitCollectionTest, AFreeCurveWeightedByAFreeCurveTakesItsValues)
+{
+    graphs.y = {1.0, 2.0, 3.0, 4.0};
+    DATASETFITDATA d = FreeCurveDataset();
+    d.errorRule = 3;
+    d.weightingDataset = 0; // free curve 0
+    AddFunction(-1, {d});
+    Recompute();
+    FitPoints points;
+    std::string refused;
+    ASSERT_TRUE(Collect(points, refused)) << refused;
+    EXPECT_EQ(points.w, graphs.y);
+}
+
 TEST_F(FitCollectionTest, DatasetRangesSelectThePointsBetweenTheirEnds)
 {
     struct RangeCase {
