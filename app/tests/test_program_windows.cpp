@@ -965,9 +965,11 @@ TEST_F(DllFunctionsTest, TheListOpensWithNothingSelectedAndTheFocusOnNew)
     QCoreApplication::processEvents();
     ASSERT_EQ(dialog->list()->count(), 1);
     EXPECT_EQ(dialog->selection(), -1);
-    for (QPushButton* button : dialog->findChildren<QPushButton*>())
-        if (button->text() == "Edit" || button->text() == "Delete")
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == "Edit" || button->text() == "Delete") {
             EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+        }
+    }
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->property("text").toString().toStdString(), "New");
 }
