@@ -56,6 +56,18 @@ protected:
     GraphViewState& state() { return GraphState(*view); }
     PixelRect plot() { return state().m_plotRect; }
 
+    // The selected line's options dialog, OK with the width of list row `row`.
+    void FormatSelectedLineWidth(int row)
+    {
+        view->annotations().options().setDialogRunner([row](COptionsDialog& dialog) {
+            dialog.lineWidthBox()->setCurrentIndex(row);
+            dialog.accept();
+            return dialog.result() == QDialog::Accepted;
+        });
+        ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
+        view->annotations().options().setDialogRunner({});
+    }
+
     void send(QEvent::Type type, PixelPoint at, Qt::MouseButton button)
     {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
@@ -478,13 +490,7 @@ TEST_F(GraphLinesTest, AStraightLineFormattedAnewLiesAboveTheLabelsAcrossIt)
     ASSERT_EQ(redInLabel(), 0) << "the label typed later lies above the line";
 
     state().m_selectedStroke = lines::StraightLineStroke(state(), 0);
-    view->annotations().options().setDialogRunner([](COptionsDialog& dialog) {
-        dialog.lineWidthBox()->setCurrentIndex(2);
-        dialog.accept();
-        return dialog.result() == QDialog::Accepted;
-    });
-    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
-    view->annotations().options().setDialogRunner({});
+    ASSERT_NO_FATAL_FAILURE(FormatSelectedLineWidth(2));
     EXPECT_GT(redInLabel(), label.height);
 }
 
@@ -503,13 +509,7 @@ TEST_F(GraphLinesTest, TheTimeMarkersNewPenReachesTheMarkersOfEveryTimeGraph)
     const int32_t marker = FindTimeMarker(state());
     ASSERT_GE(marker, 0);
     state().m_selectedStroke = lines::StraightLineStroke(state(), marker);
-    view->annotations().options().setDialogRunner([](COptionsDialog& dialog) {
-        dialog.lineWidthBox()->setCurrentIndex(2);
-        dialog.accept();
-        return dialog.result() == QDialog::Accepted;
-    });
-    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
-    view->annotations().options().setDialogRunner({});
+    ASSERT_NO_FATAL_FAILURE(FormatSelectedLineWidth(2));
     const StraightLineRecord& edited = state().m_straightLineRecords[static_cast<size_t>(marker)];
     EXPECT_EQ(edited.width, 2);
     const GraphViewState& other = GraphState(*graphs[1]);
@@ -629,13 +629,7 @@ TEST_F(GraphLinesTest, AMarkerShownAgainTakesThePenItsDialogLastGave)
     EXPECT_EQ((std::vector<int32_t>{first.color, first.width, first.style}), (std::vector<int32_t>{4, 0, 1}));
 
     state().m_selectedStroke = lines::StraightLineStroke(state(), 0);
-    view->annotations().options().setDialogRunner([](COptionsDialog& dialog) {
-        dialog.lineWidthBox()->setCurrentIndex(3);
-        dialog.accept();
-        return dialog.result() == QDialog::Accepted;
-    });
-    ASSERT_TRUE(frame->ExecuteCommand(graphCmd::FormatSelectedObject));
-    view->annotations().options().setDialogRunner({});
+    ASSERT_NO_FATAL_FAILURE(FormatSelectedLineWidth(3));
     ASSERT_EQ(state().m_straightLineRecords[0].width, 3);
 
     ASSERT_TRUE(frame->ExecuteCommand(graphCmd::HideTimeMarker));

@@ -77,6 +77,33 @@ protected:
         return view;
     }
 
+    // A group of a free-form line at (`lineX`, 120) and `label` (60 x 18),
+    // referred to the point (100, 100).
+    static ObjectGroupBlock GroupOfALineAnd(TextLabelBlock label, int32_t lineX)
+    {
+        ObjectGroupBlock group;
+        group.referenceX = 100;
+        group.referenceY = 100;
+        label.width = 60;
+        label.height = 18;
+        GraphFreeLineRecord line;
+        line.record.x = lineX;
+        line.record.y = 120;
+        line.record.width = 21;
+        line.record.height = 11;
+        line.vertices = {0, 0, 20, 10};
+        line.outline = std::vector<int32_t>(10, 0);
+        group.items = {line, label};
+        return group;
+    }
+    static void PutGroupOnClipboard(const std::vector<uint8_t>& block)
+    {
+        auto* data = new QMimeData;
+        data->setData(QString::fromStdString(ClipboardMimeType("CF_CURVIDOROBJECTGROUP")),
+                      QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+
     static QByteArray clipboardData(ClipboardFormat format)
     {
         const std::string name = ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(format)]);
@@ -151,29 +178,13 @@ TEST_F(TextLabelTest, ACopiedLabelPastesIntoAnotherGraphAtThePastePoint)
 
 TEST_F(TextLabelTest, AGroupPastesLabelsAndLinesKeepingTheirDistances)
 {
-    ObjectGroupBlock group;
-    group.referenceX = 100;
-    group.referenceY = 100;
     TextLabelBlock label;
-    label.width = 60;
-    label.height = 18;
     label.record = NewLabelRecord({});
     label.record.x = 110;
     label.record.y = 90;
     label.text = "in a group";
-    GraphFreeLineRecord line;
-    line.record.x = 80;
-    line.record.y = 120;
-    line.record.width = 21;
-    line.record.height = 11;
-    line.vertices = {0, 0, 20, 10};
-    line.outline = std::vector<int32_t>(10, 0);
-    group.items = {line, label};
-    const std::vector<uint8_t> image = ObjectGroupBlockImage(group);
-    auto* data = new QMimeData;
-    data->setData(QString::fromStdString(ClipboardMimeType("CF_CURVIDOROBJECTGROUP")),
-                  QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())));
-    QGuiApplication::clipboard()->setMimeData(data);
+    const ObjectGroupBlock group = GroupOfALineAnd(label, 80);
+    PutGroupOnClipboard(ObjectGroupBlockImage(group));
 
     CGraphView& view = graph(0);
     view.annotations().pastes().MenuOpensAt({400, 300}, true);
@@ -187,13 +198,9 @@ TEST_F(TextLabelTest, AGroupPastesLabelsAndLinesKeepingTheirDistances)
     EXPECT_EQ(view.state().m_freeLineRecords[0].record.y, 320);
 
     // A broken block pastes nothing.
-    std::vector<uint8_t> broken = image;
+    std::vector<uint8_t> broken = ObjectGroupBlockImage(group);
     broken[0] = 0xFF;
-    auto* brokenData = new QMimeData;
-    brokenData->setData(
-        QString::fromStdString(ClipboardMimeType("CF_CURVIDOROBJECTGROUP")),
-        QByteArray(reinterpret_cast<const char*>(broken.data()), static_cast<qsizetype>(broken.size())));
-    QGuiApplication::clipboard()->setMimeData(brokenData);
+    PutGroupOnClipboard(broken);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteObjectGroup));
     EXPECT_EQ(view.state().m_labelRecords.size(), 1u);
 }
@@ -569,30 +576,13 @@ TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheW
 // keys copy, cut and delete only what the group shows.
 TEST_F(TextLabelTest, AnObjectHiddenByItsPlacementLeavesTheSelection)
 {
-    ObjectGroupBlock group;
-    group.referenceX = 100;
-    group.referenceY = 100;
     TextLabelBlock label;
-    label.width = 60;
-    label.height = 18;
     label.record = NewLabelRecord({});
     label.record.x = 0;
     label.record.y = 90;
     label.record.xReferenceType = anchor::kStartAt;
     label.text = "in the margin";
-    GraphFreeLineRecord line;
-    line.record.x = 300;
-    line.record.y = 120;
-    line.record.width = 21;
-    line.record.height = 11;
-    line.vertices = {0, 0, 20, 10};
-    line.outline = std::vector<int32_t>(10, 0);
-    group.items = {line, label};
-    const std::vector<uint8_t> image = ObjectGroupBlockImage(group);
-    auto* data = new QMimeData;
-    data->setData(QString::fromStdString(ClipboardMimeType("CF_CURVIDOROBJECTGROUP")),
-                  QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())));
-    QGuiApplication::clipboard()->setMimeData(data);
+    PutGroupOnClipboard(ObjectGroupBlockImage(GroupOfALineAnd(label, 300)));
 
     CGraphView& view = graph(0);
     view.resize(800, 500);
