@@ -567,6 +567,31 @@ TEST_F(ProgrammingToolsTest, TheStatusLineFollowsTheCompileOfANewArgumentSource)
     EXPECT_EQ(control<QLabel>(CFormulaToolsDlg::Status)->text(), "");
 }
 
+// A model loaded while a formula's typed range waits to be applied: the tools
+// offer the model's sets at once and keep the range typed.
+TEST_F(ProgrammingToolsTest, TheToolsOfferANewModelsSetsBesideARangeStillToBeApplied)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    graph = dynamic_cast<CGraphView*>(frame->graphs().views().back());
+    ASSERT_NE(graph, nullptr);
+    CProgramDoc* formula = NewFormula("2*X");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->click();
+    Type(CFormulaToolsDlg::MinimumEdit, "-0.25");
+    ASSERT_TRUE(formula->argumentFields().rangeEdited);
+    ASSERT_FALSE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled());
+
+    ASSERT_EQ(app->host().LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    Settle();
+    ASSERT_EQ(tools()->target(), formula);
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled());
+    EXPECT_EQ(control<QComboBox>(CFormulaToolsDlg::DatasetCombo)->itemText(0).toStdString(),
+              "Layer No. 0 node coordinates");
+    EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MinimumEdit)->text().toStdString(), "-0.25");
+}
+
 // The message line of the tools is empty while their program is edited,
 // also when the stored programs are refreshed meanwhile (as a new model does)
 // and when the tools are bound to it afresh.

@@ -297,9 +297,16 @@ bool ProgramWindows::ApplyCodeChanges(bool compileOnly, bool ask)
 
 void ProgramWindows::RefreshFormulaTools()
 {
-    for (CProgramDoc* document : m_documents)
-        if (CFormulaToolsDlg* tools = toolsServing(document); tools && !document->argumentFields().rangeEdited)
+    for (CProgramDoc* document : m_documents) {
+        CFormulaToolsDlg* tools = toolsServing(document);
+        if (!tools)
+            continue;
+        // A range typed and not yet applied stays; the sets offered follow.
+        if (document->argumentFields().rangeEdited)
+            tools->FollowXDatasets();
+        else
             tools->UpdateArgumentSourceControls();
+    }
 }
 
 formula::EQDATA* ProgramWindows::formulaDocumentRecord(int graph, int formula)
