@@ -188,11 +188,12 @@ void CModelCommands::Disconnect()
 FileChoice CModelCommands::CurrentModelFileChoice() const
 {
     FileChoice choice;
-    const bool lastLoadFailed = !m_host.modelLibraryPath().empty() && !m_host.modelBound();
-    choice.title = lastLoadFailed ? kBrowseDifferentTitle : kBrowseTitle;
+    // A library sought and not bound names the file to replace.
+    const std::string& unbound = m_host.unboundModelLibraryPath();
+    choice.title = unbound.empty() || m_host.modelBound() ? kBrowseTitle : kBrowseDifferentTitle;
     choice.filter = kLibraryFilter;
     choice.defaultSuffix = "so";
-    choice.initialPath = m_host.modelLibraryPath();
+    choice.initialPath = unbound.empty() ? m_host.modelLibraryPath() : unbound;
     if (choice.initialPath.empty())
         choice.initialFolder = platform::programFolder();
     return choice;

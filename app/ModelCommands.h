@@ -40,8 +40,8 @@ public:
     // by its canonical path.
     void OnModelFunctionFile();
     // What the dialog is to offer now.
-    // Starts at the loaded library, else in the program's folder, where the
-    // bundled model lies.
+    // Starts at the library last sought and not bound, else at the bound
+    // library, else in the program's folder, where the bundled model lies.
     FileChoice CurrentModelFileChoice() const;
 
     // The dialog; tests put a scripted choice here.

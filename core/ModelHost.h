@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "blocks/ChangeBlock.h"
@@ -99,6 +100,12 @@ public:
     PFN_FUNC simulationFunction() const { return m_pfnFunc; }
     // The path of the bound model's library, empty without one.
     const std::string& modelLibraryPath() const { return m_modelLibraryPath; }
+    // The model library last sought and not bound: a load refused, or the
+    // library of an opened project not found or not approved. Empty once a
+    // library binds or the model is released. "Model function file..."
+    // starts there.
+    const std::string& unboundModelLibraryPath() const { return m_unboundModelLibraryPath; }
+    void NoteUnboundModelLibrary(std::string path) { m_unboundModelLibraryPath = std::move(path); }
     std::string_view modelName(NameSlot slot) const { return FixedTextView(m_modelName[slot]); }
     std::string_view modelDate() const { return FixedTextView(m_modelDate); }
     const int32_t (&modelVersion() const)[4] { return m_modelVersion; }
@@ -188,6 +195,8 @@ public:
 
 private:
     static void FreeAuxiliaryNames(LAYERRECORD& record);
+    // LoadModelLibrary without noting the library when it does not bind.
+    int BindModelLibrary(const std::string& path);
     // ResetModel; with forgetEditor the parameter editor's program goes too,
     // with forgetCurves the graphs' curves of the model's functions.
     void ResetModel(bool resetModel, bool forgetEditor, bool forgetCurves);
@@ -211,6 +220,7 @@ private:
     FixedText<1000> m_modelName[6] = {};
     FixedText<100> m_modelDate = {};
     std::string m_modelLibraryPath;
+    std::string m_unboundModelLibraryPath;
     uint64_t m_modelChanges = 0;
     bool m_importRunning = false;
 

@@ -246,6 +246,18 @@ std::string ModelHost::LibraryModelName(const std::string& path)
 
 int ModelHost::LoadModelLibrary(const std::string& path)
 {
+    const int result = BindModelLibrary(path);
+    // The same version of the bound model binds again with result 0 too:
+    // whether the library is the one bound now is what tells.
+    std::error_code error;
+    const std::string canonical = std::filesystem::canonical(path, error).string();
+    const bool bound = m_pluginModule && !error && m_modelLibraryPath == canonical;
+    m_unboundModelLibraryPath = bound ? std::string() : path;
+    return result;
+}
+
+int ModelHost::BindModelLibrary(const std::string& path)
+{
     HOSTSERVICES& s = m_modelContext.services;
     const MODULESTRINGS* savedStrings = s.hStrings;
     std::error_code error;
@@ -408,8 +420,10 @@ int ModelHost::LoadModelLibrary(const std::string& path)
 
 void ModelHost::ResetModel(bool resetModel)
 {
-    if (resetModel)
+    if (resetModel) {
         ++m_modelChanges;
+        m_unboundModelLibraryPath.clear();
+    }
     ResetModel(resetModel, true, true);
 }
 

@@ -249,6 +249,57 @@ TEST_F(ModelCommandsTest, ModelFileCommandLoadsTheChosenLibraryByItsCanonicalPat
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
+// A model library sought and not bound, named by the project opened or
+// chosen in the dialog, is where the next dialog starts, titled for a
+// different file; a library bound or a project closed ends that.
+TEST_F(ModelCommandsTest, TheDialogStartsAtTheModelLibraryLastSoughtAndNotBound)
+{
+    QTemporaryDir folder;
+    const std::string copy = folder.filePath(QStringLiteral("libTestModel.so")).toStdString();
+    std::filesystem::copy_file(PluginPath("TestModel"), copy);
+    LoadTestModel();
+    chosenFile = copy;
+    frame->ExecuteCommand(cmd::ModelFunctionFile);
+    ASSERT_EQ(app->host().modelLibraryPath(), copy);
+    const std::string project = folder.filePath(QStringLiteral("moved model.kpf")).toStdString();
+    CProjectCommands& commands = program->projectCommands();
+    commands.m_chooseSaveFile = [&](const FileChoice&, QWidget*) { return project; };
+    commands.OnSaveProjectAs();
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    frame->ExecuteCommand(cmd::CloseProject);
+    std::filesystem::remove(copy);
+    ASSERT_TRUE(commands.OpenDocumentFile(project));
+    ASSERT_FALSE(app->host().modelBound());
+
+    const std::string text = folder.filePath(QStringLiteral("notes.txt")).toStdString();
+    std::ofstream(text) << "not a library\n";
+    struct Step {
+        std::optional<std::string> chosen; // the choice made in the dialog before
+        int command;                       // run before the dialog opens; 0: none
+        std::string title;
+        std::string initialPath;
+    };
+    const std::string different = "Browse for a different model function file";
+    const std::string plain = "Browse for a model function file";
+    const std::vector<Step> steps = {
+        {std::nullopt, 0, different, copy},
+        {text, 0, different, text},
+        {PluginPath("TestModel"), 0, plain, PluginPath("TestModel")},
+        {text, 0, plain, text}, // a model stays bound
+        {text, cmd::CloseProject, plain, ""},
+    };
+    for (const Step& step : steps) {
+        chosenFile = step.chosen;
+        frame->ExecuteCommand(cmd::ModelFunctionFile);
+        if (step.command != 0)
+            frame->ExecuteCommand(step.command);
+        chosenFile.reset();
+        frame->ExecuteCommand(cmd::ModelFunctionFile);
+        EXPECT_EQ(choices.back().title, step.title) << step.initialPath;
+        EXPECT_EQ(choices.back().initialPath, step.initialPath) << step.title;
+    }
+}
+
 TEST_F(ModelCommandsTest, ModelParametersWithoutAModelNameTheLibraryKindToLoad)
 {
     WindowThreadScript boxes;

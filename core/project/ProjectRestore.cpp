@@ -367,6 +367,10 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
     const std::optional<ModelFile> model = LoadableModelFile(modelFound, modelLookup, programFolder, mayLoad);
     if (modelFound && !model)
         ShowPathMessage(hooks, projectString::ModelNotApproved, modelFound->file.canonical);
+    // The model's library not taken is where the user is to look for it.
+    if (!model && !image.header.modelLibrary.absolute.empty())
+        parts.host.NoteUnboundModelLibrary(modelFound ? modelFound->file.canonical
+                                                      : image.header.modelLibrary.absolute);
     RestoreDllFunctions(workspace.dllFunctions(), image.libraries, userLibraries, mayLoad);
     if (model) {
         TellStandIn(*model, hooks);
