@@ -188,12 +188,14 @@ void CModelCommands::Disconnect()
 FileChoice CModelCommands::CurrentModelFileChoice() const
 {
     FileChoice choice;
-    // A library sought and not bound names the file to replace.
+    // Without a bound model, a library sought and not bound names the file
+    // to replace; with one, the dialog starts at the bound library.
     const std::string& unbound = m_host.unboundModelLibraryPath();
-    choice.title = unbound.empty() || m_host.modelBound() ? kBrowseTitle : kBrowseDifferentTitle;
+    const bool replacing = !unbound.empty() && !m_host.modelBound();
+    choice.title = replacing ? kBrowseDifferentTitle : kBrowseTitle;
     choice.filter = kLibraryFilter;
     choice.defaultSuffix = "so";
-    choice.initialPath = unbound.empty() ? m_host.modelLibraryPath() : unbound;
+    choice.initialPath = replacing ? unbound : m_host.modelLibraryPath();
     if (choice.initialPath.empty())
         choice.initialFolder = platform::programFolder();
     return choice;

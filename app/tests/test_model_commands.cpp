@@ -285,7 +285,7 @@ TEST_F(ModelCommandsTest, TheDialogStartsAtTheModelLibraryLastSoughtAndNotBound)
         {std::nullopt, 0, different, copy},
         {text, 0, different, text},
         {PluginPath("TestModel"), 0, plain, PluginPath("TestModel")},
-        {text, 0, plain, text}, // a model stays bound
+        {text, 0, plain, PluginPath("TestModel")}, // the bound model stays, and the dialog starts at it
         {text, cmd::CloseProject, plain, ""},
     };
     for (const Step& step : steps) {
