@@ -538,6 +538,60 @@ TEST_F(DataTableTest, ACurveUnlinkedInItsFormatDialogHasItsOwnXColumnInATableOfA
     EXPECT_EQ(Row(*table, 4), (Texts{"10", "3", "10", "4"}));
 }
 
+// A largest number of points set in a curve's format dialog is what the
+// graph draws and its tables list at once: a formula on its own grid is
+// computed on a grid of that many points, a free curve is thinned.
+TEST_F(DataTableTest, ThePointsSetInTheFormatDialogAreDrawnAndListedAtOnce)
+{
+    struct Case {
+        const char* name;
+        CurveKind kind;
+        const char* points;
+        int before;
+        int after;
+    };
+    for (const Case& c : {Case{"formula on its own grid", CurveKind::Formula, "21", 101, 21},
+                          Case{"free curve", CurveKind::FreeCurve, "5", 21, 6}}) {
+        SCOPED_TRACE(c.name);
+        // Each case in a graph of its own, alone in its table.
+        ASSERT_TRUE(frame->ExecuteCommand(cmd::NewTimeGraph));
+        graph = dynamic_cast<CGraphView*>(frame->graphs().views().back());
+        ASSERT_NE(graph, nullptr);
+        tables::CWksView* table = nullptr;
+        if (c.kind == CurveKind::Formula) {
+            graph->formulas().AppendFormula(TestFormula(*graph, "F1", "y = sin(t*6)*0.4+0.5"), true);
+            graph->formulas().RecompileFormulas();
+            table = OpenTable(*graph);
+        } else {
+            std::string rows;
+            for (int k = 0; k <= 20; ++k)
+                rows += std::to_string(10 * k) + "\t" + std::to_string(k) + "\r\n";
+            table = TableOfPastedCurve(rows, false);
+        }
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(DrawnPoints(*graph), c.before);
+        Settle();
+        ASSERT_EQ(table->grid()->GetRowCount(), 3 + c.before);
+
+        const auto shown = SetPointsInNextCurveFormatDialog(c.points);
+        ASSERT_TRUE(graph->formats().Format(graph->curves().StrokeOf({c.kind, 0})).has_value());
+        ASSERT_TRUE(*shown);
+        EXPECT_EQ(DrawnPoints(*graph), c.after);
+        Settle();
+        EXPECT_EQ(table->grid()->GetRowCount(), 3 + c.after) << "plotted points";
+        if (c.kind == CurveKind::Formula) {
+            const FormulaCurve& formula = graph->curves().formula(0);
+            EXPECT_EQ(formula.x.size(), 21u);
+            const std::optional<CurvePipeline::FreshValues> fresh = graph->Pipeline().ComputeAfresh(0);
+            ASSERT_TRUE(fresh.has_value());
+            EXPECT_EQ(formula.y, fresh->y);
+            table->ShowAllData();
+            Settle();
+            EXPECT_EQ(table->grid()->GetRowCount(), 3 + 21) << "all data";
+        }
+    }
+}
+
 // Functions renamed in the parameter editor head their columns at once: an
 // f(t) function, and an f(x,t) function in a coordinate graph and in the
 // name of its f(x=const,t) curve.

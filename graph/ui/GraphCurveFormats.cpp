@@ -106,6 +106,13 @@ std::optional<graph::CurveFormatOutcome> GraphCurveFormats::Run(int32_t index)
         // own now: the built-in arrays and the curves on them follow first.
         m_window.recompileFormulas();
     }
+    if (subject->kind == CurveKind::Formula && outcome.pointsChanged &&
+        s.m_curves.formula(subject->index).eqData.ownPointCount > 0) {
+        // A formula on its own grid takes that many X values now: it is
+        // computed on the new grid, and a table of all data lists its points.
+        m_window.evaluateFormula(subject->index);
+        m_window.table.RefillIfAllData();
+    }
     if (!outcome.modelFunctionRenamed && (outcome.nameChanged || outcome.relinked)) {
         // The curve's column in the data table is headed by its name and
         // stands beside the X column of its set, and the point dialog names

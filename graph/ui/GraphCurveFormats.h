@@ -45,6 +45,8 @@ public:
         std::function<void()> showPointAgain;
         // After curves left or joined X datasets: formulas compiled and computed anew.
         std::function<void()> recompileFormulas;
+        // Formula j computed anew.
+        std::function<void(int32_t)> evaluateFormula;
         // The open editors of the graph's formulas take their records.
         std::function<void()> formulaRecordsChanged;
         // The graph brought up to date after a curve was hidden or shown.

@@ -153,19 +153,20 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   return targets;
               },
               [this] { m_pointLink.EndEditing(); }})
-    , m_formats(
-          {*this, m_state, m_modelData, [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); },
-           m_tableLink, m_pointLink.currentCurve(), m_annotations.lines(),
-           [this] { return m_annotations.legend().window() != nullptr; }, [this] { return m_curveSet.axisTitle(); },
-           [this] { m_pointLink.ShowPointAgain(); }, [this] { m_formulas.RecompileFormulas(); },
-           [this] { m_formulas.FormulaRecordsChanged(); }, [this] { m_refresh.UpdateAfterDataChange(true); },
-           [this] { m_axes.RescaleY(); }, [this] { m_plot.RecalcPlotRect(); },
-           [this] {
-               std::vector<GraphCurveFormats*> formats;
-               for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
-                   formats.push_back(&graph->m_formats);
-               return formats;
-           }})
+    , m_formats({*this, m_state, m_modelData,
+                 [this]() -> const frame::FormatTables& { return m_parts.frame.formatTables(); }, m_tableLink,
+                 m_pointLink.currentCurve(), m_annotations.lines(),
+                 [this] { return m_annotations.legend().window() != nullptr; },
+                 [this] { return m_curveSet.axisTitle(); }, [this] { m_pointLink.ShowPointAgain(); },
+                 [this] { m_formulas.RecompileFormulas(); }, [this](int32_t j) { m_formulas.EvaluateFormulaCurve(j); },
+                 [this] { m_formulas.FormulaRecordsChanged(); }, [this] { m_refresh.UpdateAfterDataChange(true); },
+                 [this] { m_axes.RescaleY(); }, [this] { m_plot.RecalcPlotRect(); },
+                 [this] {
+                     std::vector<GraphCurveFormats*> formats;
+                     for (CGraphView* graph : GraphViewsOf(m_parts.frame.graphs()))
+                         formats.push_back(&graph->m_formats);
+                     return formats;
+                 }})
     , m_input({*this, m_state, m_parts.frame, m_parts.windows, m_tools, m_annotations.selection(),
                m_annotations.legend(), m_axes, m_annotations.pastes(),
                [this] { return m_parts.pointDialog ? m_parts.pointDialog() : nullptr; },

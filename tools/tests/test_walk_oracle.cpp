@@ -5,7 +5,7 @@
 #include "app/ProgrammingTools.h"
 #include "app/testing/RichProject.h"
 #include "frame/CommandIds.h"
-#include "graph/ui/CurveFormatDlg.h"
+#include "graph/testing/CurveFormatAnswer.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphAxes.h"
 #include "graph/ui/PointDialog.h"
@@ -19,8 +19,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -275,32 +273,25 @@ TEST_F(WalkOracleTest, LeavesOutTheValuesOfAStoppedComputationUntilTheFormulaIsC
 }
 
 // "Curve format and name..." of a formula's window sets the formula's number
-// of points, which its next computation takes: the curve keeps its points
-// until then and is compared again afterwards.
-TEST_F(WalkOracleTest, ComparesAFormulaWhosePointCountWasChangedOnceItIsComputedWithIt)
+// of points: the curve is computed with it at once, and a curve still on its
+// old grid would differ from a fresh computation.
+TEST_F(WalkOracleTest, ComparesAFormulaWhosePointCountWasChangedWithAComputationOverTheNewCount)
 {
     ASSERT_NE(frame->activeProgramDocument(), nullptr);
-    QTimer::singleShot(0, [] {
-        auto* dialog = dynamic_cast<CCurveFormatDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->pointsEdit().selectAll();
-        QTest::keyClicks(&dialog->pointsEdit(), QStringLiteral("65"));
-        QTest::keyClick(&dialog->pointsEdit(), Qt::Key_Tab);
-        dialog->okButton().click();
-    });
+    const auto shown = SetPointsInNextCurveFormatDialog(QStringLiteral("65"));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::CurveFormatAndName));
+    ASSERT_TRUE(*shown);
     Settle();
-    const FormulaCurve& formula = GraphState(*timeGraph).m_curves.formula(0);
+    FormulaCurve& formula = GraphState(*timeGraph).m_curves.formula(0);
     ASSERT_EQ(formula.eqData.ownPointCount, 65);
-    ASSERT_EQ(formula.x.size(), 101u);
+    ASSERT_EQ(formula.x.size(), 65u);
     std::vector<Difference> differences = LookNow(true, false);
     EXPECT_TRUE(differences.empty()) << Listed(differences);
 
-    timeGraph->formulas().EvaluateFormulaCurve(0);
-    timeGraph->grab();
-    Settle();
-    ASSERT_EQ(formula.x.size(), 65u);
-    GraphState(*timeGraph).m_curves.formula(0).y.at(0) += 1.0;
+    formula.eqData.ownPointCount = 33;
+    EXPECT_FALSE(LookNow(true, false).empty()) << "a curve left on its old grid";
+    formula.eqData.ownPointCount = 65;
+    formula.y.at(0) += 1.0;
     differences = LookNow(true, false);
     ASSERT_FALSE(differences.empty());
     EXPECT_EQ(differences[0].where.rfind("formula 1 'F1', value 1", 0), 0u) << differences[0].where;

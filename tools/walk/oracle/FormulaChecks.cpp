@@ -104,11 +104,7 @@ AxisLimits OwnGridLimits(const CGraphView& graph, int32_t j)
 bool FormulaWaits(const CGraphView& graph, int32_t j)
 {
     const FormulaCurve& curve = graph.curves().formula(j);
-    // A number of points set by "Curve format and name..." is taken by the
-    // formula's next computation; its points stay until then.
-    const size_t points = static_cast<size_t>(std::max(curve.eqData.ownPointCount, 0));
-    const bool newPointCount = points > 0 && !curve.x.empty() && curve.x.size() != points;
-    return curve.eqData.updateWord != 0 || curve.postponed != 0 || newPointCount;
+    return curve.eqData.updateWord != 0 || curve.postponed != 0;
 }
 
 } // namespace oracle

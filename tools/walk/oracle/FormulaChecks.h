@@ -59,9 +59,8 @@ private:
     std::vector<Stopped> m_stopped;
 };
 
-// Formula j of `graph` waits for "Update formula curves", for the end of a
-// job that postponed it, or for a computation with the number of points its
-// curve format set.
+// Formula j of `graph` waits for "Update formula curves" or for the end of
+// a job that postponed it.
 bool FormulaWaits(const CGraphView& graph, int32_t j);
 
 // The X limits over which formula j of `graph`, computed on its own grid,
