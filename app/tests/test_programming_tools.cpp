@@ -96,6 +96,19 @@ protected:
         control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
         return formula;
     }
+    // A formula "2*X" applied in a new coordinate graph, its window served by
+    // the tools shown (null on a failure).
+    CProgramDoc* CoordinateFormulaWithTools()
+    {
+        if (!frame->ExecuteCommand(cmd::NewCoordinateGraph))
+            return nullptr;
+        graph = dynamic_cast<CGraphView*>(frame->graphs().views().back());
+        CProgramDoc* formula = graph ? NewFormula("2*X") : nullptr;
+        if (!formula || !frame->ExecuteCommand(cmd::ApplyCodeChanges) ||
+            !frame->ExecuteCommand(cmd::ShowProgrammingTools))
+            return nullptr;
+        return formula;
+    }
     // The texts of the minimum, maximum and count fields.
     std::vector<std::string> RangeFields() const
     {
@@ -571,13 +584,8 @@ TEST_F(ProgrammingToolsTest, TheStatusLineFollowsTheCompileOfANewArgumentSource)
 // offer the model's sets at once and keep the range typed.
 TEST_F(ProgrammingToolsTest, TheToolsOfferANewModelsSetsBesideARangeStillToBeApplied)
 {
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
-    graph = dynamic_cast<CGraphView*>(frame->graphs().views().back());
-    ASSERT_NE(graph, nullptr);
-    CProgramDoc* formula = NewFormula("2*X");
+    CProgramDoc* formula = CoordinateFormulaWithTools();
     ASSERT_NE(formula, nullptr);
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
     control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->click();
     Type(CFormulaToolsDlg::MinimumEdit, "-0.25");
     ASSERT_TRUE(formula->argumentFields().rangeEdited);
@@ -823,13 +831,8 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowTheLayersTheParameterEditorChanged)
 {
     ModelHost& host = app->host();
     ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
-    graph = dynamic_cast<CGraphView*>(frame->graphs().views().back());
-    ASSERT_NE(graph, nullptr);
-    CProgramDoc* formula = NewFormula("2*X");
+    CProgramDoc* formula = CoordinateFormulaWithTools();
     ASSERT_NE(formula, nullptr);
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
     const QComboBox* sets = control<QComboBox>(CFormulaToolsDlg::DatasetCombo);
     const auto items = [sets] {
         std::vector<std::string> texts;
