@@ -242,6 +242,9 @@ const WarningCase kWarnings[] = {
     {"if (X > 1) y = 2\nz = y", WarnMayBeUsedBeforeSet},
     {"if (X > 1) y = 2\nelse y = 3\nz = y", 0},
     {"while (X > 1) {\ny = 2\nX1 = 0\n}\nz = y", WarnMayBeUsedBeforeSet},
+    // A program that ends inside a block warns of its result, not of a read.
+    {"if (X > 1) y = 2\nz = y\nif (X > 1) w = 1", WarnResultMayBeUndefined},
+    {"if (X > 1) y = 2\nz = y\nif (X > 1) w = 1\nelse w = 2", 0},
     {"a + 1", WarnFormalNotUsed, 0},
     {"a + b", 0, 0},
 };
