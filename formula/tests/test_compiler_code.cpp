@@ -270,6 +270,9 @@ TEST(CompilerCode, BlockStructure)
         "IF (X > 1) y = 1\nELSE y = 2\ny",
         "i = 0\nwhile (i < 3) {\ni = i + 1\n}\ni",
         "y = 1 // comment\n// line\ny",
+        // A statement after a header, an else or a brace may begin with a sign.
+        "if (X > 1) -1\nelse +2",
+        "if (X > 1) {-X\n}\nelse - 2",
     };
     for (const char* text : accepted) {
         CompileOutcome r = compile(project, text);
