@@ -66,12 +66,13 @@ public:
     void compileLines(const std::vector<std::string>& lines);
     void finish();
     bool lastUndefined() const { return m_lastUndefined; }
+    bool endsInBlock() const { return m_endsInBlock; }
 
 private:
     void processLine(std::string line);
     void processPiece(std::string_view text);
     std::string_view openHeader(BlockKind kind, std::string_view text);
-    void statementCompleted(bool undefined);
+    void statementCompleted(bool undefined, bool isBlock);
     void closePart(Block& block);
     bool popCompletedBlock();
     void completeBlock();
@@ -85,6 +86,7 @@ private:
     int m_ignoreSubroutineErrors;
     std::vector<Block> m_blocks;
     bool m_lastUndefined = false;
+    bool m_endsInBlock = false; // the program's last statement is an if or a while
 };
 
 void ProgramCompiler::compileLines(const std::vector<std::string>& lines)
@@ -159,7 +161,7 @@ void ProgramCompiler::processPiece(std::string_view text)
     size_t brace = text.find('}');
     if (brace == std::string_view::npos) {
         m_translator.translateStatement(std::string(text), false);
-        statementCompleted(false);
+        statementCompleted(false, false);
         return;
     }
     if (!isBlankText(text.substr(brace + 1)))
@@ -273,12 +275,12 @@ bool ProgramCompiler::popCompletedBlock()
 
 void ProgramCompiler::completeBlock()
 {
-    statementCompleted(popCompletedBlock());
+    statementCompleted(popCompletedBlock(), true);
 }
 
 // A statement is complete; so is each unbraced block that it ends, from the
 // innermost out.
-void ProgramCompiler::statementCompleted(bool undefined)
+void ProgramCompiler::statementCompleted(bool undefined, bool isBlock)
 {
     while (!m_blocks.empty()) {
         Block& block = m_blocks.back();
@@ -289,8 +291,10 @@ void ProgramCompiler::statementCompleted(bool undefined)
         if (block.pendingElse)
             return;
         undefined = popCompletedBlock();
+        isBlock = true;
     }
     m_lastUndefined = undefined;
+    m_endsInBlock = isBlock;
 }
 
 void ProgramCompiler::finalizePending()
@@ -503,7 +507,10 @@ void writeFailure(EQDATA& eq, OPDATA& code, const CompileError& error)
     code.firstUnsetReadLine = -1;
 }
 
-void issueWarning(CompilerState& state, EQDATA& eq, bool lastUndefined)
+// A read of a variable that is set on some paths only is reported when the
+// program ends outside any block; one that ends in a block reports instead
+// whether that block leaves the result undefined.
+void issueWarning(CompilerState& state, EQDATA& eq, bool endsInBlock, bool lastUndefined)
 {
     OPDATA& code = state.code;
     eq.message.clear();
@@ -513,7 +520,7 @@ void issueWarning(CompilerState& state, EQDATA& eq, bool lastUndefined)
             return;
         }
     }
-    if (state.unsetReadSlot >= 0) {
+    if (state.unsetReadSlot >= 0 && !endsInBlock) {
         eq.message =
             platform::formatText(platform::loadString(WarnMayBeUsedBeforeSet), {state.slotNames[state.unsetReadSlot]});
         code.firstUnsetReadLine = state.unsetReadLine;
@@ -592,7 +599,7 @@ int CompileProgram(FormulaContext& context, std::string text, EQDATA* eq, OPDATA
         return line;
     }
     code->compileErrorLine = -1;
-    issueWarning(state, *eq, compiler.lastUndefined());
+    issueWarning(state, *eq, compiler.endsInBlock(), compiler.lastUndefined());
     return -1;
 }
 

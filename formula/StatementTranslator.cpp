@@ -102,6 +102,20 @@ void checkBeginAndEnd(std::string_view text, bool assignment)
         failCompile(MsgEndsWithComma);
 }
 
+// The position of the assignment operator, npos when none; no check.
+size_t firstAssignment(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        size_t at = i;
+        int opcode = ScanOperator(text, i);
+        if (opcode == OpEquality)
+            return at;
+        if (opcode < 0)
+            ++i;
+    }
+    return std::string_view::npos;
+}
+
 // Argument ranges [begin, end) inside the group open..close; none for a blank group.
 std::vector<std::pair<size_t, size_t>> argumentRanges(std::string_view text, size_t open, size_t close)
 {
@@ -138,6 +152,38 @@ size_t nameEnd(std::string_view text, size_t pos, size_t end)
 
 } // namespace
 
+// The target of an element assignment, "name[...] = ...", must be a user
+// array or an array parameter. Checked with the parentheses, before the
+// assignment operators and the statement's ends are.
+void StatementTranslator::checkElementTarget(std::string_view text)
+{
+    size_t assignment = firstAssignment(text);
+    if (assignment == std::string_view::npos)
+        return;
+    std::string_view left = trimText(text.substr(0, assignment));
+    size_t bracket = left.find('[');
+    if (bracket == std::string_view::npos || left.back() != ']' || FindMatchingClose(left, bracket) != left.size() - 1)
+        return;
+    std::string_view name = trimText(left.substr(0, bracket));
+    if (name.empty() || name.find_first_of(kNameStopChars) != std::string_view::npos ||
+        name.find_first_of(kBadNameChars) != std::string_view::npos || std::any_of(name.begin(), name.end(), isBlank))
+        return;
+    elementTargetArray(name);
+}
+
+// The code of the array that an element assignment names: a user array or
+// an array parameter.
+int StatementTranslator::elementTargetArray(std::string_view name)
+{
+    int code = -1;
+    bool found = m_state.ids.LookupIdentifier(name, code);
+    if (found && m_state.ids.isBuiltInArray(code))
+        failCompile(MsgBuiltInArrayReadOnly, {cutName(name)});
+    if (!found || m_state.ids.arrayDimensions(code) == 0)
+        failCompile(MsgUnknownArray, {cutName(name)});
+    return code;
+}
+
 void StatementTranslator::translateStatement(std::string statement, bool header)
 {
     std::string text(trimText(statement));
@@ -147,6 +193,7 @@ void StatementTranslator::translateStatement(std::string statement, bool header)
         return;
     }
     checkBalance(text);
+    checkElementTarget(text);
     size_t assignment = findAssignment(text, header);
     bool isAssignment = assignment != std::string::npos;
     checkBeginAndEnd(text, isAssignment);
@@ -190,6 +237,10 @@ void StatementTranslator::translateStatement(std::string statement, bool header)
             default: failCompile(MsgBuiltInFunctionBeforeAssignment, {name});
             }
         }
+    } else if (text.front() == '+' || text.front() == '-') {
+        // A sign that begins the statement after a header, an else or a
+        // brace: the line's sign rewriting took it for an operator.
+        text.insert(0, "0");
     } else if (IsSingleOperand(text)) {
         text.insert(0, "0+");
     }
@@ -218,12 +269,7 @@ void StatementTranslator::translateElementAssignment(std::string_view text, size
     if (!isBlankText(left.substr(close + 1)) || name.empty())
         failCompile(MsgIllegalBeforeAssignment);
     nameEnd(name, 0, name.size());
-    int code = -1;
-    bool found = m_state.ids.LookupIdentifier(name, code);
-    if (found && m_state.ids.isBuiltInArray(code))
-        failCompile(MsgBuiltInArrayReadOnly, {cutName(name)});
-    if (!found || m_state.ids.arrayDimensions(code) == 0)
-        failCompile(MsgUnknownArray, {cutName(name)});
+    int code = elementTargetArray(name);
 
     std::string value(trimText(text.substr(assignment + 1)));
     if (value.empty())

@@ -35,6 +35,8 @@ private:
         std::uint8_t signature = 0; // FunctionRef
     };
 
+    void checkElementTarget(std::string_view statement);
+    int elementTargetArray(std::string_view name);
     void translateElementAssignment(std::string_view statement, size_t assignment);
     std::vector<Operand> parseRange(std::string_view text, size_t begin, size_t end);
     Operand parseArgument(std::string_view text, size_t begin, size_t end);

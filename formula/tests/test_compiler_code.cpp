@@ -242,6 +242,9 @@ const WarningCase kWarnings[] = {
     {"if (X > 1) y = 2\nz = y", WarnMayBeUsedBeforeSet},
     {"if (X > 1) y = 2\nelse y = 3\nz = y", 0},
     {"while (X > 1) {\ny = 2\nX1 = 0\n}\nz = y", WarnMayBeUsedBeforeSet},
+    // A program that ends inside a block warns of its result, not of a read.
+    {"if (X > 1) y = 2\nz = y\nif (X > 1) w = 1", WarnResultMayBeUndefined},
+    {"if (X > 1) y = 2\nz = y\nif (X > 1) w = 1\nelse w = 2", 0},
     {"a + 1", WarnFormalNotUsed, 0},
     {"a + b", 0, 0},
 };
@@ -267,6 +270,9 @@ TEST(CompilerCode, BlockStructure)
         "IF (X > 1) y = 1\nELSE y = 2\ny",
         "i = 0\nwhile (i < 3) {\ni = i + 1\n}\ni",
         "y = 1 // comment\n// line\ny",
+        // A statement after a header, an else or a brace may begin with a sign.
+        "if (X > 1) -1\nelse +2",
+        "if (X > 1) {-X\n}\nelse - 2",
     };
     for (const char* text : accepted) {
         CompileOutcome r = compile(project, text);

@@ -134,6 +134,10 @@ const ErrorCase kErrorCases[] = {
     {"X = 1", MsgNotAssignableInSubroutine, 0, Target::Expression, 0},
     {"y = FT1", MsgModelFunctionWithoutGraph, 0, Target::Expression},
     {"XC[1, 1, 1] = 2", MsgBuiltInArrayReadOnly, 0},
+    // The target of an element assignment is checked with the parentheses,
+    // before the assignment operators and the statement's ends.
+    {"XC[1, 1, 1] = 2 = 3", MsgBuiltInArrayReadOnly, 0},
+    {"B[1] = 2 +", MsgUnknownArray, 0},
     {"Invert(loc(LFT))", MsgBuiltInArrayReadOnly, 0},
     {"Invert(loc(Vec))", MsgBuiltInArgumentType, 0},
     {"TA = 1", MsgBuiltInArrayBeforeAssignment, 0},
