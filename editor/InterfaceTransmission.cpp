@@ -228,9 +228,9 @@ void InterfaceTransmission::RetireInjection(int layer, int parm)
 }
 
 // An edge that no longer injects: the injection parameters of this carrier
-// at the interface and of what faces it, its partner's in the other layer or
-// its own at the end. Only the partner faces this carrier: the carrier the
-// other layer has selected may pass another link and keeps its injection.
+// at the interface and of what faces it: at an end its own toward the end; in
+// the other layer the facing edge of the carrier selected there and, when the
+// edge was linked, of its partner, whose edge changed with this one.
 void InterfaceTransmission::RetireInjectionAtBothEdges(int side, int carrier, int partner)
 {
     const int layer = SideLayer(side);
@@ -242,9 +242,12 @@ void InterfaceTransmission::RetireInjectionAtBothEdges(int side, int carrier, in
         RetireInjection(layer, first + slots.electrodeInjection + 1);
         return;
     }
-    const int partnerFirst = CarrierFirst(other, partner);
-    if (partnerFirst >= 0)
-        RetireInjection(other, partnerFirst + CarrierEdgeSlots(SetSize(other), side).layerInjection + 1);
+    const int facingInjection = CarrierEdgeSlots(SetSize(other), side).layerInjection + 1;
+    for (int facing : {SelectedCarrier(other), partner}) {
+        const int facingFirst = CarrierFirst(other, facing);
+        if (facingFirst >= 0)
+            RetireInjection(other, facingFirst + facingInjection);
+    }
 }
 
 int InterfaceTransmission::ChooseShownCarrier(int side, int layer)

@@ -238,7 +238,7 @@ TEST_F(TransmissionTest, BlockingABarrierClearsBothLinksAndRetiresTheInjectionOf
     ASSERT_TRUE(transmission->ChooseLinkedCarrier(0, 2)); // layer 2's carrier 1
     ASSERT_TRUE(transmission->SetEdgeSetting(0, edge::Barrier));
     // Both carriers of layer 2 inject toward layer 1 by a constant; carrier
-    // 0, the selected one there, is no partner and keeps its injection.
+    // 0 is the one selected there, carrier 1 the partner.
     At(2, group::Carrier, 0, kLeft.layerInjection + 1).type = PARM_DOUBLE;
     At(2, group::Carrier, 1, kLeft.layerInjection + 1).type = PARM_DOUBLE;
     Show(1);
@@ -251,7 +251,8 @@ TEST_F(TransmissionTest, BlockingABarrierClearsBothLinksAndRetiresTheInjectionOf
     EXPECT_EQ(Int(2, group::Carrier, 1, kLeft.linked), -1);
     EXPECT_FALSE(Active(1, 0, kRight.layerInjection + 1));
     EXPECT_FALSE(Active(2, 1, kLeft.layerInjection + 1));
-    EXPECT_TRUE(Active(2, 0, kLeft.layerInjection + 1));
+    EXPECT_FALSE(Active(2, 0, kLeft.layerInjection + 1));
+    EXPECT_TRUE(sheet->m_marks[2].parmModified[First(2, group::Carrier, 0) + kLeft.layerInjection + 1]);
     EXPECT_TRUE(sheet->m_marks[2].parmModified[First(2, group::Carrier, 1) + kLeft.layerInjection + 1]);
     // Layer 1's carrier is a partner of both carriers of layer 2 again.
     EXPECT_EQ(sheet->m_carriers[2].left[0], (std::vector<int16_t>{0}));
@@ -260,6 +261,39 @@ TEST_F(TransmissionTest, BlockingABarrierClearsBothLinksAndRetiresTheInjectionOf
     sheet->m_changeCode = change::None;
     EXPECT_FALSE(transmission->SetEdgeSetting(0, edge::Blocks));
     EXPECT_EQ(sheet->m_changeCode, change::None);
+}
+
+TEST_F(TransmissionTest, AnEdgeThatStopsInjectingRetiresTheInjectionOfTheCarrierSelectedAcrossTheInterface)
+{
+    // Layer 1's carrier changes its right edge. Layer 2 has three carriers
+    // that inject toward layer 1 by a constant: carrier 1 is the one selected
+    // there, carrier 0 the partner when the edge is linked.
+    struct Case {
+        const char* what;
+        int from, to, linked;
+    } cases[] = {
+        {"blocks to ohmic, never linked", edge::Blocks, edge::Ohmic, -1},
+        {"ohmic to blocks, never linked", edge::Ohmic, edge::Blocks, -1},
+        {"linked ohmic made transparent", edge::Ohmic, edge::Transparent, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeLayers({{1}, {1, 1, 1}});
+        sheet->SelectSet(2, group::Carrier, 1);
+        SetInt(1, group::Carrier, 0, kRight.setting, c.from);
+        SetInt(1, group::Carrier, 0, kRight.linked, c.linked);
+        At(1, group::Carrier, 0, kRight.layerInjection + 1).type = PARM_DOUBLE;
+        for (int carrier : {0, 1, 2})
+            At(2, group::Carrier, carrier, kLeft.layerInjection + 1).type = PARM_DOUBLE;
+        Show(1);
+
+        ASSERT_TRUE(transmission->SetEdgeSetting(0, c.to));
+        EXPECT_FALSE(Active(1, 0, kRight.layerInjection + 1));
+        EXPECT_FALSE(Active(2, 1, kLeft.layerInjection + 1));
+        EXPECT_TRUE(sheet->m_marks[2].parmModified[First(2, group::Carrier, 1) + kLeft.layerInjection + 1]);
+        EXPECT_EQ(Active(2, 0, kLeft.layerInjection + 1), c.linked != 0);
+        EXPECT_TRUE(Active(2, 2, kLeft.layerInjection + 1));
+    }
 }
 
 TEST_F(TransmissionTest, AnElectrodeBarrierIsUsedOnlyByTheInjectionModelsAboveTheConstant)

@@ -343,7 +343,7 @@ void CPhotoGenerationPage::ShowSpectralComponents()
     m_components->setCurrentIndex(selected);
     m_componentName->setEnabled(true);
     m_componentName->setText(QString::fromStdString(ComponentName(selected)));
-    m_componentName->setModified(false);
+    m_componentName->setModified(records.m_marks[0].parmModified[first] != 0);
     ShowParameter(0, first + 1, m_weightLabel, m_weight);
     ShowParameter(0, first + 2 + Layer(), m_absorptionLabel, m_absorption);
 }
@@ -382,7 +382,7 @@ void CPhotoGenerationPage::ShowProcesses()
         m_processes->setEnabled(true);
         m_processName->setEnabled(true);
         m_processName->setText(QString::fromStdString(SetName(Photogeneration, m_listed[m_position])));
-        m_processName->setModified(false);
+        m_processName->setModified(records.m_marks[Layer()].parmModified[first] != 0);
         const int partner = records.IntegerAt(Layer(), first + Partner);
         int selection = 0;
         if (const auto* partners = editor::ProcessPartners(records, Layer(), editor::kPhotogenerationKind,

@@ -282,3 +282,41 @@ TEST_F(PhotoPageTest, AFluxPulseNotShorterThanItsPeriodKeepsTheTypeAndThePage)
     for (int parm : {69, 70, 71})
         EXPECT_EQ(entries.at(parm).key, parm + 2) << parm;
 }
+
+TEST_F(PhotoPageTest, ANameChangedSinceTheLastBlockCountsAsEditedAgainAfterARefill)
+{
+    MakePhotoSheet(1, {-1, 1});
+    Show(kPage);
+    Answer(static_cast<int>(SetAction::Append));
+    Click(P::kAddOrRemoveComponent);
+    Answer(static_cast<int>(SetAction::Append));
+    Click(P::kAddOrRemoveProcess);
+    Apply();
+    auto* componentName = Control<CParmEdit>(kPage, P::kComponentName);
+    auto* processName = Control<CParmEdit>(kPage, P::kProcessName);
+    Type(componentName, "Sun");
+    Type(processName, "Glow");
+
+    // Another carrier and back refills the page: the entries are short again,
+    // and a pass through each name, as through any field changed since the
+    // last block, takes it as edited.
+    Page()->OnCarrierSelected(1);
+    Page()->OnCarrierSelected(0);
+    auto* components = Control<QComboBox>(kPage, P::kComponentSelector);
+    auto* processes = Control<QComboBox>(kPage, P::kProcessSelector);
+    ASSERT_EQ(components->itemText(0), "1");
+    ASSERT_EQ(processes->itemText(0), "1");
+    componentName->onKillFocus();
+    processName->onKillFocus();
+    EXPECT_EQ(components->itemText(0), "1            (Sun)");
+    EXPECT_EQ(processes->itemText(0), "1            (Glow)");
+
+    // Once sent, a pass changes nothing.
+    Apply();
+    Page()->OnCarrierSelected(1);
+    Page()->OnCarrierSelected(0);
+    componentName->onKillFocus();
+    processName->onKillFocus();
+    EXPECT_EQ(components->itemText(0), "1");
+    EXPECT_EQ(processes->itemText(0), "1");
+}
