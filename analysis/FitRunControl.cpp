@@ -102,6 +102,7 @@ bool FitRunControl::BuildRunBlock(int lmLimit, int simplexLimit)
         for (const FitModelParameter& p : state.modelParms)
             modelVaried = modelVaried || p.record.varied;
     const bool modelData = m_parts.host.model().services.nTimes > 0;
+    // Datasets in use of all functions, those left out included.
     int inUse = 0;
     bool weightingErrors = false, anyFormula = false;
     for (int k = 0; k < static_cast<int>(state.functions.size()); ++k) {
@@ -111,6 +112,7 @@ bool FitRunControl::BuildRunBlock(int lmLimit, int simplexLimit)
         for (int a = 0; a < static_cast<int>(function.datasets.size()); ++a)
             if (function.datasets[a].inUse)
                 slot.datasets.push_back(a);
+        inUse += static_cast<int>(slot.datasets.size());
         if (function.isFormula()) {
             slot.formula = m_parts.graphs.formula(function.graph, function.curve);
             int variedLocals = 0;
@@ -126,15 +128,19 @@ bool FitRunControl::BuildRunBlock(int lmLimit, int simplexLimit)
                     return Refuse(fitString::LocalsOfUnusedFormulas);
                 continue;
             }
-            if (slot.formula.hasErrors())
+            if (!slot.formula.valid())
                 return Refuse(fitString::FormulaErrors);
+            // A formula that reads nothing varied is left out, also when it
+            // does not compile.
             const formula::OPDATA& code = *slot.formula.code;
             const bool refersToModel = code.usesModelData != 0;
             if (refersToModel && !modelVaried && !modelData)
                 continue;
-            const bool dependsOnGlobals = m_globalsVaried && code.usesGlobals;
+            const bool dependsOnGlobals = m_globalsVaried && (code.usesGlobals || code.passesGlobalLoc);
             if (!dependsOnGlobals && variedLocals == 0 && !(modelVaried && refersToModel))
                 continue;
+            if (slot.formula.hasErrors())
+                return Refuse(fitString::FormulaErrors);
             const int slotIndex = static_cast<int>(m_slots.size());
             for (int p = 0; p < localCount && p < static_cast<int>(function.localParms.size()); ++p)
                 if (function.localParms[p].varied)
@@ -152,7 +158,6 @@ bool FitRunControl::BuildRunBlock(int lmLimit, int simplexLimit)
                 m_parts.graphs.formula(function.graph, -(d.weightingDataset + 1)).hasErrors())
                 weightingErrors = true;
         }
-        inUse += static_cast<int>(slot.datasets.size());
         m_slots.push_back(std::move(slot));
     }
     if (m_slots.empty())

@@ -60,11 +60,10 @@ std::vector<double> MergeTimeLists(const std::vector<std::vector<double>>& given
                 least = (*sources[s])[heads[s]], any = true;
         if (!any)
             break;
-        const double rounded = platform::roundToFourteenDigits(least);
-        // Values that differ only beyond 14 digits round alike: the model
-        // gets the time once, as the list promises no repeated value.
-        if (merged.empty() || merged.back() != rounded)
-            merged.push_back(rounded);
+        // Values are told apart as given, not as rounded: two that differ
+        // only beyond 14 digits give two entries of the same rounded value
+        // (the model passes over a time it has reached, so it takes it once).
+        merged.push_back(platform::roundToFourteenDigits(least));
         for (size_t s = 0; s < sources.size(); ++s)
             while (heads[s] < sources[s]->size() && (*sources[s])[heads[s]] == least)
                 ++heads[s];

@@ -16,8 +16,9 @@ class FitGraphSource;
 std::vector<double> TimeSetValues(const SPECPOINTSET& set);
 
 // Merges sources in any order into one ascending list of values rounded to
-// 14 digits; NaN (an empty cell) is left out. Equal values are taken once; values that differ only beyond the
-// 14th digit round to the same value, which is taken once as well.
+// 14 digits; NaN (an empty cell) is left out. Equal values are taken once;
+// values that differ only beyond the 14th digit are two entries that round
+// to the same value.
 std::vector<double> MergeTimeLists(const std::vector<std::vector<double>>& sources);
 
 // Builds the list from the project's additional times and hands it to the

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace analysis::testing {
 
@@ -17,9 +18,14 @@ public:
 
 class WaitingObserver : public FitObserver {
 public:
-    int showMessage(const std::string&, unsigned) override { return 1; }
+    int showMessage(const std::string& text, unsigned) override
+    {
+        messages.push_back(text);
+        return 1;
+    }
     void fitEnded() override { ended.set(); }
     platform::Event ended{platform::EventReset::Automatic};
+    std::vector<std::string> messages; // shown on the window thread (a start's refusals)
 };
 
 } // namespace analysis::testing

@@ -136,5 +136,77 @@ TEST(FitLocalParameters, AFittedGlobalRedrawsEveryGraphWhoseFormulasReadGlobals)
     EXPECT_EQ(graphs.updated, (std::vector<int>{0, 1}));
 }
 
+// Which formulas a start takes: those whose code reads a varied parameter,
+// by name or by its address handed to a subroutine; the others are left out
+// before their compile errors count (a formula that does not compile reads
+// nothing), and a start left with none says why.
+TEST(FitLocalParameters, AStartTakesTheFormulasThatReadVariedParameters)
+{
+    const char* const withoutFormulas = "Formula parameters can not be optimized, because there are errors in some of "
+                                        "the used formulas, or there are no formulas among the fitting functions.";
+    struct Case {
+        std::vector<const char*> formulas; // each fitted to the data, with a local parameter p
+        bool varyGlobal, varyLocal;
+        const char* refusal; // empty: the fit starts
+    } cases[] = {
+        {{"2*X"}, true, false, withoutFormulas},
+        {{"A*X"},
+         false,
+         false,
+         "Fitting is not possible, because the number of varied parameters or fitted points is zero."},
+        {{"s(loc(A))*X"}, true, false, ""},
+        {{"A*X", "2*X +"}, true, false, ""},
+        {{"A*X +"}, true, false, withoutFormulas},
+        {{"p*X +"}, false, true, "There are errors in some formulas that are used as fitting functions."},
+    };
+    for (const Case& c : cases) {
+        CGraphApp app;
+        GlobalParameters& globals = app.workspace().globalParameters();
+        globals.parameters.push_back({"A", 1.0, ""});
+        globals.values.push_back(1.0);
+        globals.count = 1;
+        formula::FUNCARGINFO byAddress;
+        byAddress.count = 1;
+        byAddress.signatures[0] = formula::kFormalReference;
+        byAddress.formalList = "loc(r)";
+        Subroutines& subroutines = app.workspace().subroutines();
+        subroutines.Add("s", "r", byAddress);
+        formula::CompileProgram(app.formulas(), "r", &subroutines.equations[0], &subroutines.codes[0], nullptr, 0, 0);
+        ASSERT_EQ(subroutines.equations[0].errorFlag, 0) << subroutines.equations[0].message;
+
+        FakeFitGraphs graphs;
+        FakeFitGraphs::Graph& graph = graphs.AddGraph(false, "Graph");
+        graph.xDatasets = {{1, 2, 3, 4, 5}};
+        graph.graph = {false, 1};
+        graph.curves.push_back({"data", {2.5, 5, 7.5, 10, 12.5}, 0});
+        FitState& state = app.fitting().state();
+        state.globalParms.assign(1, app.fitting().parameterTemplate());
+        state.globalParms[0].varied = c.varyGlobal ? 1 : 0;
+        for (int j = 0; j < static_cast<int>(c.formulas.size()); ++j) {
+            FakeFitGraphs::Formula& f = graphs.AddFormula(0, "F", {"p"});
+            formula::CompileProgram(app.formulas(), c.formulas[j], &f.eq, &f.code, &graphs.graphs[0].graph, -1, 0);
+            FitFunction function = FreeCurveFunction(app.fitting());
+            function.curve = j;
+            function.localParms.assign(1, app.fitting().parameterTemplate());
+            function.localParms[0].varied = c.varyLocal ? 1 : 0;
+            state.functions.push_back(function);
+        }
+
+        testing::NoWindowThread windowThread;
+        testing::WaitingObserver observer;
+        FitRunControl control(
+            {app.fitting(), app.workspace(), app.host(), app.formulas(), graphs, windowThread, observer, "%-.14g"});
+        const bool started = control.StartFitting(100, 0);
+        EXPECT_EQ(started, *c.refusal == 0) << c.formulas[0];
+        if (started) {
+            observer.ended.wait();
+            control.OnFitEnded();
+            EXPECT_NEAR(globals.values[0], 2.5, 1e-9) << c.formulas[0];
+        } else {
+            EXPECT_EQ(observer.messages, std::vector<std::string>{c.refusal}) << c.formulas[0];
+        }
+    }
+}
+
 } // namespace
 } // namespace analysis

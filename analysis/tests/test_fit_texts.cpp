@@ -20,11 +20,12 @@ TEST(MergedTimeList, MergesAscendingSourcesWithoutRepeats)
     EXPECT_TRUE(MergeTimeLists({{}, {}}).empty());
     // Equal values within and across sources are taken once.
     EXPECT_EQ(MergeTimeLists({{1, 2, 2, 5}, {2, 3}, {}, {0, 5}}), (std::vector<double>{0, 1, 2, 3, 5}));
-    // Values that differ only beyond 14 digits round to one value, taken once.
+    // Values are compared as given: two that differ only beyond 14 digits
+    // are two entries, each rounded to the same 14-digit value.
     const double a = 0.1, b = 0.1 + 1e-17 * 8;
     ASSERT_NE(a, b);
-    EXPECT_EQ(MergeTimeLists({{a}, {b}}), std::vector<double>{0.1});
-    EXPECT_EQ(MergeTimeLists({{1.00000000000001, 1.000000000000011}}).size(), 1u);
+    EXPECT_EQ(MergeTimeLists({{a}, {b}}), (std::vector<double>{0.1, 0.1}));
+    EXPECT_EQ(MergeTimeLists({{1.00000000000001, 1.000000000000011}}), (std::vector<double>{1.0, 1.0}));
 }
 
 // The abscissas of an X dataset come in the order the user left them, with

@@ -952,9 +952,10 @@ void CNLSFDialog::OnStartStop()
     if (m_model->statusState() >= 10)
         ClearStatusText();
     m_closeAfterStop = false;
-    SetFittingControls(true);
-    if (!m_run->StartFitting(IterationLimit(m_lmLimit), IterationLimit(m_simplexLimit)))
-        SetFittingControls(false);
+    // The set-up stays open until the start's checks have passed: a refusal
+    // leaves it as it was.
+    if (m_run->StartFitting(IterationLimit(m_lmLimit), IterationLimit(m_simplexLimit)))
+        SetFittingControls(true);
 }
 
 void CNLSFDialog::OnFitEnded()

@@ -27,6 +27,7 @@
 #include "program/ui/ProgramWindows.h"
 #include "tables/ui/GridCtrl.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -269,6 +270,39 @@ TEST_F(FittingDialogTest, EscapeInTheDatasetOptionsClosesWithoutReadingTheTypedE
         });
         dialog.OnDatasetOptions();
         EXPECT_TRUE(driven);
+    });
+}
+
+// A start that refuses leaves the set-up open meanwhile: while its message
+// is shown, the iteration limits and the current parameter's fields still
+// take input.
+TEST_F(FittingDialogTest, ARefusedStartLeavesTheLimitsAndParameterFieldsOpenWhileItTellsWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
+    RunDialog([&](CNLSFDialog& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
+        for (int row : {0, 1})
+            dialog.model().ToggleVary(row);
+        dialog.model().SetCurrentRow(0);
+        dialog.ShowCurrentParameter();
+        std::vector<std::string> shown;
+        bool open = false;
+        platform::MessageBoxHandler previous =
+            platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+                shown.push_back(request.text);
+                open = dialog.combo(CNLSFDialog::LmLimit)->isEnabled() &&
+                    dialog.combo(CNLSFDialog::SimplexLimit)->isEnabled() &&
+                    dialog.check(CNLSFDialog::Vary)->isEnabled() &&
+                    !dialog.edit(CNLSFDialog::CurrentValue)->isReadOnly();
+                return platform::answer::Ok;
+            });
+        dialog.OnStartStop();
+        platform::setMessageBoxHandler(std::move(previous));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0],
+                  "Fitting is not possible, because the number of varied parameters or fitted points is zero.");
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(dialog.combo(CNLSFDialog::LmLimit)->isEnabled());
     });
 }
 
