@@ -460,7 +460,9 @@ void ModelHost::ResetModel(bool resetModel, bool forgetEditor, bool forgetCurves
     std::fill(std::begin(m_modelVersion), std::end(m_modelVersion), 0);
     s.gridSharingSupported = -1;
     m_store.ForgetModel();
+    // The next model's parameters were never edited nor its defaults accepted.
     m_editorCalled = 0;
+    m_askDefaults = 1;
     m_store.RefreshModelArrayRows();
     if (m_hostHooks.modelFunctionsRenumbered)
         m_hostHooks.modelFunctionsRenumbered();

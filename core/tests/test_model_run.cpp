@@ -169,6 +169,17 @@ TEST_F(SimulationRunTest, AsksForDefaultParametersWhileTheEditorWasNeverOpened)
     answers = {platform::answer::No};
     app->host().StartStopSimulation(false, false);
     EXPECT_EQ(boxes.size(), 3u);
+
+    // The model goes (a new project): the next model's defaults were never
+    // accepted, so its first unattended run asks too.
+    app->host().ResetModel(true);
+    EXPECT_TRUE(app->host().askDefaults());
+    LoadTestModel();
+    SetPoints(1);
+    answers = {platform::answer::No};
+    app->host().StartStopSimulation(true, true);
+    EXPECT_FALSE(app->host().simulationRunning());
+    EXPECT_EQ(boxes.size(), 4u);
 }
 
 TEST_F(SimulationRunTest, WithoutAModelTheModelFileIsAskedFor)
