@@ -679,8 +679,9 @@ FitCellEdit FitDialogModel::CellEdited(int row, const std::string& text, bool en
         } else {
             std::string typed = text;
             std::replace(typed.begin(), typed.end(), ',', '.');
+            // "1.#INF" names the infinity the entry read, not 1.
             double shown = value;
-            platform::parseDouble(typed, shown);
+            platform::parseDecimal(typed, shown, {.infNanSuffixes = true});
             result.status = head + platform::formatDouble(shown, m_numberFormat) +
                 platform::formatText(". %s %s", {reason, restored});
         }

@@ -63,14 +63,13 @@ bool ParseFieldNumber(const std::string& text, double& value)
         value = 0.0;
         return true;
     }
-    const size_t length = platform::decimalNumberLength(std::string_view(line).substr(at));
+    double number = 0.0;
+    const size_t length = platform::parseDecimal(std::string_view(line).substr(at), number);
     if (length == 0)
         return false;
     for (size_t rest = at + length; rest < line.size(); ++rest)
         if (!IsBlank(line[rest]))
             return false;
-    double number = 0.0;
-    platform::parseDouble(std::string_view(line).substr(at, length), number);
     value = number;
     return true;
 }

@@ -245,17 +245,20 @@ void StatementTranslator::translateStatement(std::string statement, bool header)
         text.insert(0, "0+");
     }
 
-    std::vector<Operand> operands = parseRange(text, 0, text.size());
-    if (operands.size() == 1 && operands.front().kind != Operand::Kind::Name)
-        return;
-    if (operands.empty())
-        failCompile(MsgMissingOperands);
-    if (isAssignment)
-        failCompile(MsgIncorrectSyntax);
-    for (const Operand& operand : operands)
-        if (operand.kind == Operand::Kind::Name && m_state.findSlot(operand.name) < 0)
-            failCompile(MsgSyntaxOrMissingArguments);
-    failCompile(MsgTooManyOperands);
+    const auto translate = [&] {
+        std::vector<Operand> operands = parseRange(text, 0, text.size());
+        if (operands.size() == 1 && operands.front().kind != Operand::Kind::Name)
+            return;
+        if (operands.empty())
+            failCompile(MsgMissingOperands);
+        if (isAssignment)
+            failCompile(MsgIncorrectSyntax);
+        for (const Operand& operand : operands)
+            if (operand.kind == Operand::Kind::Name && m_state.findSlot(operand.name) < 0)
+                failCompile(MsgSyntaxOrMissingArguments);
+        failCompile(MsgTooManyOperands);
+    };
+    translateOrTellReadingFault(translate, [&] { parseRange(text, 0, text.size()); });
 }
 
 void StatementTranslator::translateElementAssignment(std::string_view text, size_t assignment)
@@ -278,17 +281,41 @@ void StatementTranslator::translateElementAssignment(std::string_view text, size
     // First the element reference, remembered as the target; then the value,
     // whose last instruction stores into it.
     std::string target(left);
-    parseArrayReference(target, name, code, bracket, close, false);
+    const auto reference = [&] { parseArrayReference(target, name, code, bracket, close, false); };
+    translateOrTellReadingFault(reference, reference);
     m_state.code.instructions.back().targetFlag = 1;
     noteArrayWritten(code);
     m_state.code.writesArrays = 1;
 
     if (IsSingleOperand(value))
         value.insert(0, "0+");
-    std::vector<Operand> operands = parseRange(value, 0, value.size());
-    if (operands.size() != 1 || operands.front().kind == Operand::Kind::Name)
-        failCompile(MsgTooManyOperands);
+    const auto translate = [&] {
+        std::vector<Operand> operands = parseRange(value, 0, value.size());
+        if (operands.size() != 1 || operands.front().kind == Operand::Kind::Name)
+            failCompile(MsgTooManyOperands);
+    };
+    translateOrTellReadingFault(translate, [&] { parseRange(value, 0, value.size()); });
     m_state.code.instructions.back().storeFlag = 1;
+}
+
+void StatementTranslator::translateOrTellReadingFault(const std::function<void()>& translate,
+                                                      const std::function<void()>& read)
+{
+    try {
+        translate();
+    } catch (const CompileError&) {
+        struct Reading {
+            bool& flag;
+            explicit Reading(bool& reading)
+                : flag(reading)
+            {
+                flag = true;
+            }
+            ~Reading() { flag = false; }
+        } reading(m_readingOnly);
+        read();
+        throw;
+    }
 }
 
 std::vector<StatementTranslator::Operand> StatementTranslator::parseRange(std::string_view text, size_t begin,
@@ -413,7 +440,7 @@ std::vector<StatementTranslator::Operand> StatementTranslator::parseRange(std::s
                     failCompile(MsgUnknownArray, {cutName(name)});
                 if (afterClose)
                     failCompile(MsgCloseBeforeArray);
-                operands.push_back(parseArrayReference(text, name, code, next, close, false));
+                operands.push_back(parseArrayReference(text, name, code, next, close, pos == m_partialReferenceAt));
             }
             pos = close + 1;
             expectOperand = false;
@@ -427,9 +454,11 @@ std::vector<StatementTranslator::Operand> StatementTranslator::parseRange(std::s
                 failCompile(MsgCloseBeforeFunction);
             failCompile(MsgCloseBeforeVariable, {cutName(name)});
         }
-        if (isArray)
+        // A name alone is resolved when it is translated: inside loc an
+        // array or function name stands for itself.
+        if (isArray && !m_readingOnly)
             failCompile(MsgMissingBracketAfterArray, {cutName(name)});
-        if (callable)
+        if (callable && !m_readingOnly)
             failCompile(MsgMissingParenthesisAfterFunction, {cutName(name)});
         Operand operand;
         operand.kind = Operand::Kind::Name;
@@ -453,6 +482,8 @@ StatementTranslator::Operand StatementTranslator::parseArgument(std::string_view
     if (isBlankText(text.substr(begin, end - begin)))
         failCompile(MsgTwoOperators);
     std::vector<Operand> operands = parseRange(text, begin, end);
+    if (m_readingOnly)
+        return {};
     if (operands.empty())
         failCompile(MsgMissingOperands);
     if (operands.size() > 1)
@@ -462,6 +493,8 @@ StatementTranslator::Operand StatementTranslator::parseArgument(std::string_view
 
 void StatementTranslator::reduce(std::vector<Operand>& operands, int opcode)
 {
+    if (m_readingOnly)
+        return;
     if (operands.size() < 2)
         failCompile(MsgMissingOperands);
     Operand right = operands.back();
@@ -688,10 +721,16 @@ StatementTranslator::Operand StatementTranslator::parseArrayReference(std::strin
     int dimensions = m_state.ids.arrayDimensions(code);
     auto ranges = argumentRanges(text, open, close);
     int written = static_cast<int>(ranges.size());
+    if (m_readingOnly)
+        for (const auto& [begin, end] : ranges)
+            parseArgument(text, begin, end);
+    // Counted at the closing bracket, once the indices were read.
     if (written > dimensions)
         failCompile(MsgTooManyIndices, {cutName(name)});
     if (written < dimensions && !insideLoc)
         failCompile(MsgTooFewIndices, {cutName(name)});
+    if (m_readingOnly)
+        return {};
     std::vector<int> slots;
     for (int i = 0; i < written; ++i)
         slots.push_back(valueSlot(parseArgument(text, ranges[i].first, ranges[i].second), code, i + 1));
@@ -725,10 +764,21 @@ StatementTranslator::Operand StatementTranslator::parseArrayReference(std::strin
 StatementTranslator::Operand StatementTranslator::parseLoc(std::string_view text, size_t open, size_t close)
 {
     auto ranges = argumentRanges(text, open, close);
+    if (m_readingOnly) {
+        // An array reference that opens the argument may give fewer indices.
+        const size_t outer = m_partialReferenceAt;
+        for (const auto& [begin, end] : ranges) {
+            m_partialReferenceAt = skipBlanks(text, begin, end);
+            parseArgument(text, begin, end);
+        }
+        m_partialReferenceAt = outer;
+    }
     if (ranges.empty())
         failCompile(MsgTooFewArguments, {"loc"});
     if (ranges.size() > 1)
         failCompile(MsgTooManyArguments, {"loc"});
+    if (m_readingOnly)
+        return {};
     size_t begin = skipBlanks(text, open + 1, close);
     if (isDigitStart(text[begin]))
         failCompile(MsgLocOfConstant);
@@ -817,11 +867,21 @@ StatementTranslator::Operand StatementTranslator::parseCall(std::string_view tex
 {
     auto ranges = argumentRanges(text, open, close);
     int written = static_cast<int>(ranges.size());
+    if (m_readingOnly) {
+        // Int ... Root2 are read from their last argument to their first.
+        for (int i = 0; i < written; ++i) {
+            const auto& [begin, end] = ranges[isNestedBuiltIn(code) ? written - 1 - i : i];
+            parseArgument(text, begin, end);
+        }
+    }
+    // Counted at the closing parenthesis, once the arguments were read.
     int expected = m_state.ids.GetArgumentCount(code);
     if (written < expected)
         failCompile(MsgTooFewArguments, {cutName(name)});
     if (written > expected)
         failCompile(MsgTooManyArguments, {cutName(name)});
+    if (m_readingOnly)
+        return {};
     Kind kind = m_state.ids.kindOf(code);
     std::vector<int> slots;
     int innerStart = -1;

@@ -2,10 +2,12 @@
 // Translates one prepared statement of the formula language into
 // instructions: operator-precedence parsing with the instructions emitted as
 // operators and calls are reduced, and the checks of operands against what
-// each operator, built-in, subroutine, library function or array takes.
+// each operator, built-in, subroutine, library function or array takes. Of
+// several faults in a statement the one met first in reading it is told.
 
 #include "formula/CompilerState.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,13 @@ private:
     void checkElementTarget(std::string_view statement);
     int elementTargetArray(std::string_view name);
     void translateElementAssignment(std::string_view statement, size_t assignment);
+    // Runs `translate`. When it fails, `read` goes over the same text without
+    // emitting anything: a fault met in reading (an unknown function or
+    // array, an argument or index count, a misplaced symbol) is told in the
+    // order of the text, before any fault of the operands, which only the
+    // translation checks. Reading only after a failure keeps a compilation
+    // that succeeds at one pass.
+    void translateOrTellReadingFault(const std::function<void()>& translate, const std::function<void()>& read);
     std::vector<Operand> parseRange(std::string_view text, size_t begin, size_t end);
     Operand parseArgument(std::string_view text, size_t begin, size_t end);
     Operand parseCall(std::string_view text, std::string_view name, int code, size_t open, size_t close,
@@ -65,6 +74,12 @@ private:
     CompilerState& m_state;
     // Levels of parseRange now running: the statement, then one per group.
     int m_rangeLevels = 0;
+    // Reading without emitting: arguments and indices are read before they
+    // are counted, and nothing is checked that only the translation knows.
+    bool m_readingOnly = false;
+    // While reading the argument of loc: where it starts, so that an array
+    // reference there may give fewer indices than the array has.
+    size_t m_partialReferenceAt = std::string_view::npos;
 };
 
 } // namespace formula

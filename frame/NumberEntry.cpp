@@ -8,8 +8,6 @@
 #include "platform/TextFormat.h"
 
 #include <algorithm>
-#include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -20,31 +18,9 @@ namespace {
 
 constexpr size_t kMaxEntryLength = 1000;
 
-// Reads the decimal number at the start of `text`; returns the characters used.
-size_t readDecimal(std::string_view text, double& value)
-{
-    size_t length = platform::decimalNumberLength(text);
-    value = 0;
-    if (length == 0)
-        return 0;
-    platform::parseDouble(text.substr(0, length), value);
-    return length;
-}
-
 bool onlyBlanksAndTabs(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 std::string entryText(const NumberEditField* edit, const std::string* textBuffer)
@@ -94,48 +70,6 @@ uint32_t violatedBound(double value, const Bound& lower, const Bound& upper, con
 
 } // namespace
 
-double NanValue()
-{
-    return std::bit_cast<double>(uint64_t{0xFFF8000000000000ull});
-}
-
-double ParseInfNanSuffix(double number, const std::string& text, size_t& position, int* kind)
-{
-    if (kind)
-        *kind = suffix::None;
-    if (position >= text.size() || text[position] != '#')
-        return number;
-    std::string_view after = std::string_view(text).substr(position + 1);
-    int found = suffix::None;
-    size_t keywordLength = 0;
-    if (after.size() >= 3 && equalsIgnoringCase(after.substr(0, 3), "INF")) {
-        found = suffix::Infinity;
-        keywordLength = 4;
-    } else if (after.size() >= 3 && equalsIgnoringCase(after.substr(0, 3), "IND")) {
-        found = suffix::Indefinite;
-        keywordLength = 4;
-    } else if (after.size() >= 4 && equalsIgnoringCase(after.substr(0, 4), "QNAN")) {
-        found = suffix::QuietNan;
-        keywordLength = 5;
-    }
-    if (found == suffix::None)
-        return number;
-    // Only trailing digits that read as zero may follow ("1.#INF00").
-    std::string_view rest = std::string_view(text).substr(position + keywordLength);
-    if (!rest.empty()) {
-        double tail = 0;
-        if (readDecimal(rest, tail) != rest.size() || tail != 0)
-            return number;
-    }
-    position = text.size();
-    if (kind)
-        *kind = found;
-    if (found == suffix::Infinity)
-        return std::signbit(number) ? -std::numeric_limits<double>::infinity()
-                                    : std::numeric_limits<double>::infinity();
-    return NanValue();
-}
-
 int ReadNumberFromEdit(void* owner, NumberEditField* edit, double& result, const std::string& name, int strictLower,
                        double lower, const std::string& lowerText, int strictUpper, double upper,
                        const std::string& upperText, const platform::StringTable* hResources, int reportFormatErrors,
@@ -144,13 +78,13 @@ int ReadNumberFromEdit(void* owner, NumberEditField* edit, double& result, const
     RegisterFrameStrings();
     const std::string text = entryText(edit, textBuffer);
     double value = 0;
-    size_t position = readDecimal(text, value);
+    size_t position = platform::parseDecimal(text, value);
     int code = entry::Ok;
     if (position < text.size() && text[position] == '#') {
         const size_t hashAt = position;
-        int kind = suffix::None;
-        double special = ParseInfNanSuffix(value, text, position, &kind);
-        if (kind == suffix::Infinity)
+        int kind = platform::suffix::None;
+        double special = platform::ParseInfNanSuffix(value, text, position, &kind);
+        if (kind == platform::suffix::Infinity)
             value = special;
         else
             position = hashAt; // a not-a-number text is a format error here

@@ -29,21 +29,6 @@ constexpr int PlusInfinity = -10, PlusInfinitySilent = -11, PlusInfinityShown = 
 constexpr int MinusInfinity = -20, MinusInfinitySilent = -21, MinusInfinityShown = -22;
 } // namespace entry
 
-// Kinds of ParseInfNanSuffix.
-namespace suffix {
-constexpr int None = 0, Infinity = 1, Indefinite = 2, QuietNan = 3;
-} // namespace suffix
-
-// The program's no-value result (quiet NaN, bit pattern FFF8000000000000).
-double NanValue();
-
-// Reads the run time's special suffixes "#INF", "#IND" and "#QNAN" (any case)
-// at `position`, which points at the "#" of `text`. On success the position
-// moves to the end of the text, `kind` gets 1, 2 or 3, and the result is
-// +-infinity (by the sign of `number`) or the no-value NaN. Otherwise the
-// position stays, `kind` becomes 0 and `number` is returned unchanged.
-double ParseInfNanSuffix(double number, const std::string& text, size_t& position, int* kind);
-
 // Reads a number from `edit` (or, without one, from `*textBuffer`), checks it
 // against the bounds and reports a refusal in a message box. Commas count as
 // decimal points; "1.#INF" and overflowing numbers are infinities. Returns a

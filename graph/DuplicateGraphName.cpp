@@ -11,9 +11,7 @@ namespace {
 std::string_view baseName(std::string_view name)
 {
     const std::string reversed(name.rbegin(), name.rend());
-    double number = 0;
-    const size_t used = platform::parseDouble(reversed, number);
-    return name.substr(0, name.size() - used);
+    return name.substr(0, name.size() - platform::decimalNumberLength(reversed));
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view start)

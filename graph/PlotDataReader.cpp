@@ -1,13 +1,11 @@
 #include "graph/PlotDataReader.h"
 
-#include "frame/NumberEntry.h"
 #include "frame/PasteMenuItems.h"
 #include "platform/NoCase.h"
 #include "platform/NumberText.h"
 #include "platform/TextLines.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 namespace plotdata {
@@ -24,26 +22,16 @@ bool equalsHeader(std::string_view field)
     return platform::EqualNoCase(field, frame::kPlotDataHeader);
 }
 
-// Reads one field as a number: a comma right after the number is its decimal
-// point, and a curve column also takes the run time's "#INF", "#IND" and
-// "#QNAN" suffixes. Returns false with the error kind when characters are
+// Reads one field as a decimal number: a comma right after the number is its
+// decimal point, and a curve column also takes the run time's "#INF", "#IND"
+// and "#QNAN" suffixes (an X value must order the points, which no
+// not-a-number can). Returns false with the error kind when characters are
 // left over.
 bool readNumber(std::string_view field, bool curveColumn, double& value, ReadResult& result)
 {
-    std::string text(field);
-    size_t used = platform::parseDouble(text, value);
-    if (used > 0 && used < text.size() && text[used] == ',') {
-        text[used] = '.';
-        used = platform::parseDouble(text, value);
-    }
-    if (used > 0 && used < text.size() && text[used] == '#' && curveColumn) {
-        int kind = frame::suffix::None;
-        value = frame::ParseInfNanSuffix(value, text, used, &kind);
-    }
-    // An X value must order the points; a not-a-number text cannot.
-    if (used == text.size() && !curveColumn && std::isnan(value))
-        used = 0;
-    if (used > 0 && used == text.size())
+    const platform::DecimalOptions options{.commaAsPoint = true, .infNanSuffixes = curveColumn};
+    const size_t used = platform::parseDecimal(field, value, options);
+    if (used > 0 && used == field.size())
         return true;
     result.error = used < kQuotedFieldLength ? ReadError::NotANumber : ReadError::NonNumeric;
     result.field = std::string(field.substr(0, kQuotedFieldLength));

@@ -1,9 +1,15 @@
 #include "NumberText.h"
 
+#include "NoCase.h"
+
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 #include <string>
 
@@ -115,17 +121,59 @@ size_t parseDecimal(std::string_view text, double& value, DecimalOptions options
 {
     value = 0;
     size_t length = scanDecimal(text, options.exponentD);
+    std::string pointed;
     if (options.commaAsPoint && length < text.size() && text[length] == ',') {
-        std::string pointed(text);
+        pointed.assign(text);
         pointed[length] = '.';
-        length = scanDecimal(pointed, options.exponentD);
-        if (length > 0)
-            convertDecimal(pointed, length, value);
-        return length;
+        text = pointed;
+        length = scanDecimal(text, options.exponentD);
     }
-    if (length > 0)
-        convertDecimal(text, length, value);
+    if (length == 0)
+        return 0;
+    convertDecimal(text, length, value);
+    if (options.infNanSuffixes && length < text.size() && text[length] == '#')
+        value = ParseInfNanSuffix(value, text, length, nullptr);
     return length;
+}
+
+double ParseInfNanSuffix(double number, std::string_view text, size_t& position, int* kind)
+{
+    if (kind)
+        *kind = suffix::None;
+    if (position >= text.size() || text[position] != '#')
+        return number;
+    const std::string_view after = text.substr(position + 1);
+    const auto startsWith = [after](std::string_view keyword) {
+        return EqualNoCase(after.substr(0, keyword.size()), keyword);
+    };
+    int found = suffix::None;
+    size_t keywordLength = 0;
+    if (startsWith("INF")) {
+        found = suffix::Infinity;
+        keywordLength = 4;
+    } else if (startsWith("IND")) {
+        found = suffix::Indefinite;
+        keywordLength = 4;
+    } else if (startsWith("QNAN")) {
+        found = suffix::QuietNan;
+        keywordLength = 5;
+    }
+    if (found == suffix::None)
+        return number;
+    // Only trailing digits that read as zero may follow ("1.#INF00").
+    const std::string_view rest = text.substr(position + keywordLength);
+    if (!rest.empty()) {
+        double tail = 0;
+        if (parseDecimal(rest, tail) != rest.size() || tail != 0)
+            return number;
+    }
+    position = text.size();
+    if (kind)
+        *kind = found;
+    if (found == suffix::Infinity)
+        return std::signbit(number) ? -std::numeric_limits<double>::infinity()
+                                    : std::numeric_limits<double>::infinity();
+    return std::bit_cast<double>(uint64_t{0xFFF8000000000000ull});
 }
 
 } // namespace platform

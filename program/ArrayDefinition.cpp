@@ -75,7 +75,7 @@ TypedDimensions ParseDimensions(std::string_view typed)
         if (i == begin)
             break;
         double value = 0.0;
-        platform::parseDouble(typed.substr(begin, i - begin), value);
+        platform::parseDecimal(typed.substr(begin, i - begin), value);
         uint32_t extent = 0;
         if (value >= kMaxExtent + 1.0)
             extent = static_cast<uint32_t>(kMaxExtent);

@@ -265,7 +265,9 @@ bool ArraySlice::SetCellText(int64_t row, int64_t column, std::string_view text,
         std::replace(typed.begin(), typed.end(), ',', '.');
     double value = 0.0;
     if (m_array.elementType <= 1)
-        platform::parseDouble(typed, value);
+        // The cells show values that are not finite as "1.#INF" and the
+        // like, which a cell copied and pasted back reads as it was.
+        platform::parseDecimal(typed, value, {.infNanSuffixes = true});
     else
         value = static_cast<double>(std::strtol(typed.c_str(), nullptr, 10));
     return formula::WriteArrayElement(m_array, position, value);

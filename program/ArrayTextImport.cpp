@@ -67,7 +67,7 @@ size_t ConvertInteger(const std::string& text, int32_t elementType, double& valu
 size_t Convert(const std::string& text, int32_t elementType, double& value)
 {
     if (elementType <= 1)
-        return platform::parseDouble(text, value);
+        return platform::parseDecimal(text, value);
     return ConvertInteger(text, elementType, value);
 }
 
@@ -110,11 +110,12 @@ bool TokenValue(std::string_view token, int32_t elementType, double& value)
     if (used < text.size() && text[used] == ',') {
         text[used] = '.';
         // The comma read as a decimal point: integers take the whole part.
-        used = platform::parseDouble(text, value);
+        used = platform::parseDecimal(text, value);
     }
-    // Only all of it makes a number: "3.5kg" is refused like "x7".
+    // Only all of it makes a decimal number: "3.5kg" is refused like "x7",
+    // and so is "0x10", of which an integer conversion reads the 0.
     double whole = 0.0;
-    return used > 0 && platform::parseDouble(text, whole) == text.size();
+    return used > 0 && platform::parseDecimal(text, whole) == text.size();
 }
 
 TextImport CheckTextImport(const std::string& path, int32_t elementType)

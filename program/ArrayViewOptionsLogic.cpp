@@ -1,5 +1,7 @@
 #include "program/ArrayViewOptionsLogic.h"
 
+#include "platform/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +41,13 @@ int64_t TypedCount(double typed)
 }
 
 } // namespace
+
+double ArrayViewOptionsLogic::TypedNumber(std::string_view text)
+{
+    double value = 0.0;
+    platform::parseDecimal(text, value);
+    return value;
+}
 
 ArrayViewOptionsLogic::ArrayViewOptionsLogic(const formula::ARRAYDATA& array, const ARRAYVIEWDATA& stored)
     : m_array(array)

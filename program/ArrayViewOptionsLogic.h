@@ -8,6 +8,7 @@
 #include "program/ArraySlice.h"
 
 #include <string>
+#include <string_view>
 
 namespace program {
 
@@ -39,6 +40,9 @@ public:
     // The user's choices; each recomputes.
     void ChooseIndex(int i, int dimensionOrNone);
     void ClickFlag(int i, Flag flag, bool on);
+    // A number typed into one of the dialog's fields or cells: the decimal
+    // number that starts the text, 0 when none does.
+    static double TypedNumber(std::string_view text);
     // Typed numbers (text that is no number counts as 0), one-based as shown.
     void TypeStart(int i, double value);
     void TypeEnd(int i, double value);

@@ -1,12 +1,11 @@
 #include "tables/CellEditRules.h"
 
+#include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "tables/DataTableStrings.h"
 
 #include <algorithm>
-#include <charconv>
-#include <limits>
 
 namespace tables {
 
@@ -60,18 +59,9 @@ double TypedNumber(const std::string& text)
 {
     std::string number = text;
     std::replace(number.begin(), number.end(), ',', '.');
-    const size_t first = number.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return 0.0;
-    const char* begin = number.c_str() + first;
-    if (*begin == '+')
-        ++begin;
     double value = 0.0;
-    const std::errc error = std::from_chars(begin, number.c_str() + number.size(), value).ec;
-    // Only an overflow is out of range here: an underflow reads as 0 and is never rejected.
-    if (error == std::errc::result_out_of_range)
-        return *begin == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    return error == std::errc() ? value : 0.0;
+    platform::parseDecimal(number, value);
+    return value;
 }
 
 } // namespace tables

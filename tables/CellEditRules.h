@@ -37,8 +37,9 @@ struct CellRejection {
 };
 std::string CellRejectionMessage(const CellRejection& rejection, const std::string& numberFormat);
 
-// The number a rejected text names, for its message: commas read as decimal
-// points, an overflow as an infinity; 0 for a text that is no number.
+// The number a rejected text names, for its message: the decimal number that
+// starts it, commas read as decimal points, an overflow as an infinity; 0
+// for a text that is no number.
 double TypedNumber(const std::string& text);
 
 } // namespace tables

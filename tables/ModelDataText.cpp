@@ -1,7 +1,6 @@
 #include "tables/ModelDataText.h"
 
 #include "core/StoreCounts.h"
-#include "frame/NumberEntry.h"
 #include "interface/PluginInterface.h"
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
@@ -15,8 +14,7 @@ namespace modeldata {
 
 namespace {
 
-constexpr platform::DecimalOptions kCellNumber{true, true};
-constexpr platform::DecimalOptions kSortNumber{true, false};
+constexpr platform::DecimalOptions kSortNumber{.exponentD = true};
 
 // The time text of a file name: the last non-empty piece between "=" signs.
 std::string_view TimeText(std::string_view stem)
@@ -76,10 +74,8 @@ std::string HeaderCell(std::string_view name)
 
 size_t ReadCell(std::string_view cell, bool functionColumn, double& value)
 {
-    size_t used = platform::parseDecimal(cell, value, kCellNumber);
-    if (functionColumn && used > 0 && used < cell.size() && cell[used] == '#')
-        value = frame::ParseInfNanSuffix(value, std::string(cell), used, nullptr);
-    return used;
+    const platform::DecimalOptions options{.exponentD = true, .commaAsPoint = true, .infNanSuffixes = functionColumn};
+    return platform::parseDecimal(cell, value, options);
 }
 
 std::string TimeInName(double t)

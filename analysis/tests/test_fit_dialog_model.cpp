@@ -239,6 +239,9 @@ TEST_F(FitDialogModelTest, CellEditsThatAreNotNumbersPutTheirReasonIntoTheStatus
         {"-3,5e151",
          "Parameter \"a\" assigned illegal value -3.5e+151. Number can not be less than "
          "-1e150. Previous value restored."},
+        {"-1.#INF",
+         "Parameter \"a\" assigned illegal value -1.#INF. Number can not be less than "
+         "-1e150. Previous value restored."},
     };
     for (const Case& c : cases) {
         const FitCellEdit edit = Model().CellEdited(0, c.typed, true, true);

@@ -189,6 +189,56 @@ TEST(CompilerErrors, MessagesShowTheOffendingNameAndArgument)
               "Error: a constant is used as argument No. 2 of function \"Int\".");
 }
 
+// Of two faults in a statement the one the reading meets first is told: the
+// reading goes from left to right (the arguments of Int ... Root2 from the
+// last to the first), finds unknown functions and arrays where their
+// parenthesis or bracket opens, and counts a call's arguments at its closing
+// parenthesis; names without a parenthesis and the operands' kinds are
+// checked only once the whole statement was read.
+TEST(CompilerErrors, OfTwoFaultsTheOneReadFirstIsTold)
+{
+    const struct {
+        const char* text;
+        const char* message;
+        int subroutine = -1;
+    } cases[] = {
+        // An unknown function or array inside a call with a wrong count.
+        {"sin(Qq(1), 2)", "Unknown function \"Qq\""},
+        {"max(Qq(1))", "Unknown function \"Qq\""},
+        {"sin(max(Qq(1)), 2)", "Unknown function \"Qq\""},
+        {"Int(Qq(X), X, 0, 1, 2)", "Unknown function \"Qq\""},
+        {"Int(Qq(u), u, 0)", "Unknown function \"Qq\""},
+        {"Int(Qq(u), Zz(1), 0, 1)", "Unknown function \"Zz\""},
+        {"sv(Qq(1), 2)", "Unknown function \"Qq\""},
+        {"sa(Qq[1], 2)", "Unknown array \"Qq\"."},
+        {"dval(Qq(1), 2)", "Unknown function \"Qq\""},
+        {"daddr()", "Error: a call to function \"daddr\" has too few arguments."},
+        {"f(Qq(1), 2)", "Unknown function \"Qq\"", 3},
+        {"sr(loc(Qq(1), 2))", "Unknown function \"Qq\""},
+        {"Mat[Qq(1)]", "Unknown function \"Qq\""},
+        {"Vec[1, Qq[2]]", "Unknown array \"Qq\"."},
+        {"Mat[Qq(1)] = 2", "Unknown function \"Qq\""},
+        {"Mat[1, 2] = sin(Qq(1), 2)", "Unknown function \"Qq\""},
+        // An unknown variable, a function name without its parenthesis or an
+        // argument of the wrong kind inside a call with a wrong count.
+        {"sin(qq, 2)", "Error: a call to function \"sin\" has too many arguments."},
+        {"max(qq)", "Error: a call to function \"max\" has too few arguments."},
+        {"daddr(qq, 2)", "Error: a call to function \"daddr\" has too many arguments."},
+        {"Int(qq, 2, 0, 1, 2)", "Error: a call to function \"Int\" has too many arguments."},
+        {"sv(loc(2), 1)", "Error: a call to function \"sv\" has too many arguments."},
+        {"Mat[qq]", "Error: a reference to array \"Mat\" has too few indices."},
+        {"sin + max(1)", "Error: a call to function \"max\" has too few arguments."},
+        // Read before an operand of an earlier operator is checked.
+        {"qq*2 + Qq(1)", "Unknown function \"Qq\""},
+    };
+    FakeFormulaContext project = makeProject();
+    for (const auto& c : cases) {
+        CompileOutcome r =
+            compile(project, c.text, c.subroutine < 0 ? Target::CoordinateFormula : Target::Expression, c.subroutine);
+        EXPECT_EQ(r.eq.message, c.message) << c.text;
+    }
+}
+
 // An expression without a graph that reaches a graph's values through a
 // subroutine: model functions are named first, system variables otherwise.
 TEST(CompilerErrors, ExpressionReachingGraphValuesThroughASubroutine)

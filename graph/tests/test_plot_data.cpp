@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace plotdata;
 
@@ -120,6 +121,55 @@ TEST(PlotDataReader, NumbersWithCommasAndSpecialTexts)
     EXPECT_EQ(y[2], -std::numeric_limits<double>::infinity());
     EXPECT_TRUE(std::isnan(y[3]) && std::isnan(y[4]));
     EXPECT_EQ(y[5], std::numeric_limits<double>::infinity());
+}
+
+// Which field texts are numbers, in the X column and in a curve column:
+// decimal numbers, a comma where the number stops as its decimal point, and
+// in a curve column the forms the program writes for values that are not
+// finite. Hexadecimal numbers and the words of the C library are no numbers.
+TEST(PlotDataReader, WhichFieldsAreNumbers)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const std::optional<double> refused;
+    const struct {
+        const char* field;
+        std::optional<double> x, y;
+    } cases[] = {
+        {"2.5", 2.5, 2.5},
+        {"-1,5e2", -150, -150},
+        {"+.5", 0.5, 0.5},
+        {"7.", 7, 7},
+        {"1e400", inf, inf},
+        {"1.#INF", refused, inf},
+        {"-1.#INF", refused, -inf},
+        {"-1.#IND", refused, nan},
+        {"1.#QNAN", refused, nan},
+        {"1.#INF00000000000e+000", refused, inf},
+        {"1.#INFx", refused, refused},
+        {"0x10", refused, refused},
+        {"0x1p3", refused, refused},
+        {"inf", refused, refused},
+        {"-infinity", refused, refused},
+        {"nan", refused, refused},
+        {"nan(1)", refused, refused},
+        {"1.5d3", refused, refused},
+        {"1,5,3", refused, refused},
+        {".", refused, refused},
+    };
+    const auto read = [](const std::string& text, bool xColumn) -> std::optional<double> {
+        PlotColumns columns;
+        if (ReadPlotData(text, pasteSettings(), columns).error != ReadError::None)
+            return std::nullopt;
+        return xColumn ? columns.x.front() : columns.curves.front().front();
+    };
+    const auto same = [](std::optional<double> a, std::optional<double> b) {
+        return a.has_value() == b.has_value() && (!a || *a == *b || (std::isnan(*a) && std::isnan(*b)));
+    };
+    for (const auto& c : cases) {
+        const std::string head = "Curvidor plot data\r\nx\ty\r\n";
+        EXPECT_TRUE(same(read(head + c.field + "\t1\r\n", true), c.x)) << c.field << " as X";
+        EXPECT_TRUE(same(read(head + "1\t" + c.field + "\r\n", false), c.y)) << c.field << " in a curve";
+    }
 }
 
 TEST(PlotDataReader, EveryLineEndAndALineOfTheLongestLength)

@@ -1,10 +1,13 @@
 #include "platform/NumberText.h"
 #include "platform/TextFormat.h"
 
+#include <bit>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 using platform::formatDouble;
 using platform::formatText;
@@ -105,22 +108,83 @@ TEST(NumberText, ParseDecimalTakesFortranExponentsAndACommaOnlyWhenAsked)
         size_t length;
         double value;
     };
-    const platform::DecimalOptions plain, withD{true, false}, withComma{false, true}, both{true, true};
+    const platform::DecimalOptions plain, withD{true, false}, withComma{false, true}, both{true, true},
+        suffixes{.commaAsPoint = true, .infNanSuffixes = true};
     const Case cases[] = {
-        {"1.5d3", plain, 3, 1.5},     {"1.5d3", withD, 5, 1500.0},  {"-2D-2x", withD, 5, -0.02},
-        {"3,25", plain, 1, 3.0},      {"3,25", withComma, 4, 3.25}, {",5", withComma, 2, 0.5},
-        {"1,5,3", withComma, 3, 1.5}, {"1,5d1", both, 5, 15.0},     {"3,x", withComma, 2, 3.0},
-        {"inf", both, 0, 0.0},        {"0x10", both, 1, 0.0},       {" +7.E1 ", both, 6, 70.0},
+        {"1.5d3", plain, 3, 1.5},
+        {"1.5d3", withD, 5, 1500.0},
+        {"-2D-2x", withD, 5, -0.02},
+        {"3,25", plain, 1, 3.0},
+        {"3,25", withComma, 4, 3.25},
+        {",5", withComma, 2, 0.5},
+        {"1,5,3", withComma, 3, 1.5},
+        {"1,5d1", both, 5, 15.0},
+        {"3,x", withComma, 2, 3.0},
+        {"inf", both, 0, 0.0},
+        {"0x10", both, 1, 0.0},
+        {" +7.E1 ", both, 6, 70.0},
         {"1.#INF", both, 2, 1.0},
+        {"-1,#INF", suffixes, 7, -INFINITY},
+        {"1.#INF00000e+000", suffixes, 16, INFINITY},
+        {"1.#INF1", suffixes, 2, 1.0},
+        {"#INF", suffixes, 0, 0.0},
     };
     for (const Case& c : cases) {
         double value = -1;
         EXPECT_EQ(platform::parseDecimal(c.text, value, c.options), c.length) << '"' << c.text << '"';
         EXPECT_EQ(value, c.value) << '"' << c.text << '"';
     }
+    double nan = 0;
+    EXPECT_EQ(platform::parseDecimal("-1.#IND", nan, suffixes), 7u);
+    EXPECT_TRUE(std::isnan(nan));
     double huge = 0;
     EXPECT_EQ(platform::parseDecimal("-1d999", huge, withD), 6u);
     EXPECT_TRUE(std::isinf(huge) && huge < 0);
+}
+
+TEST(ParseInfNanSuffix, RecognisesTheRunTimeSuffixes)
+{
+    struct Case {
+        const char* text;
+        double number;
+        int kind;
+    } cases[] = {{"#INF", 1.0, platform::suffix::Infinity},    {"#inf00", -1.0, platform::suffix::Infinity},
+                 {"#IND", -1.0, platform::suffix::Indefinite}, {"#QNAN", 1.0, platform::suffix::QuietNan},
+                 {"#qnan0", 1.0, platform::suffix::QuietNan},  {"#IND000", 1.0, platform::suffix::Indefinite}};
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        size_t position = 0;
+        int kind = -1;
+        double value = platform::ParseInfNanSuffix(c.number, text, position, &kind);
+        EXPECT_EQ(kind, c.kind) << c.text;
+        EXPECT_EQ(position, text.size()) << c.text;
+        if (c.kind == platform::suffix::Infinity)
+            EXPECT_EQ(value,
+                      c.number < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity())
+                << c.text;
+        else
+            EXPECT_TRUE(std::isnan(value)) << c.text;
+    }
+}
+
+TEST(ParseInfNanSuffix, LeavesOtherTextsUnchanged)
+{
+    for (const char* raw : {"#INF 5", "#INFx", "#IN", "#QNA", "#XYZ", "#INF1"}) {
+        std::string text = raw;
+        size_t position = 0;
+        int kind = -1;
+        EXPECT_EQ(platform::ParseInfNanSuffix(2.5, text, position, &kind), 2.5) << raw;
+        EXPECT_EQ(kind, platform::suffix::None) << raw;
+        EXPECT_EQ(position, 0u) << raw;
+    }
+}
+
+TEST(ParseInfNanSuffix, NanValueHasTheProgramsBitPattern)
+{
+    std::string text = "1.#QNAN";
+    size_t position = 2;
+    double value = platform::ParseInfNanSuffix(1.0, text, position, nullptr);
+    EXPECT_EQ(std::bit_cast<uint64_t>(value), 0xFFF8000000000000ull);
 }
 
 TEST(TextFormat, ADoubleFormatterWritesWhatFormatDoubleWrites)

@@ -23,6 +23,7 @@ TEST(ArrayDefinition, TypedDimensionsBecomeExtentsAndTheirText)
         {" 4\t5  6,,7", 4, {4, 5, 6, 7}, "4, 5, 6, 7"},
         {"2000000000.9", 1, {2000000000}, "2000000000"},
         {"abc", 1, {0}, "0"},
+        {"0x10 inf 2", 3, {0, 0, 2}, "0, 0, 2"},
         {"", 0, {}, ""},
         {"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", 20, std::vector<uint32_t>(20, 1), nullptr},
     };

@@ -142,6 +142,19 @@ TEST(ArraySlice, TypedValuesFollowTheElementType)
     EXPECT_EQ(one.columnCount(), 1);
     one.SetCellText(0, 0, "2,5", false); // pasted: no comma replacement
     EXPECT_EQ(one.CellText(0, 0, "%g"), "2");
+    // A cell copied from an array window reads back as it was; otherwise
+    // the decimal number that starts a text counts, and 0 without one.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cells[] = {
+        {"-1.#IND", "-1.#IND"}, {"1.#INF", "1.#INF"}, {"-1.#INF", "-1.#INF"}, {"2.5e1x", "25"},
+        {"0x10", "0"},          {"inf", "0"},         {"nan", "0"},
+    };
+    for (const auto& cell : cells) {
+        one.SetCellText(0, 0, cell.typed, false);
+        EXPECT_EQ(one.CellText(0, 0, "%g"), cell.shown) << cell.typed;
+    }
 }
 
 } // namespace

@@ -98,16 +98,25 @@ TEST_F(ArrayTextImportTest, EmptyMissingAndGarbageFilesAreReported)
     EXPECT_EQ(CheckTextImport("/tmp", 0).outcome, TextImport::Outcome::CannotOpen) << "a folder is no file";
 }
 
-// A token is a number only when all of it reads as one: text after the
-// digits is refused like text before them, for every element type.
+// A token is a number only when all of it reads as one decimal number: text
+// after the digits is refused like text before them, and so are hexadecimal
+// numbers and the words of the C library, for every element type.
 TEST_F(ArrayTextImportTest, TokensThatAreNumbersOnlyInPartAreRefusedAlike)
 {
     const struct {
         std::string text;
         std::string badToken; // empty: accepted
     } cases[] = {
-        {"1 x7 2", "x7"},     {"1 3.5kg 2", "3.5kg"}, {std::string("1 2\0\0\0 3", 9), "2\\x00\\x00\\x00"},
-        {"1 1,5,6", "1,5,6"}, {"1 2.5 -3 1,5", ""},
+        {"1 x7 2", "x7"},
+        {"1 3.5kg 2", "3.5kg"},
+        {std::string("1 2\0\0\0 3", 9), "2\\x00\\x00\\x00"},
+        {"1 1,5,6", "1,5,6"},
+        {"1 0x10 2", "0x10"},
+        {"1 inf 2", "inf"},
+        {"1 -Infinity", "-Infinity"},
+        {"1 nan 2", "nan"},
+        {"1 1.#INF", "1.#INF"},
+        {"1 2.5 -3 1,5", ""},
     };
     for (int32_t type : {0, 2}) {
         for (const auto& c : cases) {

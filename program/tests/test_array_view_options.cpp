@@ -41,4 +41,19 @@ TEST(ArrayViewOptions, TypedSizesKeepWithinTheGridsSizesAndTheShownCounts)
     }
 }
 
+// A typed number is the decimal number that starts the text; text that is
+// no number counts as 0.
+TEST(ArrayViewOptions, TypedNumbersAreDecimal)
+{
+    const struct {
+        const char* typed;
+        double value;
+    } cases[] = {
+        {"12", 12}, {" 2.5e1 cells", 25}, {"-3", -3}, {"1,5", 1}, {"", 0},
+        {"x", 0},   {"0x10", 0},          {"inf", 0}, {"nan", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ArrayViewOptionsLogic::TypedNumber(c.typed), c.value) << c.typed;
+}
+
 } // namespace

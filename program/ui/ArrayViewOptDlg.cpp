@@ -1,7 +1,6 @@
 #include "program/ui/ArrayViewOptDlg.h"
 
 #include "formula/ArrayData.h"
-#include "platform/NumberText.h"
 #include "program/ArrayDefinition.h"
 #include "program/ArrayStrings.h"
 #include "program/ui/ArrayWindow.h"
@@ -160,9 +159,7 @@ CArrayViewOptDlg::CArrayViewOptDlg(CArrayView& window, QWidget* parent)
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { FollowEditableCell(); });
     tables::CGridCtrl::Callbacks callbacks;
     callbacks.endEdit = [this](int, int col, const std::string& text, bool) {
-        double value = 0.0;
-        platform::parseDouble(text, value);
-        m_model.TypeFixedValue(col, value);
+        m_model.TypeFixedValue(col, program::ArrayViewOptionsLogic::TypedNumber(text));
         QMetaObject::invokeMethod(
             this, [this] { Show(); }, Qt::QueuedConnection);
         return true;
@@ -173,9 +170,7 @@ CArrayViewOptDlg::CArrayViewOptDlg(CArrayView& window, QWidget* parent)
 
 double CArrayViewOptDlg::Number(const QLineEdit* edit) const
 {
-    double value = 0.0;
-    platform::parseDouble(edit->text().toStdString(), value);
-    return value;
+    return program::ArrayViewOptionsLogic::TypedNumber(edit->text().toStdString());
 }
 
 void CArrayViewOptDlg::Show()

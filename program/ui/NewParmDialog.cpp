@@ -150,6 +150,10 @@ void CNewParmDialog::OnExpressionEdited()
 
 void CNewParmDialog::OnCalculate()
 {
+    // The expression field's check, still waiting when the click came with
+    // its press, compiles first: run after the calculation, it would put
+    // the compiler's message over the calculation's run-time error.
+    frame::LeavingCheck::RunPendingIn(*this);
     if (program::IsBlankExpression(m_expression->text().toStdString()))
         return;
     const std::optional<double> value = CalculateExpression(false);

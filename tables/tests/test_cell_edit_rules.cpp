@@ -120,7 +120,8 @@ TEST(CellEditRules, TheNumberARejectedTextNames)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<std::pair<std::string, double>> cases = {
-        {"3,5", 3.5}, {" +2", 2.0}, {"-7e2", -700.0}, {"1e999", inf}, {"-1e999", -inf}, {"abc", 0.0}, {"", 0.0},
+        {"3,5", 3.5},    {" +2", 2.0}, {"-7e2", -700.0}, {"1e999", inf}, {"-1e999", -inf},
+        {"1e-999", 0.0}, {"abc", 0.0}, {"", 0.0},        {"inf", 0.0},
     };
     for (const auto& [text, number] : cases)
         EXPECT_EQ(TypedNumber(text), number) << text;

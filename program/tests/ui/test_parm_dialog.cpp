@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -431,6 +432,39 @@ TEST_F(ParmDialogTest, TheEditingDialogTakesANotANumberItCalculated)
     typed.valueEdit()->setModified(true);
     typed.accept();
     EXPECT_EQ(typed.record().value, 2.5);
+}
+
+// A click on "Calculate" whose press and release come together reaches the
+// button before the check of the expression field it left: the check
+// compiles first, and the calculation's run-time error stays in the status.
+TEST_F(ParmDialogTest, CalculateRightAfterTypingShowsTheRunTimeError)
+{
+    CGraphApp app;
+    std::vector<double> elements(50, 1.0);
+    formula::ARRAYDATA array = app.workspace().arrayTemplate();
+    std::snprintf(array.name, sizeof array.name, "A");
+    array.dimensionCount = 2;
+    array.extents[0] = 10;
+    array.extents[1] = 5;
+    array.strides[0] = 5;
+    array.strides[1] = 1;
+    array.data = elements.data();
+    UserArrays& arrays = app.workspace().userArrays();
+    arrays.arrays.insert(arrays.arrays.begin(), array);
+    arrays.views.emplace_back();
+    arrays.count = 1;
+    GlobalCommand global(app);
+    program::ParameterList rows({{"P", 4.0, ""}}, false, false);
+    CNewParmDialog dialog(1, {"B", 1.0, ""}, false, {}, "%-.14g", nullptr, &global.calculation, &rows);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.expressionEdit()->setFocus();
+    QTest::keyClicks(dialog.expressionEdit(), "A[20,1]");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1216"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.status()->text().toStdString(),
+              "Runtime error when referencing array \"A\" (index is out of bounds).");
+    EXPECT_TRUE(dialog.valueEdit()->text().contains(QStringLiteral("#")));
 }
 
 // A compile error shown under the fields makes the dialog taller: the
