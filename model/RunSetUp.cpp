@@ -102,7 +102,14 @@ void ChooseNextOutputTime(SimulatorState& state, HOSTSERVICES& services, const S
         return;
     }
     const bool storedAlready = !timing.recomputeLast && stored && last == state.processTime.sum;
-    if (unset)
+    // A run that computes the last stored point again, where it lies, stores
+    // it first: the lattice of a graph step changed since (a later final
+    // time) would put a later time in its place.
+    const bool recomputesHere =
+        timing.recomputeLast && stored && last == state.processTime.sum && state.processTime.compensation == 0.0;
+    if (recomputesHere)
+        state.nextOutputTime = last;
+    else if (unset)
         state.nextOutputTime = NextLatticeTime(last, timing.graphStep, state.processTime, storedAlready);
     else if (block->graphStep != timing.graphStep)
         state.nextOutputTime = NextLatticeTime(state.nextOutputTime - block->graphStep, timing.graphStep,

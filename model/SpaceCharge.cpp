@@ -64,6 +64,8 @@ void AddPulsePairs(SimulatorState& state, int L, int j)
 
 // The space charge of the nodes begin..end-1: at each node its carriers'
 // charges in order, then each trap's that counts, as the sum of its states.
+// Every trap's own charge density is kept, also of a trap left out of the
+// space charge: the layer's output shows it.
 void ComputeSpaceCharge(SimulatorState& state, int L, int begin, int end)
 {
     const LayerData& data = state.layers[L];
@@ -79,8 +81,6 @@ void ComputeSpaceCharge(SimulatorState& state, int L, int begin, int end)
     }
     for (int t = 0; t < data.TrapCount(); ++t) {
         TrapArrays& trap = layer.traps[t];
-        if (!data.trapInSpaceCharge[t])
-            continue;
         double* __restrict trapCharge = trap.chargeDensity.data();
         for (int j = begin; j < end; ++j)
             trapCharge[j] = 0.0;
@@ -90,6 +90,8 @@ void ComputeSpaceCharge(SimulatorState& state, int L, int begin, int end)
             for (int j = begin; j < end; ++j)
                 trapCharge[j] += q * N[j];
         }
+        if (!data.trapInSpaceCharge[t])
+            continue;
         for (int j = begin; j < end; ++j)
             rho[j] += trapCharge[j];
     }

@@ -8,6 +8,7 @@
 #include "model/FieldSolver.h"
 #include "model/NegativeConcentrations.h"
 #include "model/PhysicsPhases.h"
+#include "model/PointOutput.h"
 #include "model/testing/PhysicsStack.h"
 
 namespace drift::test {
@@ -224,6 +225,40 @@ TEST(PhysicsTransport, ChargeNumberZeroCarriesNoCurrent)
     for (int j = 0; j < 6; ++j) {
         EXPECT_EQ(stack.arrays(L).carriers[neutral].current[j], 0.0);
         EXPECT_EQ(stack.arrays(L).carriers[neutral].n[j], before[j]);
+    }
+}
+
+// A bulk trap left out of the space charge (the trap of a Shockley-Read-Hall
+// recombination whose switch is off) still carries the charge of its states:
+// the layer's output shows it, and only the space charge goes without it.
+TEST(PhysicsTransport, ATrapOutsideTheSpaceChargeKeepsItsChargeDensityInTheOutput)
+{
+    for (const int counted : {1, 0}) {
+        SCOPED_TRACE(counted ? "trap in the space charge" : "trap outside the space charge");
+        PhysicsStack stack;
+        const int L = stack.AddLayer(1e-6, 3.0, 9);
+        const int holes = stack.AddCarrier(L, 1, 0.0, 0.0);
+        const int trap = stack.AddTrap(L, {0, -1}, 1e21);
+        stack.data(L).trapInSpaceCharge[trap] = counted;
+        stack.Finish();
+        LayerArrays& layer = stack.arrays(L);
+        TrapArrays& states = layer.traps[trap];
+        for (int j = 0; j < layer.nodeCount; ++j) {
+            layer.carriers[holes].n[j] = 2e20;
+            states.states[0].N[j] = 7.5e20;
+            states.states[1].N[j] = 2.5e20;
+        }
+        stack.Step(1e-12);
+        for (int j = 0; j < layer.nodeCount; ++j) {
+            EXPECT_EQ(states.chargeDensity[j], -2.5e20) << j;
+            EXPECT_EQ(layer.spaceCharge[j], counted ? 2e20 - 2.5e20 : 2e20) << j;
+        }
+        // The layer's eight values, the carrier's six averages, then the
+        // trap's average concentration and charge density (per cm^3).
+        std::vector<double>& values = stack.state().records[L].ftValues;
+        values.assign(8 + 6 + 2, 0.0);
+        LayerTimeValues(stack.state(), L);
+        EXPECT_NEAR(values[15], -2.5e14, 1e-12 * 2.5e14);
     }
 }
 

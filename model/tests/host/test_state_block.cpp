@@ -85,6 +85,34 @@ TEST_F(StateBlockRunTest, ContinuationFromTheBlockResumesExactlyWhereTheRunStopp
     EXPECT_EQ(LastProfile(1), straight);
 }
 
+// A run that reached its final time leaves its next stored time there, and
+// a continuation to a later final time computes that point again, at its
+// own time. The graph step is a share of the run, so the continuation's is
+// larger; its lattice must not put a later time in place of that point.
+TEST_F(StateBlockRunTest, AContinuationWithALargerGraphStepKeepsThePointAtTheFormerFinalTime)
+{
+    SetSystem(4, 0.0);   // dtMax_graph: none, so that
+    SetSystem(91, 20.0); // the graph step is a twentieth of the run
+    const double tFinal = Services().tFinal;
+    const double half = Services().tMin + (tFinal - Services().tMin) / 2;
+    Services().tFinal = half;
+    Run();
+    const HOSTSERVICES& s = Services();
+    const int first = s.nTimes;
+    ASSERT_GE(first, 2);
+    ASSERT_EQ(s.times.data[first - 1], half);
+    ASSERT_GT(s.stateSize, 0);
+
+    Services().tFinal = tFinal;
+    Run();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(s.times.data[first - 1], half);
+    ASSERT_GT(s.nTimes, first);
+    for (int i = 1; i < s.nTimes; ++i)
+        EXPECT_LT(s.times.data[i - 1], s.times.data[i]) << i;
+    EXPECT_EQ(s.times.data[s.nTimes - 1], tFinal);
+}
+
 struct DamageCase {
     const char* what;
     void (*damage)(HOSTSERVICES&, MODELRECORD&);
