@@ -216,17 +216,21 @@ bool ModelDataReaders::ReadTimeFunctionFile(const std::string& path)
     const ModelDataStore::CurveIds& ids = store.curveIds();
     std::vector<double> values(columns);
     while (NextCells(lines, m_settings.valueDelimiters, cells)) {
-        if (cells.size() < columns)
-            return Fail(modelDataString::FtLineShort, {path});
-        for (size_t c = 0; c < columns; ++c) {
+        // The cells are taken in their order, the time's place checked
+        // before the values are read, and a short line's cells before its
+        // shortness: the first fault met is the one told.
+        const size_t present = std::min(cells.size(), columns);
+        for (size_t c = 0; c < present; ++c) {
             const size_t read = ReadCell(cells[c], c > 0, values[c]);
             if (read != cells[c].size()) {
                 FailCell(path, cells[c], read);
                 return false;
             }
+            if (c == 0 && s.nTimes > 0 && values[0] < s.times.data[s.nTimes - 1])
+                return Fail(modelDataString::TimesUnsorted, {path});
         }
-        if (s.nTimes > 0 && values[0] < s.times.data[s.nTimes - 1])
-            return Fail(modelDataString::TimesUnsorted, {path});
+        if (present < columns)
+            return Fail(modelDataString::FtLineShort, {path});
         s.nTimes = std::max(s.nTimes, 0) + 1;
         AppendTime(values[0]);
         for (size_t g = 0; g + 1 < columns; ++g) {

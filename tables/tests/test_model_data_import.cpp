@@ -301,6 +301,21 @@ TEST_F(ModelDataImportTest, EveryRefusalOfTheReadersIsToldAndLeavesAnEmptyStore)
          {},
          "Data can not be imported, because the file \"%F\" contains "
          "a line with a number of words less than the number of f(t)"},
+        // A line's cells are taken in their order: its time before its values,
+        // and what a short line holds before its shortness.
+        {"unsorted before a later cell",
+         "t\tA\n1\t1\n0.5\tabc\n",
+         {},
+         "Data can not be imported, because the time values in the file"},
+        {"short line with garbage",
+         "t\tA\tB\n0\t1\t2\n1\tabc\n",
+         {},
+         "Data can not be imported, because the file \"%F\" contains "
+         "a character sequence that is not a number: \"abc\"."},
+        {"short line unsorted",
+         "t\tA\tB\n1\t1\t2\n0\t1\n",
+         {},
+         "Data can not be imported, because the time values in the file"},
         {"too many",
          TooManyFunctions(),
          {},

@@ -158,6 +158,12 @@ void CGridCtrl2::OnPrint(QPainter& painter, QPrinter&, int page)
         painter.setPen(GridLineColour);
         painter.drawLine(0, top, GetVirtualWidth(), top);
     }
+    // A page whose first row lies beyond the grid (a table without body
+    // rows) ends with its headings.
+    if (firstRow >= GetRowCount()) {
+        painter.restore();
+        return;
+    }
     for (size_t i = 0; i < pageRows.size(); ++i)
         printRowCells(pageRows[i].first, bodyTop + pageRows[i].second, fixedCols, GetColumnCount() - 1,
                       GetFixedColumnWidth(), i == 0);

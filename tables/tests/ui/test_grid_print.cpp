@@ -45,6 +45,15 @@ std::vector<PageWord> WordsOfFirstPage(const QString& file, double* pageWidth)
     return words;
 }
 
+// Prints `grid`, every page, to the PDF file `file`.
+bool PrintToPdf(tables::CGridCtrl2& grid, const QString& file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return grid.Print(printer);
+}
+
 } // namespace
 
 TEST_F(GridFixture, PrintsSeveralPagesToPdfWithPageFooters)
@@ -90,10 +99,7 @@ TEST_F(GridFixture, HeaderAndFooterTextsOfANarrowGridStandApart)
 
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("narrow.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    ASSERT_TRUE(grid_->Print(printer));
+    ASSERT_TRUE(PrintToPdf(*grid_, file));
 
     double pageWidth = 0;
     const std::vector<PageWord> words = WordsOfFirstPage(file, &pageWidth);
@@ -111,4 +117,20 @@ TEST_F(GridFixture, HeaderAndFooterTextsOfANarrowGridStandApart)
             EXPECT_FALSE(words[i].box.intersects(words[j].box))
                 << words[i].text.toStdString() << " and " << words[j].text.toStdString() << " overlap";
     }
+}
+
+TEST_F(GridFixture, AGridWithoutBodyRowsPrintsItsHeaderAndHeadingsOnly)
+{
+    window_.setWindowTitle(QStringLiteral("Empty table"));
+    grid_->SetRowCount(1); // the fixed row alone
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("empty.pdf"));
+    ASSERT_TRUE(PrintToPdf(*grid_, file));
+
+    const QString page = RunTool(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", file, "-"});
+    ASSERT_FALSE(page.isEmpty()) << "pdftotext (poppler-utils) is needed";
+    EXPECT_TRUE(page.contains(QStringLiteral("Empty table"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("0:1"))) << "the column headings are printed";
+    EXPECT_FALSE(page.contains(QStringLiteral("Page 1 of 1"))) << "the page ends before its footer";
 }
