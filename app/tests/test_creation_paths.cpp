@@ -907,6 +907,11 @@ TEST_P(FormulaPathTest, LeavesTheDefaultsAndTheFollowUpsOfANewFormula)
 {
     // "F1" is taken by a free curve: formulas are numbered past it.
     Paste("x\tF1\r\n0\t1\r\n1\t2\r\n");
+    // The project's defaults of new program windows, other than the built-in ones.
+    DefaultSettings project = app->settings().Settings(SettingCopy::Project);
+    project.importOptions.fontSize = 17;
+    app->settings().SetSettings(SettingCopy::Project, project);
+    const PRGVIEWDATA windows = project.importOptions;
     const FormulaPath& path = GetParam();
     CGraphView* graph = path.make(*this);
     ASSERT_NE(graph, nullptr);
@@ -925,6 +930,17 @@ TEST_P(FormulaPathTest, LeavesTheDefaultsAndTheFollowUpsOfANewFormula)
         program::NewFormulaLinks({false, 0}, graph->curves().freeCurveCount(), graph->curves().xDatasetCount());
     EXPECT_EQ(formula.eqData.modelLink, links.word) << "the set offered first for its argument values";
     EXPECT_EQ(formula.viewData.graph, graph->windowNumber());
+    EXPECT_EQ(formula.viewData.formula, j);
+    EXPECT_EQ(formula.viewData.subroutine, -1);
+    EXPECT_EQ(formula.viewData.fontSize, windows.fontSize) << "the editor settings of new program windows";
+    EXPECT_EQ(formula.viewData.statusBar, windows.statusBar);
+    EXPECT_EQ(formula.viewData.rememberPlacement, windows.rememberPlacement);
+    // Its editor window shows them.
+    Activate(*graph);
+    graph->SelectStroke(graph->curves().StrokeOf({CurveKind::Formula, j}));
+    ASSERT_TRUE(graph->OnCmdMsg(graphCmd::Formula));
+    ASSERT_NE(ActiveProgram(), nullptr);
+    EXPECT_EQ(ActiveProgram()->fontSize(), windows.fontSize);
 
     ASSERT_NO_FATAL_FAILURE(ExpectFollowedUp(*graph, path.id));
 

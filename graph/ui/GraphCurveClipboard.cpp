@@ -373,9 +373,8 @@ void GraphCurveClipboard::OnPasteFormula()
     curve.text = block.text;
     curve.eqData = std::move(eq);
     curve.format = look;
-    curve.viewData.orderCounter = -1;
-    curve.viewData.subroutine = -1;
-    curve.viewData.graph = state.m_windowNumber;
+    curve.viewData =
+        NewFormulaViewRecord(m_window->settings().Settings(SettingCopy::Project).importOptions, state.m_windowNumber);
     state.AppendFormula(std::move(curve), shown);
     state.m_selectedStroke = state.m_curves.StrokeOf({CurveKind::Formula, a});
     m_window->FormulaAdded(shown);
