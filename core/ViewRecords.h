@@ -77,6 +77,19 @@ inline void TakeCodeEditorSettings(PRGVIEWDATA& record, const PRGVIEWDATA& setti
     record.rememberPlacement = settings.rememberPlacement;
 }
 
+// The view record of a new formula of the graph numbered `graph`: the
+// defaults of new program windows `defaults` (the project's), for a formula
+// window that is not open. The formula's index is written where it is
+// appended to its graph.
+inline PRGVIEWDATA NewFormulaViewRecord(const PRGVIEWDATA& defaults, int32_t graph)
+{
+    PRGVIEWDATA record = defaults;
+    record.orderCounter = -1;
+    record.subroutine = -1;
+    record.graph = graph;
+    return record;
+}
+
 // The slice and layout of one user array's window. Indices are zero-based.
 struct ARRAYVIEWDATA {
     static constexpr size_t kImageSize = 188;

@@ -146,6 +146,18 @@ int32_t FreePlaces(const GraphViewState& s)
     return std::max(limit - plotted, 0);
 }
 
+bool DrawsFreeCurvesFrom(const CurveSet& curves, int32_t first)
+{
+    for (int32_t e = std::max(first, 0); e < curves.freeCurveCount(); ++e)
+        if (curves.freeCurve(e).format.IsPlotted())
+            return true;
+    const auto formulas = curves.formulas();
+    return std::any_of(formulas.begin(), formulas.end(), [first](const FormulaCurve& f) {
+        return f.format.IsPlotted() && f.eqData.errorFlag == 0 &&
+            std::any_of(f.code.fcUsed.begin(), f.code.fcUsed.end(), [first](int32_t n) { return n >= first; });
+    });
+}
+
 FreeCurveResult CreateFreeCurves(GraphViewState& s, FreeCurveRequest request)
 {
     CurveSet& curves = s.m_curves;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CurveSet;
 class GraphViewState;
 
 struct FreeCurveRequest {
@@ -75,6 +76,11 @@ FreeCurveRequest ConstantFreeCurves(const GraphViewState& s, const ConstantCurve
 // The number of further curves the graph may plot before new ones are
 // created hidden (0 for a hide limit of 0 or below).
 int32_t FreePlaces(const GraphViewState& s);
+
+// Whether the graph draws anything of its free curves from `first` on: one
+// of them is shown, or a shown formula reads one of them (after the formulas
+// were compiled with them).
+bool DrawsFreeCurvesFrom(const CurveSet& curves, int32_t first);
 
 // Adds the curves of `request` to the graph. The X dataset of a linked
 // request must exist and, in modes 1 and 2, have as many values as points

@@ -23,8 +23,7 @@ FormulaCurve NewFormula(std::string name, const NewFormulaPlace& place)
     curve.eqData.modelLink = links.word;
     curve.xLink = links.entry;
     curve.format = place.format;
-    curve.viewData.subroutine = -1;
-    curve.viewData.graph = place.graph;
+    curve.viewData = NewFormulaViewRecord(place.windowDefaults, place.graph);
     return curve;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The formula bookkeeping of a graph that program windows ask for: the
 // record of a new formula and its argument-set links.
+#include "core/ViewRecords.h"
 #include "graph/CurveSet.h"
 
 #include <string>
@@ -31,13 +32,14 @@ struct NewFormulaPlace {
     ModelSets model;
     int32_t freeCurves = 0;
     int32_t xDatasets = 0;
-    CURVEFORMAT format; // the graph's look of new formulas
-    int32_t graph = 0;  // the graph's window number
+    CURVEFORMAT format;         // the graph's look of new formulas
+    int32_t graph = 0;          // the graph's window number
+    PRGVIEWDATA windowDefaults; // the project's defaults of new program windows
 };
 
 // A formula named `name` with no text: 101 points over the X axis range, an
 // independent set of as many values kept for when the user chooses one, the
-// links of `place` and the graph's look.
+// links of `place`, the graph's look and the project's editor window settings.
 FormulaCurve NewFormula(std::string name, const NewFormulaPlace& place);
 
 } // namespace program

@@ -1,6 +1,7 @@
 #pragma once
 // Formulas of a graph as the program makes a new one, and those that read
 // the test model's functions.
+#include "core/AppSettings.h"
 #include "graph/ui/GraphView.h"
 #include "program/GraphFormulas.h"
 
@@ -15,6 +16,7 @@ inline FormulaCurve TestFormula(const CGraphView& view, const std::string& name,
     place.model = model;
     place.format = view.formulas().defaultFormulaFormat();
     place.graph = view.windowNumber();
+    place.windowDefaults = view.parts().settings.Settings(SettingCopy::Project).importOptions;
     FormulaCurve formula = program::NewFormula(name, place);
     formula.text = text;
     return formula;

@@ -54,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -238,6 +239,24 @@ public:
         QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &event);
     }
+    // A middle-button band over the middle of the plot: the limits of the
+    // zoom it made.
+    std::array<double, 4> ZoomIn()
+    {
+        view->grab();
+        const PixelRect plot = GraphState(*view).m_plotRect;
+        const int w = plot.right - plot.left, h = plot.bottom - plot.top;
+        Send(QEvent::MouseButtonPress, {plot.left + w / 4, plot.top + h / 4}, Qt::MiddleButton);
+        Send(QEvent::MouseMove, {plot.left + 3 * w / 4, plot.top + 3 * h / 4}, Qt::MiddleButton);
+        Send(QEvent::MouseButtonRelease, {plot.left + 3 * w / 4, plot.top + 3 * h / 4}, Qt::MiddleButton);
+        return Limits(*view);
+    }
+    static std::array<double, 4> Limits(CGraphView& graph)
+    {
+        const GraphViewState& s = GraphState(graph);
+        return {s.m_xMin, s.m_xMax, s.m_yMin, s.m_yMax};
+    }
+
     // A free-form line drawn with the drawing tool and turned into a free
     // curve under the name proposed.
     void ConvertADrawnLine()
@@ -346,6 +365,8 @@ struct FreeCurvePath {
     bool joinsDepth = false;
     // The path makes a new curve; else it copies one made by paste.
     bool makesNew = true;
+    // A new curve made hidden leaves the axes as the user zoomed them.
+    bool hiddenKeepsTheZoom = true;
 };
 
 const FreeCurvePath kFreeCurvePaths[] = {
@@ -365,12 +386,13 @@ const FreeCurvePath kFreeCurvePaths[] = {
          return t.view;
      },
      "pasted", "depth", true},
+    // The import rescales as the axes ask after any import.
     {"Import",
      [](CreationPathsTest& t) {
          t.Import();
          return t.view;
      },
-     "A2", ""},
+     "A2", "", false, true, false},
     {"CreateFreeCurves",
      [](CreationPathsTest& t) {
          t.CreateOneCurve(false);
@@ -402,7 +424,7 @@ const FreeCurvePath kFreeCurvePaths[] = {
          t.frame->ExecuteCommand(cmd::PasteFreeCurve);
          return t.view;
      },
-     "A1", "depth"},
+     "A1", "depth", false, true, false}, // the cut rescales
     {"OpenOfAProject", [](CreationPathsTest& t) { return t.SavedAndOpened(0); }, "A1", "depth", false, false},
     {"DuplicateOfAGraph", [](CreationPathsTest& t) { return t.Duplicated(*t.view); }, "A1", "depth", false, false},
 };
@@ -467,13 +489,15 @@ TEST_P(FreeCurvePathTest, LeavesTheDefaultsAndTheFollowUpsOfANewCurve)
     EXPECT_EQ(opened->curves().xDataset(read.xLink).name, setName);
 }
 
-// Without room for more plotted curves, every path makes its curve hidden.
+// Without room for more plotted curves, every path makes its curve hidden;
+// a hidden curve gives the axes nothing to fit, and a zoom stays.
 TEST_P(FreeCurvePathTest, MakesItsCurveHiddenWithoutRoom)
 {
     const FreeCurvePath& path = GetParam();
     if (!path.makesNew)
         GTEST_SKIP() << "a copy keeps the look of what it copies";
     view->curveSet().SetHideNewCurvesLimit(0);
+    const std::array<double, 4> zoom = ZoomIn();
     CGraphView* graph = path.make(*this);
     ASSERT_NE(graph, nullptr);
     const int32_t e = graph->curves().freeCurveCount() - 1;
@@ -481,6 +505,10 @@ TEST_P(FreeCurvePathTest, MakesItsCurveHiddenWithoutRoom)
     EXPECT_FALSE(graph->curves().freeCurve(e).format.IsPlotted());
     const std::vector<int32_t>& shown = graph->curves().shownCurves();
     EXPECT_EQ(std::find(shown.begin(), shown.end(), graph->curves().formulaCount() + e), shown.end());
+    if (path.hiddenKeepsTheZoom) {
+        EXPECT_EQ(Limits(*graph), zoom);
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectFollowedUp(*graph, path.id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FreeCurvePathTest, ::testing::ValuesIn(kFreeCurvePaths), RowName<FreeCurvePath>);
@@ -879,6 +907,11 @@ TEST_P(FormulaPathTest, LeavesTheDefaultsAndTheFollowUpsOfANewFormula)
 {
     // "F1" is taken by a free curve: formulas are numbered past it.
     Paste("x\tF1\r\n0\t1\r\n1\t2\r\n");
+    // The project's defaults of new program windows, other than the built-in ones.
+    DefaultSettings project = app->settings().Settings(SettingCopy::Project);
+    project.importOptions.fontSize = 17;
+    app->settings().SetSettings(SettingCopy::Project, project);
+    const PRGVIEWDATA windows = project.importOptions;
     const FormulaPath& path = GetParam();
     CGraphView* graph = path.make(*this);
     ASSERT_NE(graph, nullptr);
@@ -897,6 +930,17 @@ TEST_P(FormulaPathTest, LeavesTheDefaultsAndTheFollowUpsOfANewFormula)
         program::NewFormulaLinks({false, 0}, graph->curves().freeCurveCount(), graph->curves().xDatasetCount());
     EXPECT_EQ(formula.eqData.modelLink, links.word) << "the set offered first for its argument values";
     EXPECT_EQ(formula.viewData.graph, graph->windowNumber());
+    EXPECT_EQ(formula.viewData.formula, j);
+    EXPECT_EQ(formula.viewData.subroutine, -1);
+    EXPECT_EQ(formula.viewData.fontSize, windows.fontSize) << "the editor settings of new program windows";
+    EXPECT_EQ(formula.viewData.statusBar, windows.statusBar);
+    EXPECT_EQ(formula.viewData.rememberPlacement, windows.rememberPlacement);
+    // Its editor window shows them.
+    Activate(*graph);
+    graph->SelectStroke(graph->curves().StrokeOf({CurveKind::Formula, j}));
+    ASSERT_TRUE(graph->OnCmdMsg(graphCmd::Formula));
+    ASSERT_NE(ActiveProgram(), nullptr);
+    EXPECT_EQ(ActiveProgram()->fontSize(), windows.fontSize);
 
     ASSERT_NO_FATAL_FAILURE(ExpectFollowedUp(*graph, path.id));
 
@@ -913,6 +957,27 @@ TEST_P(FormulaPathTest, LeavesTheDefaultsAndTheFollowUpsOfANewFormula)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FormulaPathTest, ::testing::ValuesIn(kFormulaPaths), RowName<FormulaPath>);
+
+// A pasted formula that the hide limit hides leaves the axes as the user
+// zoomed them; a shown one is fitted to as any new curve.
+TEST_F(CreationPathsTest, AHiddenPastedFormulaKeepsTheZoom)
+{
+    ASSERT_NE(NewFormula(), nullptr);
+    Activate(*view);
+    view->SelectStroke(view->curves().StrokeOf({CurveKind::Formula, 0}));
+    view->OnCmdMsg(graphCmd::CopyFormula);
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        view->curveSet().SetHideNewCurvesLimit(hidden ? 0 : 10);
+        const std::array<double, 4> zoom = ZoomIn();
+        const int32_t j = view->curves().formulaCount();
+        frame->ExecuteCommand(cmd::PasteFormula);
+        ASSERT_EQ(view->curves().formulaCount(), j + 1);
+        EXPECT_EQ(view->curves().formula(j).format.IsPlotted(), !hidden);
+        EXPECT_EQ(Limits(*view) == zoom, hidden);
+        ASSERT_NO_FATAL_FAILURE(ExpectFollowedUp(*view, "pasted formula"));
+    }
+}
 
 // ---- Graphs.
 

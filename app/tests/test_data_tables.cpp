@@ -16,6 +16,7 @@
 #include "graph/testing/GraphViewTesting.h"
 #include "graph/testing/TestCurves.h"
 #include "graph/ui/GraphCurveClipboard.h"
+#include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
 #include "graph/ui/SetLimitsDialog.h"
@@ -226,6 +227,34 @@ TEST_F(DataTableTest, ATableOfPlottedPointsFollowsItsGraphMinimisedAndShownAgain
     Settle();
     EXPECT_EQ(table->grid()->GetRowCount(), rows);
     EXPECT_EQ(table->grid()->GetCopyText(3, 1), "0");
+}
+
+// Points whose values are not finite are points like any other: a table of
+// all data lists every point of the curve, printed as the number format
+// prints them; a table of the plotted points lists the points the graph
+// plots, which leave out the infinite start before the line enters the plot.
+TEST_F(DataTableTest, PointsThatAreNotFiniteHaveTheirRows)
+{
+    tables::CWksView* table = TableOfPastedCurve("0\t1.#INF\r\n1\t1.#INF\r\n2\t5\r\n3\t1.#QNAN\r\n", true);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(FreeValues().size(), 4u);
+    EXPECT_EQ(table->grid()->GetRowCount(), 3 + 4);
+    for (int row = 3; row < 7; ++row)
+        EXPECT_EQ(table->grid()->GetCopyText(row, xColumn), std::to_string(row - 3));
+    const std::string infinity = table->grid()->GetCopyText(3, valueColumn);
+    EXPECT_FALSE(infinity.empty());
+    EXPECT_EQ(table->grid()->GetCopyText(4, valueColumn), infinity);
+    EXPECT_FALSE(table->grid()->GetCopyText(6, valueColumn).empty()) << "not a number";
+
+    table->ShowPlottedDataOnly();
+    Settle();
+    const StrokeList& strokes = graph->GetGraphDoc().m_strokes;
+    const int32_t drawn = graph->curves().freeCurve(0).stroke;
+    ASSERT_TRUE(drawn >= 0 && static_cast<size_t>(drawn) < strokes.size());
+    const CStroke& stroke = strokes[static_cast<size_t>(drawn)];
+    ASSERT_GT(stroke.PointCount(), 0);
+    EXPECT_EQ(table->grid()->GetRowCount(), 3 + stroke.PointCount());
+    EXPECT_EQ(table->grid()->GetCopyText(3, xColumn), std::to_string(stroke.m_dataIndices[0]));
 }
 
 // A new formula's window opened from the graph: the graph's table lists the
@@ -705,6 +734,8 @@ INSTANTIATE_TEST_SUITE_P(
     DataTable, TypedValueTest,
     ::testing::Values(
         TypedCase{false, false, "7", {1, 2, 7, 8, 16}, ""}, TypedCase{true, false, "7", {1, 2, 7, 8, 16}, ""},
+        // An infinity is a value a curve may hold.
+        TypedCase{true, false, "1.#INF", {1, 2, HUGE_VAL, 8, 16}, ""},
         TypedCase{false, false, "abc", {1, 2, 4, 8, 16}, "Cell at row 3, column 2 assigned illegal value \"abc\"."},
         // An emptied cell changes nothing, without a word.
         TypedCase{false, false, "", {1, 2, 4, 8, 16}, ""}, TypedCase{true, true, "25", {0, 10, 25, 30, 40}, ""},

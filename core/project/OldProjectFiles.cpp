@@ -61,7 +61,8 @@ ProjectDefaultsSection DefaultsSectionOf(const DefaultSettings& settings)
 void CompleteProgramViews(ProjectImage& image, const ProjectFileWriter& writer, const ProjectReadContext& context)
 {
     // Views an older file does not hold take the project's program-window
-    // defaults, which the file holds only after them.
+    // defaults, which the file holds only after them; so do the fields a
+    // view of an older file lacks, a graph formula's editor view too.
     const PRGVIEWDATA& defaults = image.defaults.programWindows;
     const bool ownFontSize = FileHolds(writer, ProjectItem::ProgramWindowFontSize);
     const bool ownSwitches = FileHolds(writer, ProjectItem::ProgramWindowSwitches);
@@ -84,6 +85,9 @@ void CompleteProgramViews(ProjectImage& image, const ProjectFileWriter& writer, 
     }
     for (PRGVIEWDATA& view : image.programWindows)
         complete(view);
+    for (GRAPHRECORD& graph : image.graphs)
+        for (GraphFormulaRecord& formula : graph.formulas)
+            complete(formula.viewData);
     if (!FileHolds(writer, ProjectItem::ArrayWindowViews))
         for (size_t i = 0; i < image.arrays.size(); ++i) {
             image.arrays[i].view = context.arrayViewTemplate;

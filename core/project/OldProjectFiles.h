@@ -22,8 +22,9 @@ void ResetOldEqDataWords(EqDataRecord& eqData);
 // The project's settings as the reader starts from them (what a new project has).
 ProjectDefaultsSection DefaultsSectionOf(const DefaultSettings& settings);
 
-// A subroutine's, array's and program window's view state where the file has
-// none or an older one; after the project defaults were read.
+// A subroutine's, array's, program window's and graph formula's view state
+// where the file has none or an older one; after the project defaults were
+// read.
 void CompleteProgramViews(ProjectImage& image, const ProjectFileWriter& writer, const ProjectReadContext& context);
 
 // The layout of a graph entry of `writer`'s files and the record the entry

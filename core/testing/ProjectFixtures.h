@@ -310,7 +310,7 @@ struct HandMadeFile {
 
     void mark(Mark m) { marks[m] = f.b.size(); }
 
-    // `withGraph`: one empty time graph of the version's entry layout.
+    // `withGraph`: one time graph of the version's entry layout.
     explicit HandMadeFile(const ProjectFileWriter& writer, bool withGraph = false)
     {
         const int32_t a = writer.version[0], b = writer.version[1], c = writer.version[2], d = writer.version[3];
@@ -412,7 +412,7 @@ struct HandMadeFile {
         mark(Mark::Graphs);
         f.i32(withGraph ? 1 : 0);
         if (withGraph)
-            EmptyTimeGraph(from);
+            TimeGraph(from);
         if (from(0, 94))
             f.zeros(168); // M1
         mark(Mark::FitFunctions);
@@ -462,10 +462,13 @@ struct HandMadeFile {
             f.i32(6);
     }
 
-    // Graph number 5, a time graph without curves, labels or lines, every
-    // word the version holds set to 1; axes of the version's layout.
-    template <typename From> void EmptyTimeGraph(const From& from)
+    // Graph number 5, a time graph without labels or lines, every word the
+    // version holds set to 1; axes of the version's layout. Its one curve,
+    // where the version holds formulas (from 0.93), is a formula whose editor
+    // view has font size 55, status-bar word 66 and placement switch 77.
+    template <typename From> void TimeGraph(const From& from)
     {
+        const bool formula = from(0, 93);
         if (from(0, 94))
             f.i32(5);
         f.i32(1); // time graph
@@ -476,19 +479,24 @@ struct HandMadeFile {
                 f.i32(1);
         f.zeros(220).i32(0).i32(0).counted("G5").i32(0); // legend font, border, deleted; title; no legend
         f.i32(0).i32(0);                                 // model functions, model curves
-        if (from(0, 93))
-            f.i32(0); // formulas
+        if (formula)
+            f.i32(1); // formulas
         if (from(0, 90))
             f.i32(0); // free curves
         if (from(0, 91))
             f.i32(0);                                  // lines
-        f.i32(0).i32(0).i32(0);                        // all objects, labels, list pairs
+        f.i32(formula ? 1 : 0).i32(0).i32(0);          // all objects, labels, list pairs
         f.zeros(28).i32(10).i32(20).i32(410).i32(320); // placement
         if (from(1, 21))
             f.i32(388).i32(268);
         const size_t axisBytes = from(1, 21) ? 704 : from(0, 92) ? 1040 : from(0, 91) ? 928 : 904;
         f.zeros(2 * axisBytes).i32(0).i32(0).i32(0).f64(1.0).zeros(248);
         f.i32(0).zeros(44).i32(0); // point limits; no X datasets
+        if (formula) {
+            f.i32(0).counted("y = 1").zeros(5440 + 56 + 64); // on the model times; records
+            f.i32(-1).i32(-1).i32(5).i32(0).i32(55).i32(66).i32(77).zeros(8 + 44);
+            f.i32(0); // drawing order
+        }
         if (from(1, 12))
             f.i32(2).i32(-1).zeros(56); // stacking place, no data table
     }

@@ -96,10 +96,13 @@ TEST(ProjectOldFiles, OlderVersionsBecomeTheCurrentImage)
 }
 
 // Graph entries of each layout: the words a version lacks keep the record's
-// values, axes of older layouts give way to the project's axis defaults.
+// values, axes of older layouts give way to the project's axis defaults, and
+// so do the editor settings of a formula's view before 1.21 to the project's
+// program-window defaults.
 TEST(ProjectOldFiles, GraphEntriesOfOlderLayouts)
 {
     ProjectReadContext context = BuiltInReadContext();
+    context.project.importOptions.fontSize = 9;
     const ProjectFileWriter writers[] = {
         {{0, 90, 3, 0}, 0, 0},        {{0, 91, 3, 0}, 0, 0},        {{0, 92, 3, 0}, 0, 0}, {{0, 98, 3, 0}, 0, 0},
         {{1, 16, 3, 3}, 20120101, 2}, {{1, 20, 4, 4}, 20131106, 1}, CurrentWriter(),
@@ -121,6 +124,14 @@ TEST(ProjectOldFiles, GraphEntriesOfOlderLayouts)
         }
         EXPECT_EQ(g.stackingPosition, writer.version[0] == 1 && writer.version[1] >= 12 ? 2 : -1);
         EXPECT_EQ(g.tableState.orderCounter, -1);
+        ASSERT_EQ(g.formulas.size(), writer.version[0] == 1 || writer.version[1] >= 93 ? 1u : 0u);
+        if (!g.formulas.empty()) {
+            const PRGVIEWDATA& view = g.formulas[0].viewData;
+            const PRGVIEWDATA& defaults = p.defaults.programWindows;
+            EXPECT_EQ(view.fontSize, from121 ? 55 : defaults.fontSize);
+            EXPECT_EQ(view.statusBar, from121 ? 66 : defaults.statusBar);
+            EXPECT_EQ(view.rememberPlacement, from121 ? 77 : defaults.rememberPlacement);
+        }
     }
 }
 

@@ -107,6 +107,42 @@ TEST(CreateFreeCurves, AHiddenCurveOfACopiedLookWithSymbolsOffIsNotPlotted)
     EXPECT_EQ(s.m_curves.freeCurve(0).format.symbols, -2);
 }
 
+// Free curves 1 and on are new: the graph draws something of them when one
+// is shown or a shown formula that compiled reads one.
+TEST(DrawsFreeCurvesFrom, ANewShownCurveOrAShownFormulaReadingOne)
+{
+    CURVEFORMAT shown;
+    shown.line = 1;
+    CURVEFORMAT hidden = shown;
+    hidden.Hide();
+    struct Case {
+        const char* what;
+        CURVEFORMAT oldCurve, newCurve;
+        std::vector<int32_t> formulaReads; // free curves, none: no formula
+        CURVEFORMAT formula;
+        int16_t errorFlag;
+        bool drawn;
+    } cases[] = {
+        {"all hidden", shown, hidden, {}, shown, 0, false},
+        {"the new curve shown", hidden, shown, {}, shown, 0, true},
+        {"a shown formula reads it", hidden, hidden, {0, 1}, shown, 0, true},
+        {"a shown formula reads the old one", hidden, hidden, {0}, shown, 0, false},
+        {"a hidden formula reads it", hidden, hidden, {1}, hidden, 0, false},
+        {"a formula with an error", hidden, hidden, {1}, shown, 1, false},
+    };
+    for (const Case& c : cases) {
+        CurveSet curves;
+        testcurves::AddFreeCurves(curves, {0, 1}, 1, {}, c.oldCurve);
+        testcurves::AddFreeCurves(curves, {0, 1}, 1, {}, c.newCurve);
+        if (!c.formulaReads.empty()) {
+            testcurves::AddFormulas(curves, 1, c.formula);
+            curves.formula(0).code.fcUsed = c.formulaReads;
+            curves.formula(0).eqData.errorFlag = c.errorFlag;
+        }
+        EXPECT_EQ(DrawsFreeCurvesFrom(curves, 1), c.drawn) << c.what;
+    }
+}
+
 TEST(CreateFreeCurves, LinkedCurvesJoinBeforeTheFormulaMembersAndAreResampled)
 {
     GraphViewState s = graphWithLimit(10);

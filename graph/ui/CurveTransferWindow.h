@@ -8,6 +8,7 @@
 
 class AppSettings;
 class CurvePipeline;
+struct FreeCurveResult;
 class GraphModelData;
 class GraphTableLink;
 class GraphViewState;
@@ -51,8 +52,11 @@ public:
     // The records of the graph's formulas changed (a pasted set became
     // shared): their open editors take them.
     virtual void FormulaRecordsChanged() = 0;
-    // After curves were added: see CGraphView::UpdateAfterCurveSetChange.
+    // After curves were added: see GraphCurveSet::UpdateAfterCurveSetChange,
+    // FreeCurvesAdded and FormulaAdded.
     virtual void UpdateAfterCurveSetChange(bool formulasOrFreeCurves) = 0;
+    virtual void FreeCurvesAdded(const FreeCurveResult& created) = 0;
+    virtual void FormulaAdded(bool shown) = 0;
     // The graph's data table: it scrolls to new curves, and a table of all
     // data, the active window, shows hidden ones without a notice.
     virtual GraphTableLink& tableLink() = 0;

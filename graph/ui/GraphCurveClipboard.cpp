@@ -303,10 +303,7 @@ void GraphCurveClipboard::PastePlotData(const std::string& text, const std::opti
         Message(PlotDataErrorMessage({plotdata::ReadError::OutOfMemory, {}}, {}), platform::mb::IconStop);
         return;
     }
-    if (result.formulaSetShared)
-        m_window->FormulaRecordsChanged();
-    m_window->UpdateAfterCurveSetChange(true);
-    m_window->tableLink().ShowNewCurves(CurveKind::FreeCurve, result.first, result.first + result.created - 1);
+    m_window->FreeCurvesAdded(result);
     ShowHiddenCurvesMessage(*m_window, result.created, result.shown);
 }
 
@@ -376,12 +373,11 @@ void GraphCurveClipboard::OnPasteFormula()
     curve.text = block.text;
     curve.eqData = std::move(eq);
     curve.format = look;
-    curve.viewData.orderCounter = -1;
-    curve.viewData.subroutine = -1;
-    curve.viewData.graph = state.m_windowNumber;
+    curve.viewData =
+        NewFormulaViewRecord(m_window->settings().Settings(SettingCopy::Project).importOptions, state.m_windowNumber);
     state.AppendFormula(std::move(curve), shown);
     state.m_selectedStroke = state.m_curves.StrokeOf({CurveKind::Formula, a});
-    m_window->UpdateAfterCurveSetChange(true);
+    m_window->FormulaAdded(shown);
     m_window->tableLink().ShowNewCurves(CurveKind::Formula, a, a);
     if (!shown)
         ShowHiddenCurvesMessage(*m_window, 1, 0);

@@ -137,8 +137,13 @@ void GraphCurveSet::FreeCurvesAdded(const FreeCurveResult& created)
 {
     if (created.formulaSetShared)
         m_window.formulas.FormulaRecordsChanged();
-    UpdateAfterCurveSetChange(true);
+    FollowAddedCurves([this, first = created.first] { return DrawsFreeCurvesFrom(m_window.state.m_curves, first); });
     m_window.table.ShowNewCurves(CurveKind::FreeCurve, created.first, created.first + created.created - 1);
+}
+
+void GraphCurveSet::FormulaAdded(bool shown)
+{
+    FollowAddedCurves([shown] { return shown; });
 }
 
 void GraphCurveSet::HideFreeCurves(const std::vector<int32_t>& selected)
@@ -200,6 +205,20 @@ void GraphCurveSet::UpdateAfterCurveSetChange(bool formulasOrFreeCurves)
         m_window.formulas.RecompileFormulas();
     m_window.updateAfterDataChange(true);
     // A break dialog the recalculation showed is over: the next press acts.
+    if (int32_t* mark = m_window.windows.breakShown())
+        *mark = 0;
+}
+
+void GraphCurveSet::FollowAddedCurves(const std::function<bool()>& drawn)
+{
+    m_window.hidePointDialog();
+    m_window.formulas.RecompileFormulas();
+    // Curves drawn nowhere give the axes nothing new to fit: the limits the
+    // user chose stay.
+    if (drawn())
+        m_window.updateAfterDataChange(true);
+    else
+        m_window.updateAfterHiddenCurvesAdded();
     if (int32_t* mark = m_window.windows.breakShown())
         *mark = 0;
 }

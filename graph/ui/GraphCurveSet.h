@@ -69,6 +69,9 @@ public:
         // Rescales as the axes ask after a change and redraws; with
         // `curveSetChanged` the legend is rebuilt.
         std::function<void(bool curveSetChanged)> updateAfterDataChange;
+        // The same after curves were added that the graph does not draw:
+        // the axes keep their limits.
+        std::function<void()> updateAfterHiddenCurvesAdded;
         // The plot laid out anew.
         std::function<void()> recalcPlotRect;
         // The model whose part the project keeps while no library of it is
@@ -142,9 +145,13 @@ public:
     // formulas are compiled and computed anew (RecompileFormulas); the axes
     // rescale as their options ask and the graph is drawn anew.
     void UpdateAfterCurveSetChange(bool formulasOrFreeCurves);
+    // After a formula was added, `shown` when the graph draws it: the same,
+    // except that a hidden one leaves the axes as they are (a zoom stays).
+    void FormulaAdded(bool shown);
     // Free curves `created` were made in the graph (AddFreeCurves, or a
     // caller that made them itself): the formulas see them, the graph is
-    // brought up to date and its data table scrolls to them.
+    // brought up to date and its data table scrolls to them. The axes keep
+    // their limits when the graph draws nothing of them (DrawsFreeCurvesFrom).
     void FreeCurvesAdded(const FreeCurveResult& created);
 
     // ---- X datasets, as the X dataset dialogs change them.
@@ -169,6 +176,10 @@ private:
     TimeGraphTest TimeGraphs() const;
     // The axes rescaled, or the plot laid out anew, after a change of the curves shown.
     void RescaleAfterChoice(ChoiceScaling scaling);
+    // After curves were added: as UpdateAfterCurveSetChange(true), the axes
+    // fitted only when `drawn`, asked once the formulas were compiled with
+    // the new curves, says that the graph draws something of them.
+    void FollowAddedCurves(const std::function<bool()>& drawn);
 
     Window m_window;
     // The model curves of a graph restored without its model, saved back.

@@ -21,15 +21,20 @@ GraphRefresh::GraphRefresh(Window window)
 
 void GraphRefresh::UpdateAfterDataChange(bool curveSetChanged)
 {
-    RefreshAfterChange(curveSetChanged, m_window.state.m_xAxis.rescaleOnCurveChange != 0);
+    RefreshAfterChange(curveSetChanged, true, true);
 }
 
 void GraphRefresh::UpdateAfterValueChange()
 {
-    RefreshAfterChange(false, false);
+    RefreshAfterChange(false, false, true);
 }
 
-void GraphRefresh::RefreshAfterChange(bool curveSetChanged, bool rescaleX)
+void GraphRefresh::UpdateAfterHiddenCurvesAdded()
+{
+    RefreshAfterChange(true, false, false);
+}
+
+void GraphRefresh::RefreshAfterChange(bool curveSetChanged, bool rescaleX, bool rescaleY)
 {
     m_window.pointLink.ForgetShownPoint();
     if (m_window.windows.formulaPropagation() >= 0)
@@ -37,10 +42,11 @@ void GraphRefresh::RefreshAfterChange(bool curveSetChanged, bool rescaleX)
     // A rebuild another change asked for stays pending.
     if (curveSetChanged)
         m_window.state.m_legendOutdated = 1;
-    const bool y = m_window.state.m_yAxis.rescaleOnCurveChange != 0;
-    if (rescaleX && y)
+    const bool x = rescaleX && m_window.state.m_xAxis.rescaleOnCurveChange != 0;
+    const bool y = rescaleY && m_window.state.m_yAxis.rescaleOnCurveChange != 0;
+    if (x && y)
         m_window.axes.RescaleBoth();
-    else if (rescaleX)
+    else if (x)
         m_window.axes.RescaleX();
     else if (y)
         m_window.axes.RescaleY();

@@ -48,13 +48,17 @@ public:
     // axis rescales (as its options ask after a curve change), so that the
     // X windows of the t-synchronised graphs stay as they are.
     void UpdateAfterValueChange();
+    // Curves were added that the graph does not draw: the axes keep their
+    // limits (a zoom stays), the legend is rebuilt for the curves' new
+    // numbers, and the graph and its table follow.
+    void UpdateAfterHiddenCurvesAdded();
     // The visible ranges after a new current time or window, and new strokes.
     void ShowNewTimeState();
 
 private:
-    // Rescales as the axes ask after a curve change (X only with
-    // `rescaleX`) and redraws from current data.
-    void RefreshAfterChange(bool curveSetChanged, bool rescaleX);
+    // Rescales the axes asked for (each only as its options ask after a
+    // curve change) and redraws from current data.
+    void RefreshAfterChange(bool curveSetChanged, bool rescaleX, bool rescaleY);
 
     Window m_window;
 };

@@ -195,6 +195,7 @@ CGraphView::CGraphView(CGraphDoc& document, GraphWindowParts parts, GraphSource 
                   },
                   [this] { m_pointLink.HidePointDialog(); },
                   [this](bool curveSetChanged) { m_refresh.UpdateAfterDataChange(curveSetChanged); },
+                  [this] { m_refresh.UpdateAfterHiddenCurvesAdded(); },
                   [this] { m_plot.RecalcPlotRect(); },
                   m_parts.keptModelShape})
     , m_liveData({*this, m_state, m_modelData, m_parts.frame.graphs(), m_tableLink, m_formulas, m_axes, m_parts.fitting,

@@ -32,6 +32,8 @@ public:
     {
         m_view.m_curveSet.UpdateAfterCurveSetChange(formulasOrFreeCurves);
     }
+    void FreeCurvesAdded(const FreeCurveResult& created) override { m_view.m_curveSet.FreeCurvesAdded(created); }
+    void FormulaAdded(bool shown) override { m_view.m_curveSet.FormulaAdded(shown); }
     GraphTableLink& tableLink() override { return m_view.tableLink(); }
     bool offersLinkDialog() const override { return m_view.m_parts.linkDialog != nullptr; }
     bool RunLinkDialog(XDatasetLinkRequest& request) override { return m_view.m_parts.linkDialog(m_view, request); }

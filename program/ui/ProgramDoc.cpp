@@ -234,8 +234,8 @@ bool CProgramDoc::LoadFormula()
         place.xDatasets = graph->curves().xDatasetCount();
         place.format = graph->formulas().defaultFormulaFormat();
         place.graph = graph->windowNumber();
+        place.windowDefaults = m_windows.parts().settings.Settings(SettingCopy::Project).importOptions;
         FormulaCurve formula = program::NewFormula(name, place);
-        formula.viewData = m_viewData;
         m_formulaIndex = graph->formulas().AppendFormula(std::move(formula), true);
         graph->update();
     }
