@@ -401,6 +401,33 @@ TEST_F(SubroutinesDialogTest, TheNameDialogStaysOpenOnAFaultyLine)
     EXPECT_EQ(subroutines().arguments[0].count, 0);
 }
 
+// The subroutine's own local parameters are names of another kind: a name or
+// formal parameter that equals one is accepted after the user has seen it
+// listed, and Cancel there keeps the dialog open.
+TEST_F(SubroutinesDialogTest, TheNameDialogListsTheSubroutinesLocalParameterOfTheSameName)
+{
+    AddSubroutines({{"one", "1"}});
+    subroutines().equations[0].localCount = 1;
+    subroutines().equations[0].locals[0].name = "k";
+    ASSERT_NE(windows().OpenProgramWindow(0, nullptr), nullptr);
+    std::vector<std::string> listed;
+    RunNameDialog(*frame, [&](CSubroutineNameDlg& dialog) {
+        dialog.formalsEdit()->insertPlainText("K");
+        QTimer::singleShot(0, [&] {
+            auto* conflicts = dynamic_cast<frame::CNameConflictDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(conflicts, nullptr);
+            for (int i = 0; i < conflicts->list()->topLevelItemCount(); ++i)
+                listed.push_back(conflicts->list()->topLevelItem(i)->text(0).toStdString() + " " +
+                                 conflicts->list()->topLevelItem(i)->text(1).toStdString());
+            conflicts->reject();
+        });
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible()) << "Cancel in the list returns to the dialog";
+    });
+    EXPECT_EQ(listed, (std::vector<std::string>{"Local parameter k"}));
+    EXPECT_EQ(subroutines().arguments[0].count, 0);
+}
+
 } // namespace
 
 namespace {

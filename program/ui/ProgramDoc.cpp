@@ -635,8 +635,9 @@ void CProgramDoc::OnSubroutineName()
 {
     if (isFormula())
         return;
+    // The subroutine's own local parameters are names of another kind.
     CSubroutineNameDlg dialog(m_eqData.name, m_argInfo.description, m_subroutineIndex,
-                              program::WorkspaceNames(m_windows.parts().workspace),
+                              program::WorkspaceNames(m_windows.parts().workspace, storedRecord()),
                               m_windows.parts().windows.dialogLayout(DialogLayoutSlot::SubroutineName), m_pFrame);
     if (dialog.exec() != QDialog::Accepted)
         return;
