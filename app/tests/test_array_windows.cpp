@@ -171,6 +171,38 @@ TEST_F(ArrayWindowsTest, AnArrayDefinedFromTheMenuShowsInItsWindowAndFeedsAFormu
     EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.5);
 }
 
+// The move buttons go with the selection, as the other buttons of a selected
+// array do: at the first or the last array the move they offer changes nothing.
+TEST_F(ArrayWindowsTest, TheMoveButtonsFollowTheSelectionAndDoNothingAtTheEnds)
+{
+    RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
+        for (int k = 0; k < 2; ++k) {
+            QTimer::singleShot(0, [&] {
+                auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(properties, nullptr);
+                EXPECT_GE(properties->OnApply(false), 0);
+                properties->accept();
+            });
+            dialog.OnNew();
+        }
+        ASSERT_EQ(dialog.list()->count(), 2);
+        dialog.Select(-1);
+        EXPECT_FALSE(dialog.button(CArrayDialog::MoveUp)->isEnabled());
+        EXPECT_FALSE(dialog.button(CArrayDialog::MoveDown)->isEnabled());
+        for (int row : {0, 1}) {
+            dialog.Select(row);
+            EXPECT_TRUE(dialog.button(CArrayDialog::MoveUp)->isEnabled()) << row;
+            EXPECT_TRUE(dialog.button(CArrayDialog::MoveDown)->isEnabled()) << row;
+        }
+        dialog.button(CArrayDialog::MoveDown)->click();
+        dialog.Select(0);
+        dialog.button(CArrayDialog::MoveUp)->click();
+        EXPECT_EQ(dialog.list()->item(0)->text(), "1\tArray1[100]");
+        EXPECT_EQ(dialog.list()->item(1)->text(), "2\tArray2[100]");
+        EXPECT_EQ(dialog.selected(), 0);
+    });
+}
+
 // File > Print Preview of an array window offers the whole slice: the rows
 // the window never painted are filled before the pages are made.
 TEST_F(ArrayWindowsTest, ThePrintPreviewHoldsRowsTheWindowNeverPainted)
