@@ -580,6 +580,39 @@ TEST_F(ProgrammingToolsTest, TheStatusLineFollowsTheCompileOfANewArgumentSource)
     EXPECT_EQ(control<QLabel>(CFormulaToolsDlg::Status)->text(), "");
 }
 
+// A time graph's formula that reads f(x,t) functions over its own values
+// fails to compile; its window, opened again, turns it to the model's times,
+// which its next Apply gives it.
+TEST_F(ProgrammingToolsTest, AWindowOpenedOnATimeFormulaReadingFxTurnsItToTheModelsTimes)
+{
+    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
+    frame->TakeOverModelData(true);
+    CProgramDoc* formula = NewFormula("X = 0.5\nFX3");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    ASSERT_EQ(graph->curves().formula(0).eqData.errorFlag, 1);
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    formula->m_pFrame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(boxes.shown.empty());
+
+    graph->SelectStroke(graph->curves().StrokeOf({CurveKind::Formula, 0}));
+    formula = program->programWindows().OpenProgramWindow(-1, graph);
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->argumentRecord().ownPointCount, -101);
+    EXPECT_EQ(formula->argumentRecord().xDatasetLink, -101);
+    EXPECT_EQ(formula->argumentRecord().modelLink, 0);
+    EXPECT_EQ(formula->GetTitle(), "F1 *");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isChecked());
+    EXPECT_EQ(control<QComboBox>(CFormulaToolsDlg::DatasetCombo)->currentText().toStdString(), "Model time values");
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(graph->curves().formula(0).eqData.errorFlag, 0) << graph->curves().formula(0).eqData.message;
+    EXPECT_EQ(graph->curves().formula(0).y.size(), static_cast<size_t>(app->host().model().services.nTimes));
+    EXPECT_EQ(formula->GetTitle(), "F1");
+}
+
 // A model loaded while a formula's typed range waits to be applied: the tools
 // offer the model's sets at once and keep the range typed.
 TEST_F(ProgrammingToolsTest, TheToolsOfferANewModelsSetsBesideARangeStillToBeApplied)

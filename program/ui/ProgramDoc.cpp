@@ -177,6 +177,11 @@ bool CProgramDoc::OnNewDocument()
     // A formula whose argument set is still to be chosen counts as changed.
     m_modified = m_isNew || m_rangeIncomplete;
     CompileWorkingCopies();
+    // Its window offers such a formula the model's times, to be applied.
+    if (isFormula() && inTimeGraph() && m_opData.usesFx && program::LinkToModelTimes(m_eqData)) {
+        ResolveArgumentRange();
+        m_modified = 1;
+    }
     m_fitFunctionIndex = FindFitFunction();
     TakeStoredErrorState();
     return true;
