@@ -586,6 +586,44 @@ TEST_F(ArrayWindowsTest, EachWindowKindCarriesItsOwnIcon)
 
 // An initialiser pasted longer than the record takes is cut to 97
 // characters and "..." with a warning, so that it is never computed cut.
+// A new array initialised by its first Apply takes its place among the
+// arrays first: its initialiser reads the arrays it names, not those that
+// stood at their places before it came.
+TEST_F(ArrayWindowsTest, ANewArraysInitialiserReadsTheArraysItNames)
+{
+    AddFormula("1"); // NF[1] counts it
+    RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
+        auto define = [&](const char* expression) {
+            QTimer::singleShot(0, [&, expression] {
+                auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(properties, nullptr);
+                properties->initializerEdit()->setText(expression);
+                properties->initializerEdit()->setModified(true);
+                EXPECT_GE(properties->OnApply(true), 0);
+                EXPECT_EQ(properties->messageLine()->text().toStdString(), "");
+                properties->accept();
+            });
+        };
+        define("7");
+        dialog.OnNew();
+        dialog.Select(0);
+        define("Array1[100]+1"); // inserted before Array1
+        dialog.OnInsertBefore();
+        define("Array2[1]*NF[1]+2"); // after both, before the built-in arrays
+        dialog.OnNew();
+    });
+    ASSERT_EQ(arrays().count, 3);
+    const auto first = [this](int p) {
+        double value = -1;
+        formula::ReadArrayElement(arrays().arrays[static_cast<size_t>(p)], 0, value);
+        return value;
+    };
+    EXPECT_STREQ(arrays().arrays[0].name, "Array2");
+    EXPECT_DOUBLE_EQ(first(0), 8);
+    EXPECT_DOUBLE_EQ(first(1), 7);
+    EXPECT_DOUBLE_EQ(first(2), 10);
+}
+
 TEST_F(ArrayWindowsTest, AnOverlongInitialiserIsCutWithAWarning)
 {
     program::ArrayOperations operations = program->arrayWindows().operations();
