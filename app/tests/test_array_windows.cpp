@@ -334,9 +334,11 @@ TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)
     EXPECT_EQ(arrays().views[0].orderCounter, -1) << "once restored, the view data stand for no window";
 }
 
-// Column width and row height set by hand come back with the window, after
-// it was closed and after the project was saved with it open.
-TEST_F(ArrayWindowsTest, SizesSetByHandComeBackWithTheWindow)
+// The value cells of a new window take the grid's own width and height (a
+// value of the default number format is seen whole); sizes set by hand come
+// back with the window, after it was closed and after the project was saved
+// with it open.
+TEST_F(ArrayWindowsTest, ValueCellsTakeTheGridsOwnSizesAndThoseSetByHandComeBackWithTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(DefineAndView("4, 5", "i1"));
     auto setSizes = [this](int width, int height) {
@@ -352,6 +354,7 @@ TEST_F(ArrayWindowsTest, SizesSetByHandComeBackWithTheWindow)
         EXPECT_EQ(grid.GetColumnWidth(grid.GetFixedColumnCount()), width);
         EXPECT_EQ(grid.GetRowHeight(grid.GetFixedRowCount()), height);
     };
+    expectSizes(143, 19);
     setSizes(131, 27);
     ArrayView()->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -436,7 +439,7 @@ TEST_F(ArrayWindowsTest, TheUsersFrameSizeStaysUntilANewSliceFitsTheWindowToIt)
 // column stands clear of the bar.
 TEST_F(ArrayWindowsTest, ASmallArraysWindowShowsItsLastColumnClearOfTheScrollBar)
 {
-    ASSERT_NO_FATAL_FAILURE(DefineAndView("3, 3", "i1*10+i2"));
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("3, 2", "i1*10+i2"));
     QCoreApplication::processEvents();
     const tables::CGridCtrl2& grid = *ArrayView()->grid();
     ASSERT_TRUE(grid.verticalScrollBar()->isVisible());
