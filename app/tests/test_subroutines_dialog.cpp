@@ -76,6 +76,19 @@ protected:
         const QRect rect = dialog.list()->visualItemRect(dialog.list()->item(row));
         QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {}, rect.center());
     }
+    // Answers the list of coinciding names that opens next: its rows ("kind
+    // name") go to `listed`, then OK (`accept`) or Cancel.
+    static void AnswerConflicts(std::vector<std::string>& listed, bool accept)
+    {
+        QTimer::singleShot(0, [&listed, accept] {
+            auto* conflicts = dynamic_cast<frame::CNameConflictDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(conflicts, nullptr);
+            for (int i = 0; i < conflicts->list()->topLevelItemCount(); ++i)
+                listed.push_back(conflicts->list()->topLevelItem(i)->text(0).toStdString() + " " +
+                                 conflicts->list()->topLevelItem(i)->text(1).toStdString());
+            accept ? conflicts->accept() : conflicts->reject();
+        });
+    }
     std::vector<std::string> Names()
     {
         std::vector<std::string> result;
@@ -413,14 +426,7 @@ TEST_F(SubroutinesDialogTest, TheNameDialogListsTheSubroutinesLocalParameterOfTh
     std::vector<std::string> listed;
     RunNameDialog(*frame, [&](CSubroutineNameDlg& dialog) {
         dialog.formalsEdit()->insertPlainText("K");
-        QTimer::singleShot(0, [&] {
-            auto* conflicts = dynamic_cast<frame::CNameConflictDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(conflicts, nullptr);
-            for (int i = 0; i < conflicts->list()->topLevelItemCount(); ++i)
-                listed.push_back(conflicts->list()->topLevelItem(i)->text(0).toStdString() + " " +
-                                 conflicts->list()->topLevelItem(i)->text(1).toStdString());
-            conflicts->reject();
-        });
+        AnswerConflicts(listed, false);
         dialog.accept();
         EXPECT_TRUE(dialog.isVisible()) << "Cancel in the list returns to the dialog";
     });
@@ -500,14 +506,7 @@ TEST_F(SubroutinesDialogTest, APasteListsTheTargetFormulasLocalParameterOfTheSam
 
     std::vector<std::string> listed;
     RunDialog([&](CSubroutineDialog& dialog) {
-        QTimer::singleShot(0, [&] {
-            auto* conflicts = dynamic_cast<frame::CNameConflictDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(conflicts, nullptr);
-            for (int i = 0; i < conflicts->list()->topLevelItemCount(); ++i)
-                listed.push_back(conflicts->list()->topLevelItem(i)->text(0).toStdString() + " " +
-                                 conflicts->list()->topLevelItem(i)->text(1).toStdString());
-            conflicts->accept();
-        });
+        AnswerConflicts(listed, true);
         dialog.button(SubPaste)->click();
     });
     EXPECT_EQ(Names(), (std::vector<std::string>{"abc"}));
