@@ -57,4 +57,17 @@ std::optional<ArgumentRangeMode> IndependentSetForModelLink(formula::EQDATA& rec
     return linkedSet ? RangeFromLinked : RangeKept;
 }
 
+bool LinkToModelTimes(formula::EQDATA& record)
+{
+    // Linked to the model's data, which in a time graph are its times.
+    if (record.ownPointCount <= 0 && record.xDatasetLink < 0 && record.modelLink >= 0)
+        return false;
+    if (record.ownPointCount > 0)
+        record.ownPointCount = -record.ownPointCount;
+    if (record.xDatasetLink >= 0)
+        record.xDatasetLink = record.xDatasetLink > 0 ? -record.xDatasetLink : -1;
+    record.modelLink = 0;
+    return true;
+}
+
 } // namespace program

@@ -69,4 +69,11 @@ ArgumentRange ResolveArgumentRange(const ArgumentSource& source, ArgumentRange c
 // window's record is not concerned; `record` is left as it was then.
 std::optional<ArgumentRangeMode> IndependentSetForModelLink(formula::EQDATA& record, int mode, int count, int level);
 
+// A formula of a time graph that reads f(x,t) functions is computed on the
+// model's times only: its own number of points and its independent set are
+// kept negated (an empty set as -1) and its set links to the model's times.
+// False, the record left as it is, when it is linked to the model's data
+// already (in a time graph its times, whatever the link's value).
+bool LinkToModelTimes(formula::EQDATA& record);
+
 } // namespace program

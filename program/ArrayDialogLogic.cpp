@@ -14,8 +14,6 @@ ArrayDialogButtons ArrayButtonsFor(int count, int selected, bool selectedAllocat
         platform::loadString(allocatedCount > 0 ? array_ids::DeallocateAll : array_ids::AllocateAll);
     buttons.selection = selected >= 0 && selected < count;
     buttons.view = buttons.selection && selectedAllocated;
-    buttons.moveUp = buttons.selection && selected > 0;
-    buttons.moveDown = buttons.selection && selected + 1 < count;
     buttons.allocation =
         platform::loadString(buttons.selection && selectedAllocated ? array_ids::Deallocate : array_ids::Allocate);
     return buttons;

@@ -8,11 +8,10 @@ namespace program {
 struct ArrayDialogButtons {
     // With a selection: View (only when allocated), Properties, Insert
     // before, Duplicate, Delete, Copy, Cut, Paste before, the move buttons
-    // and the allocation button.
+    // (which move nothing past the first or last array) and the allocation
+    // button.
     bool selection = false;
     bool view = false;
-    bool moveUp = false;
-    bool moveDown = false;
     // With any array: Delete All, Copy All and the all-allocation button.
     bool any = false;
     std::string allocation;    // "Allocate" or "Deallocate"

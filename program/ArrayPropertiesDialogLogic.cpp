@@ -280,7 +280,8 @@ int ArrayPropertiesDialogLogic::ApplyDefinition(bool initialise, const std::stri
     if (!PrepareStorage(mask, fill))
         return -1;
 
-    if (isNew()) {
+    const bool inserting = isNew();
+    if (inserting) {
         formula::ARRAYDATA record = m_edit;
         record.data = nullptr;
         m_position = m_operations.Insert(std::clamp(m_insertAt, 0, m_operations.count()), record);
@@ -317,6 +318,13 @@ int ArrayPropertiesDialogLogic::ApplyDefinition(bool initialise, const std::stri
 
     ArrayChanges changes = {1, 0, 0};
     const InitializerContext context = m_operations.services().initializerContext();
+    // The arrays behind the new one moved up to make its place: compiled
+    // again, the initialiser reads the arrays it names.
+    if (initialise && inserting) {
+        initializer = CompileArrayInitializer(m_operations.formulas(), target, context);
+        m_message = initializer.message;
+        initialise = initializer.compiled;
+    }
     if (initialise)
         m_message = RunArrayInitialization(m_operations.formulas(), m_operations.workspace(), target, initializer,
                                            context, m_operations.services().storedTimes(), changes);

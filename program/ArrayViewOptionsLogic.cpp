@@ -255,6 +255,13 @@ int ArrayViewOptionsLogic::RowHeightFor(double typed, bool transpose) const
     return SizeWithin(typed, kSmallestRowHeight, m_counts[transpose ? 1 : 0]);
 }
 
+int64_t ArrayViewOptionsLogic::SizeWithinCounts(int64_t shown, bool column, bool transpose) const
+{
+    // Columns run along index No. 2, rows along No. 1, unless transposed.
+    const int64_t cells = std::max<int64_t>(m_counts[column != transpose ? 1 : 0], 1);
+    return std::min(shown, std::max<int64_t>(int64_t(kLimit) / cells, 1));
+}
+
 ArrayViewOptionsLogic::Applied ArrayViewOptionsLogic::Apply(bool transpose, bool recalculateOnEdit, int columnWidth,
                                                             int rowHeight)
 {

@@ -54,6 +54,9 @@ public:
     // the grid's whole width and height stay countable).
     int ColumnWidthFor(double typed, bool transpose) const;
     int RowHeightFor(double typed, bool transpose) const;
+    // A size shown in the column width (`column`) or row height edit, lowered
+    // to what the shown counts allow; the edit shows it after a recompute.
+    int64_t SizeWithinCounts(int64_t shown, bool column, bool transpose) const;
 
     // Apply: the settings as the window is to show them, with index No. 1
     // the lower dimension. `structural` when the grid must be rebuilt.

@@ -171,6 +171,38 @@ TEST_F(ArrayWindowsTest, AnArrayDefinedFromTheMenuShowsInItsWindowAndFeedsAFormu
     EXPECT_DOUBLE_EQ(state.m_curves.formula(0).y[0], 2.5);
 }
 
+// The move buttons go with the selection, as the other buttons of a selected
+// array do: at the first or the last array the move they offer changes nothing.
+TEST_F(ArrayWindowsTest, TheMoveButtonsFollowTheSelectionAndDoNothingAtTheEnds)
+{
+    RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
+        for (int k = 0; k < 2; ++k) {
+            QTimer::singleShot(0, [&] {
+                auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(properties, nullptr);
+                EXPECT_GE(properties->OnApply(false), 0);
+                properties->accept();
+            });
+            dialog.OnNew();
+        }
+        ASSERT_EQ(dialog.list()->count(), 2);
+        dialog.Select(-1);
+        EXPECT_FALSE(dialog.button(CArrayDialog::MoveUp)->isEnabled());
+        EXPECT_FALSE(dialog.button(CArrayDialog::MoveDown)->isEnabled());
+        for (int row : {0, 1}) {
+            dialog.Select(row);
+            EXPECT_TRUE(dialog.button(CArrayDialog::MoveUp)->isEnabled()) << row;
+            EXPECT_TRUE(dialog.button(CArrayDialog::MoveDown)->isEnabled()) << row;
+        }
+        dialog.button(CArrayDialog::MoveDown)->click();
+        dialog.Select(0);
+        dialog.button(CArrayDialog::MoveUp)->click();
+        EXPECT_EQ(dialog.list()->item(0)->text(), "1\tArray1[100]");
+        EXPECT_EQ(dialog.list()->item(1)->text(), "2\tArray2[100]");
+        EXPECT_EQ(dialog.selected(), 0);
+    });
+}
+
 // File > Print Preview of an array window offers the whole slice: the rows
 // the window never painted are filled before the pages are made.
 TEST_F(ArrayWindowsTest, ThePrintPreviewHoldsRowsTheWindowNeverPainted)
@@ -302,9 +334,11 @@ TEST_F(ArrayWindowsTest, AnArrayWindowComesBackWithTheProjectInItsStackingPlace)
     EXPECT_EQ(arrays().views[0].orderCounter, -1) << "once restored, the view data stand for no window";
 }
 
-// Column width and row height set by hand come back with the window, after
-// it was closed and after the project was saved with it open.
-TEST_F(ArrayWindowsTest, SizesSetByHandComeBackWithTheWindow)
+// The value cells of a new window take the grid's own width and height (a
+// value of the default number format is seen whole); sizes set by hand come
+// back with the window, after it was closed and after the project was saved
+// with it open.
+TEST_F(ArrayWindowsTest, ValueCellsTakeTheGridsOwnSizesAndThoseSetByHandComeBackWithTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(DefineAndView("4, 5", "i1"));
     auto setSizes = [this](int width, int height) {
@@ -320,6 +354,7 @@ TEST_F(ArrayWindowsTest, SizesSetByHandComeBackWithTheWindow)
         EXPECT_EQ(grid.GetColumnWidth(grid.GetFixedColumnCount()), width);
         EXPECT_EQ(grid.GetRowHeight(grid.GetFixedRowCount()), height);
     };
+    expectSizes(143, 19);
     setSizes(131, 27);
     ArrayView()->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -404,7 +439,7 @@ TEST_F(ArrayWindowsTest, TheUsersFrameSizeStaysUntilANewSliceFitsTheWindowToIt)
 // column stands clear of the bar.
 TEST_F(ArrayWindowsTest, ASmallArraysWindowShowsItsLastColumnClearOfTheScrollBar)
 {
-    ASSERT_NO_FATAL_FAILURE(DefineAndView("3, 3", "i1*10+i2"));
+    ASSERT_NO_FATAL_FAILURE(DefineAndView("3, 2", "i1*10+i2"));
     QCoreApplication::processEvents();
     const tables::CGridCtrl2& grid = *ArrayView()->grid();
     ASSERT_TRUE(grid.verticalScrollBar()->isVisible());
@@ -554,6 +589,44 @@ TEST_F(ArrayWindowsTest, EachWindowKindCarriesItsOwnIcon)
 
 // An initialiser pasted longer than the record takes is cut to 97
 // characters and "..." with a warning, so that it is never computed cut.
+// A new array initialised by its first Apply takes its place among the
+// arrays first: its initialiser reads the arrays it names, not those that
+// stood at their places before it came.
+TEST_F(ArrayWindowsTest, ANewArraysInitialiserReadsTheArraysItNames)
+{
+    AddFormula("1"); // NF[1] counts it
+    RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
+        auto define = [&](const char* expression) {
+            QTimer::singleShot(0, [&, expression] {
+                auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(properties, nullptr);
+                properties->initializerEdit()->setText(expression);
+                properties->initializerEdit()->setModified(true);
+                EXPECT_GE(properties->OnApply(true), 0);
+                EXPECT_EQ(properties->messageLine()->text().toStdString(), "");
+                properties->accept();
+            });
+        };
+        define("7");
+        dialog.OnNew();
+        dialog.Select(0);
+        define("Array1[100]+1"); // inserted before Array1
+        dialog.OnInsertBefore();
+        define("Array2[1]*NF[1]+2"); // after both, before the built-in arrays
+        dialog.OnNew();
+    });
+    ASSERT_EQ(arrays().count, 3);
+    const auto first = [this](int p) {
+        double value = -1;
+        formula::ReadArrayElement(arrays().arrays[static_cast<size_t>(p)], 0, value);
+        return value;
+    };
+    EXPECT_STREQ(arrays().arrays[0].name, "Array2");
+    EXPECT_DOUBLE_EQ(first(0), 8);
+    EXPECT_DOUBLE_EQ(first(1), 7);
+    EXPECT_DOUBLE_EQ(first(2), 10);
+}
+
 TEST_F(ArrayWindowsTest, AnOverlongInitialiserIsCutWithAWarning)
 {
     program::ArrayOperations operations = program->arrayWindows().operations();

@@ -81,19 +81,34 @@ protected:
         combo->setCurrentIndex(item);
         tools()->OnBuiltInChosen(item);
     }
-    // A formula "2*T" of the graph after a run of the bundled model, whose
-    // tools chose the model's times as its argument values (null on a
-    // failure).
-    CProgramDoc* FormulaOnTheModelTimes()
+    // A new formula `text` of the graph after a run of the bundled model
+    // (null on a failure).
+    CProgramDoc* FormulaAfterARun(const QString& text)
     {
         RunBundledModel(app->host(), 1e-6);
         if (HasFatalFailure())
             return nullptr;
         frame->TakeOverModelData(true);
-        CProgramDoc* formula = NewFormula("2*T");
+        return NewFormula(text);
+    }
+    // A formula "2*T" after a run, whose tools chose the model's times as its
+    // argument values (null on a failure).
+    CProgramDoc* FormulaOnTheModelTimes()
+    {
+        CProgramDoc* formula = FormulaAfterARun("2*T");
         if (!formula || !frame->ExecuteCommand(cmd::ShowProgrammingTools))
             return nullptr;
         control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
+        return formula;
+    }
+    // A formula after a run that reads an f(x,t) function over its own
+    // values: applied, it is refused (null on a failure).
+    CProgramDoc* FormulaReadingFxRefused()
+    {
+        CProgramDoc* formula = FormulaAfterARun("X = 0.5\nFX3");
+        if (!formula || !frame->ExecuteCommand(cmd::ApplyCodeChanges) ||
+            graph->curves().formula(0).eqData.errorFlag != 1)
+            return nullptr;
         return formula;
     }
     // A formula "2*X" applied in a new coordinate graph, its window served by
@@ -561,12 +576,8 @@ TEST_F(ProgrammingToolsTest, ASetLinkedToNoDataIsRefused)
 // computed, and the window's status line drops the old error at once.
 TEST_F(ProgrammingToolsTest, TheStatusLineFollowsTheCompileOfANewArgumentSource)
 {
-    ASSERT_NO_FATAL_FAILURE(RunBundledModel(app->host(), 1e-6));
-    frame->TakeOverModelData(true);
-    CProgramDoc* formula = NewFormula("X = 0.5\nFX3");
+    CProgramDoc* formula = FormulaReadingFxRefused();
     ASSERT_NE(formula, nullptr);
-    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    ASSERT_EQ(graph->curves().formula(0).eqData.errorFlag, 1);
     EXPECT_NE(formula->m_pFrame->statusText().find("\"t\" values are not the model time values"), std::string::npos)
         << formula->m_pFrame->statusText();
 
@@ -578,6 +589,35 @@ TEST_F(ProgrammingToolsTest, TheStatusLineFollowsTheCompileOfANewArgumentSource)
     EXPECT_EQ(graph->curves().formula(0).y.size(), static_cast<size_t>(app->host().model().services.nTimes));
     EXPECT_EQ(formula->m_pFrame->statusText(), "");
     EXPECT_EQ(control<QLabel>(CFormulaToolsDlg::Status)->text(), "");
+}
+
+// A time graph's formula that reads f(x,t) functions over its own values
+// fails to compile; its window, opened again, turns it to the model's times,
+// which its next Apply gives it.
+TEST_F(ProgrammingToolsTest, AWindowOpenedOnATimeFormulaReadingFxTurnsItToTheModelsTimes)
+{
+    CProgramDoc* formula = FormulaReadingFxRefused();
+    ASSERT_NE(formula, nullptr);
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    formula->m_pFrame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(boxes.shown.empty());
+
+    graph->SelectStroke(graph->curves().StrokeOf({CurveKind::Formula, 0}));
+    formula = program->programWindows().OpenProgramWindow(-1, graph);
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->argumentRecord().ownPointCount, -101);
+    EXPECT_EQ(formula->argumentRecord().xDatasetLink, -101);
+    EXPECT_EQ(formula->argumentRecord().modelLink, 0);
+    EXPECT_EQ(formula->GetTitle(), "F1 *");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isChecked());
+    EXPECT_EQ(control<QComboBox>(CFormulaToolsDlg::DatasetCombo)->currentText().toStdString(), "Model time values");
+
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    EXPECT_EQ(graph->curves().formula(0).eqData.errorFlag, 0) << graph->curves().formula(0).eqData.message;
+    EXPECT_EQ(graph->curves().formula(0).y.size(), static_cast<size_t>(app->host().model().services.nTimes));
+    EXPECT_EQ(formula->GetTitle(), "F1");
 }
 
 // A model loaded while a formula's typed range waits to be applied: the tools

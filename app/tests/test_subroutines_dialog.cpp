@@ -76,6 +76,19 @@ protected:
         const QRect rect = dialog.list()->visualItemRect(dialog.list()->item(row));
         QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {}, rect.center());
     }
+    // Answers the list of coinciding names that opens next: its rows ("kind
+    // name") go to `listed`, then OK (`accept`) or Cancel.
+    static void AnswerConflicts(std::vector<std::string>& listed, bool accept)
+    {
+        QTimer::singleShot(0, [&listed, accept] {
+            auto* conflicts = dynamic_cast<frame::CNameConflictDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(conflicts, nullptr);
+            for (int i = 0; i < conflicts->list()->topLevelItemCount(); ++i)
+                listed.push_back(conflicts->list()->topLevelItem(i)->text(0).toStdString() + " " +
+                                 conflicts->list()->topLevelItem(i)->text(1).toStdString());
+            accept ? conflicts->accept() : conflicts->reject();
+        });
+    }
     std::vector<std::string> Names()
     {
         std::vector<std::string> result;
@@ -401,6 +414,26 @@ TEST_F(SubroutinesDialogTest, TheNameDialogStaysOpenOnAFaultyLine)
     EXPECT_EQ(subroutines().arguments[0].count, 0);
 }
 
+// The subroutine's own local parameters are names of another kind: a name or
+// formal parameter that equals one is accepted after the user has seen it
+// listed, and Cancel there keeps the dialog open.
+TEST_F(SubroutinesDialogTest, TheNameDialogListsTheSubroutinesLocalParameterOfTheSameName)
+{
+    AddSubroutines({{"one", "1"}});
+    subroutines().equations[0].localCount = 1;
+    subroutines().equations[0].locals[0].name = "k";
+    ASSERT_NE(windows().OpenProgramWindow(0, nullptr), nullptr);
+    std::vector<std::string> listed;
+    RunNameDialog(*frame, [&](CSubroutineNameDlg& dialog) {
+        dialog.formalsEdit()->insertPlainText("K");
+        AnswerConflicts(listed, false);
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible()) << "Cancel in the list returns to the dialog";
+    });
+    EXPECT_EQ(listed, (std::vector<std::string>{"Local parameter k"}));
+    EXPECT_EQ(subroutines().arguments[0].count, 0);
+}
+
 } // namespace
 
 namespace {
@@ -473,14 +506,7 @@ TEST_F(SubroutinesDialogTest, APasteListsTheTargetFormulasLocalParameterOfTheSam
 
     std::vector<std::string> listed;
     RunDialog([&](CSubroutineDialog& dialog) {
-        QTimer::singleShot(0, [&] {
-            auto* conflicts = dynamic_cast<frame::CNameConflictDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(conflicts, nullptr);
-            for (int i = 0; i < conflicts->list()->topLevelItemCount(); ++i)
-                listed.push_back(conflicts->list()->topLevelItem(i)->text(0).toStdString() + " " +
-                                 conflicts->list()->topLevelItem(i)->text(1).toStdString());
-            conflicts->accept();
-        });
+        AnswerConflicts(listed, true);
         dialog.button(SubPaste)->click();
     });
     EXPECT_EQ(Names(), (std::vector<std::string>{"abc"}));

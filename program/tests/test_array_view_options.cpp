@@ -56,4 +56,20 @@ TEST(ArrayViewOptions, TypedNumbersAreDecimal)
         EXPECT_EQ(ArrayViewOptionsLogic::TypedNumber(c.typed), c.value) << c.typed;
 }
 
+// A size typed while few values were shown gives way, after a recompute that
+// shows more, to what their count allows; a size within it stays as typed.
+TEST(ArrayViewOptions, SizesAboveWhatTheShownCountsAllowComeDownAfterARecompute)
+{
+    formula::ARRAYDATA array = ArrayTemplate();
+    array.extents[0] = 20000000;
+    ComputeStrides(array);
+    ArrayViewOptionsLogic options(array, FreshArrayView(ArrayViewTemplate(), array, 0));
+    EXPECT_EQ(options.SizeWithinCounts(150, false, false), 150) << "1000000 rows of 150 pixels";
+    options.TypeMaximumCells(2e9);
+    EXPECT_EQ(options.SizeWithinCounts(150, false, false), 100) << "20000000 rows";
+    EXPECT_EQ(options.SizeWithinCounts(150, true, false), 150) << "one column";
+    EXPECT_EQ(options.SizeWithinCounts(150, true, true), 100) << "transposed, the rows run along the columns";
+    EXPECT_EQ(options.SizeWithinCounts(7, false, false), 7) << "below the grid's smallest size, left to its own check";
+}
+
 } // namespace

@@ -222,5 +222,34 @@ TEST(ArgumentValues, AWindowLinkedToModelDataThatGoTurnsToAnIndependentSet)
     }
 }
 
+// A time graph's formula that reads f(x,t) functions: every source of its own
+// turns to the model's times; one linked to the model's data is on them.
+TEST(ArgumentValues, AFormulaReadingFxInATimeGraphTurnsToTheModelsTimes)
+{
+    struct Case {
+        const char* what;
+        int32_t pointCount, setCount, link;
+        bool changed;
+        int32_t pointCountAfter, setCountAfter, linkAfter;
+    } cases[] = {
+        {"over the X axis range", 101, 101, 1, true, -101, -101, 0},
+        {"an independent set", -101, 21, 1, true, -101, -21, 0},
+        {"an independent set still to be made", -101, 0, 1, true, -101, -1, 0},
+        {"an X dataset", -101, -1, ~0, true, -101, -1, 0},
+        {"the model's times", -101, -1, 0, false, -101, -1, 0},
+        {"the model's times by the graph's link", -101, -1, 1, false, -101, -1, 1},
+    };
+    for (const Case& c : cases) {
+        formula::EQDATA record;
+        record.ownPointCount = c.pointCount;
+        record.xDatasetLink = c.setCount;
+        record.modelLink = c.link;
+        EXPECT_EQ(LinkToModelTimes(record), c.changed) << c.what;
+        EXPECT_EQ(record.ownPointCount, c.pointCountAfter) << c.what;
+        EXPECT_EQ(record.xDatasetLink, c.setCountAfter) << c.what;
+        EXPECT_EQ(record.modelLink, c.linkAfter) << c.what;
+    }
+}
+
 } // namespace
 } // namespace program

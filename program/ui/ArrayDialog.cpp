@@ -155,11 +155,10 @@ void CArrayDialog::Refresh()
         m_list->clearSelection();
     const program::ArrayDialogButtons state = program::ArrayButtonsFor(
         m_operations.count(), m_selected, m_operations.allocated(m_selected), m_operations.allocatedCount());
-    for (Button id : {InsertBefore, Duplicate, Delete, Properties, Copy, Cut, PasteBefore, Allocation})
+    for (Button id :
+         {InsertBefore, Duplicate, Delete, Properties, Copy, Cut, PasteBefore, Allocation, MoveUp, MoveDown})
         button(id)->setEnabled(state.selection);
     button(View)->setEnabled(state.view);
-    button(MoveUp)->setEnabled(state.moveUp);
-    button(MoveDown)->setEnabled(state.moveDown);
     for (Button id : {DeleteAll, CopyAll, AllocationAll})
         button(id)->setEnabled(state.any);
     button(Allocation)->setText(QString::fromStdString(state.allocation));

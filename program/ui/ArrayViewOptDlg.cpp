@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 using Flag = program::ArrayViewOptionsLogic::Flag;
 
 namespace {
@@ -197,6 +200,16 @@ void CArrayViewOptDlg::Show()
         m_count[i]->setText(QString::fromStdString(m_model.countText(i)));
     }
     m_maximumCells->setText(QString::fromStdString(m_model.maximumCellsText()));
+    // A size larger than the shown counts allow gives way to what they allow.
+    const bool transpose = m_transpose->isChecked();
+    for (auto [edit, column] : {std::pair{m_columnWidth, true}, std::pair{m_rowHeight, false}}) {
+        const double typed = Number(edit);
+        if (!(typed > 0))
+            continue;
+        const int64_t allowed = m_model.SizeWithinCounts(static_cast<int64_t>(std::min(typed, 2e9)), column, transpose);
+        if (allowed < typed)
+            edit->setText(QString::number(allowed));
+    }
     for (int d = 0; d < m_grid->GetColumnCount(); ++d)
         m_grid->SetItemText(0, d, m_model.dimensionText(d));
     FollowEditableCell();

@@ -18,6 +18,7 @@
 #include "program/ui/ArrayWindows.h"
 #include "program/ui/ProgramWindows.h"
 #include "tables/DataTableFrameFit.h"
+#include "tables/GridModel.h"
 #include "tables/GridStrings.h"
 #include "tables/GridTypes.h"
 #include "tables/ui/GridCtrl2.h"
@@ -208,10 +209,10 @@ bool CArrayView::SetupGrid(bool report)
     const int64_t largest = slice.shown(shownAlongRows) ? int64_t(m_view.end[shownAlongRows]) + 1 : 1;
     const int headerWidth = metrics.horizontalAdvance(QString::number(largest)) + 12;
     const int headerHeight = metrics.height() + 5;
-    const int rowHeight = m_view.rowHeight > 0 ? m_view.rowHeight : headerHeight;
-    const int columnWidth = m_view.columnWidth > 0
-        ? m_view.columnWidth
-        : std::max(80, metrics.horizontalAdvance(QStringLiteral("-0.000000e+000")) + 8);
+    // The value cells keep the grid's own sizes unless the user set others.
+    const tables::GridModel::UniformSizes own;
+    const int rowHeight = m_view.rowHeight > 0 ? m_view.rowHeight : own.rowHeight;
+    const int columnWidth = m_view.columnWidth > 0 ? m_view.columnWidth : own.columnWidth;
     m_grid->SetUniformSizes(rowHeight, headerHeight, columnWidth, headerWidth);
     m_grid->CellFormat = array().elementType > 1 ? (kCellFormat | kRightAligned) : kCellFormat;
     m_grid->ResetScrollBars();

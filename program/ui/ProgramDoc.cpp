@@ -177,6 +177,11 @@ bool CProgramDoc::OnNewDocument()
     // A formula whose argument set is still to be chosen counts as changed.
     m_modified = m_isNew || m_rangeIncomplete;
     CompileWorkingCopies();
+    // Its window offers such a formula the model's times, to be applied.
+    if (isFormula() && inTimeGraph() && m_opData.usesFx && program::LinkToModelTimes(m_eqData)) {
+        ResolveArgumentRange();
+        m_modified = 1;
+    }
     m_fitFunctionIndex = FindFitFunction();
     TakeStoredErrorState();
     return true;
@@ -635,8 +640,9 @@ void CProgramDoc::OnSubroutineName()
 {
     if (isFormula())
         return;
+    // The subroutine's own local parameters are names of another kind.
     CSubroutineNameDlg dialog(m_eqData.name, m_argInfo.description, m_subroutineIndex,
-                              program::WorkspaceNames(m_windows.parts().workspace),
+                              program::WorkspaceNames(m_windows.parts().workspace, storedRecord()),
                               m_windows.parts().windows.dialogLayout(DialogLayoutSlot::SubroutineName), m_pFrame);
     if (dialog.exec() != QDialog::Accepted)
         return;
