@@ -4,7 +4,6 @@
 #include "frame/CmdTarget.h"
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
-#include "graph/GraphLines.h"
 #include "graph/GraphViewState.h"
 #include "graph/ObjectSelection.h"
 #include "graph/TextLabels.h"
@@ -116,8 +115,10 @@ void GraphSelection::Delete()
     std::sort(lines.begin(), lines.end(), std::greater<>());
     for (int32_t index : labels)
         m_window.labels.DeleteLabel(index);
+    // A line goes as its own Delete takes it: the point dialog and the cross
+    // that may show one of its vertices go with it.
     for (int32_t index : lines)
-        lines::DeleteFreeLine(m_window.state, index);
+        m_window.lines.Delete(GraphAnnotationRef::FreeLine, index);
     m_window.view.update();
 }
 
