@@ -343,7 +343,8 @@ void GraphAxes::RescaleY()
     // drawn afterwards are built anew.
     m_window.buildStrokes(true);
     const frame::SliderState& slider = m_window.frame.graphs().sliderState();
-    SetYLimits(m_state, YRangeOfExtents(m_state, {slider.yLimits[0], slider.yLimits[1]}));
+    if (const std::optional<AxisLimits> y = YRangeOfExtents(m_state, {slider.yLimits[0], slider.yLimits[1]}))
+        SetYLimits(m_state, *y);
     m_state.m_rebuildStrokes = 1;
     m_window.repaint();
 }
