@@ -4,6 +4,7 @@
 #include "frame/CmdTarget.h"
 #include "frame/CommandIds.h"
 #include "graph/GraphCommands.h"
+#include "graph/GraphLines.h"
 #include "graph/GraphViewState.h"
 #include "graph/ObjectSelection.h"
 #include "graph/TextLabels.h"
@@ -91,7 +92,11 @@ void GraphSelection::Copy()
     switch (SelectionCopyOf(m_group)) {
     case SelectionCopy::Image: break;
     case SelectionCopy::Label: m_window.labels.CopyLabel(m_group.labels().front()); break;
-    case SelectionCopy::Line: m_window.lines.CopyFreeLine(m_group.lines().front()); break;
+    case SelectionCopy::Line:
+        // The copied line becomes the selected stroke, which the line commands act on.
+        m_window.state.m_selectedStroke = lines::FreeLineStroke(m_window.state, m_group.lines().front());
+        m_window.lines.CopyFreeLine(m_group.lines().front());
+        break;
     case SelectionCopy::Group:
         PutClipboardBlock(&m_window.view, ClipboardFormat::ObjectGroup,
                           ObjectGroupBlockImage(MakeObjectGroup(m_window.state, m_group)));
