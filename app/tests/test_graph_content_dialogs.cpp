@@ -61,6 +61,16 @@ protected:
         emit edit.textEdited(edit.text());
         emit edit.editingFinished();
     }
+    // A free curve of the points (x, y) in `graph`, made as a paste makes it.
+    static void AddFreeCurve(CGraphView& graph, std::vector<double> x, std::vector<double> y)
+    {
+        FreeCurveRequest request;
+        request.columns.points = static_cast<int64_t>(x.size());
+        request.columns.x = std::move(x);
+        request.columns.curves = {std::move(y)};
+        request.format = GraphState(graph).m_defaultFormulaFormat;
+        graph.curveSet().AddFreeCurves(std::move(request));
+    }
     // Formula "y = 2*t" on a new X dataset of {0, 1, 2}, computed.
     void AddFormulaOnXDataset()
     {
@@ -274,12 +284,7 @@ TEST_F(GraphContentDialogsTest, AFormulaOnTheGraphsOwnGridFollowsTheXLimitsOfAxi
 // bar's do, when the Y axis follows changes of the X limits.
 TEST_F(GraphContentDialogsTest, XLimitsOfAxisAndSliderLimitsRescaleYWhenYFollowsTheXLimits)
 {
-    FreeCurveRequest request;
-    request.columns.x = {0, 1, 2, 3, 4};
-    request.columns.curves = {{0, 1, 2, 3, 10}};
-    request.columns.points = 5;
-    request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->curveSet().AddFreeCurves(std::move(request));
+    AddFreeCurve(*view, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 10});
     GraphViewState& s = GraphState(*view);
     ASSERT_EQ(s.m_yMax, 10);
     const struct {
@@ -307,12 +312,7 @@ TEST_F(GraphContentDialogsTest, XLimitsOfAxisAndSliderLimitsRescaleYWhenYFollows
 // curve changes; otherwise the typed Y limits stay and bound the decades.
 TEST_F(GraphContentDialogsTest, Log10AloneInAxisAndSliderLimitsFitsYToTheDataWhenYFollowsCurveChanges)
 {
-    FreeCurveRequest request;
-    request.columns.x = {-1, 0, 1};
-    request.columns.curves = {{4, -1, 0.1}};
-    request.columns.points = 3;
-    request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->curveSet().AddFreeCurves(std::move(request));
+    AddFreeCurve(*view, {-1, 0, 1}, {4, -1, 0.1});
     const auto setLimits = [this](const char* yMin, const char* yMax, bool log) {
         RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [=](CSetLimitsDialog& dialog) {
             TypeLimit(dialog, graph::LimitsEdit::YMin, yMin);
@@ -349,12 +349,7 @@ TEST_F(GraphContentDialogsTest, Log10AloneInAxisAndSliderLimitsFitsYToTheDataWhe
 // from the smallest magnitude of the data in the new window.
 TEST_F(GraphContentDialogsTest, NewLimitsInAxisAndSliderLimitsMeasureTheLowerDecadeAnew)
 {
-    FreeCurveRequest request;
-    request.columns.x = {0, 1, 2, 3, 4, 5, 6};
-    request.columns.curves = {{1e-4, 1e-4, 1e-4, 1, 2, 3, 4}};
-    request.columns.points = 7;
-    request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->curveSet().AddFreeCurves(std::move(request));
+    AddFreeCurve(*view, {0, 1, 2, 3, 4, 5, 6}, {1e-4, 1e-4, 1e-4, 1, 2, 3, 4});
     GraphViewState& s = GraphState(*view);
     s.m_yAxis.rescaleOnCurveChange = 0;
     s.m_yAxis.rescaleOnTimeOrXChange = 0;
@@ -384,12 +379,7 @@ TEST_F(GraphContentDialogsTest, OnlyANewTimeOfAxisAndSliderLimitsRescalesYOfACoo
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
     CGraphView& coordinates = *GraphViewsOf(frame->graphs()).back();
     ASSERT_EQ(GraphState(coordinates).m_isTimeGraph, 0);
-    FreeCurveRequest request;
-    request.columns.x = {0, 0.25, 0.5, 0.75, 1};
-    request.columns.curves = {{0, 1, 2, 3, 10}};
-    request.columns.points = 5;
-    request.format = GraphState(coordinates).m_defaultFormulaFormat;
-    coordinates.curveSet().AddFreeCurves(std::move(request));
+    AddFreeCurve(coordinates, {0, 0.25, 0.5, 0.75, 1}, {0, 1, 2, 3, 10});
     GraphViewState& s = GraphState(coordinates);
     s.m_yAxis.rescaleOnTimeOrXChange = 1;
     s.m_sliderMin = 0;
