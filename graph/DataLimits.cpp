@@ -175,10 +175,11 @@ std::optional<AxisLimits> XRangeOfData(CurvePipeline& pipeline)
     return AxisLimits{r.low, r.high};
 }
 
-AxisLimits YRangeOfExtents(const GraphViewState& s, AxisLimits defaults)
+std::optional<AxisLimits> YRangeOfExtents(const GraphViewState& s, AxisLimits defaults)
 {
-    const bool somethingDrawn = s.m_pointWindow != 0 || s.m_liveFormulaWords[0] != 0 || s.m_liveFormulaWords[1] != 0;
-    return FitLimitsToExtent(somethingDrawn, s.m_dataExtents[0], s.m_dataExtents[1], defaults);
+    if (s.m_pointWindow == 0 && s.m_liveFormulaWords[0] == 0 && s.m_liveFormulaWords[1] == 0)
+        return std::nullopt;
+    return FitLimitsToExtent(true, s.m_dataExtents[0], s.m_dataExtents[1], defaults);
 }
 
 void SetXLimits(GraphViewState& s, AxisLimits x)

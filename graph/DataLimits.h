@@ -19,9 +19,10 @@ void GetXDatasetRange(const GraphViewState& s, double& low, double& high);
 // functions, which has the device's coordinates. Takes the data lock.
 std::optional<AxisLimits> XRangeOfData(CurvePipeline& pipeline);
 
-// The Y range of the last build's data extents when something was drawn,
-// else `defaults`.
-AxisLimits YRangeOfExtents(const GraphViewState& s, AxisLimits defaults);
+// The Y range of the last build's data extents (`defaults` when they are
+// flat at 0); nothing when the build found no data in the X window, so that
+// the Y limits stay as they are.
+std::optional<AxisLimits> YRangeOfExtents(const GraphViewState& s, AxisLimits defaults);
 
 // Sets the X limits (14 significant digits, within +-1e150 / multiplier).
 void SetXLimits(GraphViewState& s, AxisLimits x);

@@ -61,6 +61,16 @@ protected:
         emit edit.textEdited(edit.text());
         emit edit.editingFinished();
     }
+    // A free curve of the points (x, y) in `graph`, made as a paste makes it.
+    static void AddFreeCurve(CGraphView& graph, std::vector<double> x, std::vector<double> y)
+    {
+        FreeCurveRequest request;
+        request.columns.points = static_cast<int64_t>(x.size());
+        request.columns.x = std::move(x);
+        request.columns.curves = {std::move(y)};
+        request.format = GraphState(graph).m_defaultFormulaFormat;
+        graph.curveSet().AddFreeCurves(std::move(request));
+    }
     // Formula "y = 2*t" on a new X dataset of {0, 1, 2}, computed.
     void AddFormulaOnXDataset()
     {
@@ -274,12 +284,7 @@ TEST_F(GraphContentDialogsTest, AFormulaOnTheGraphsOwnGridFollowsTheXLimitsOfAxi
 // bar's do, when the Y axis follows changes of the X limits.
 TEST_F(GraphContentDialogsTest, XLimitsOfAxisAndSliderLimitsRescaleYWhenYFollowsTheXLimits)
 {
-    FreeCurveRequest request;
-    request.columns.x = {0, 1, 2, 3, 4};
-    request.columns.curves = {{0, 1, 2, 3, 10}};
-    request.columns.points = 5;
-    request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->curveSet().AddFreeCurves(std::move(request));
+    AddFreeCurve(*view, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 10});
     GraphViewState& s = GraphState(*view);
     ASSERT_EQ(s.m_yMax, 10);
     const struct {
@@ -307,12 +312,7 @@ TEST_F(GraphContentDialogsTest, XLimitsOfAxisAndSliderLimitsRescaleYWhenYFollows
 // curve changes; otherwise the typed Y limits stay and bound the decades.
 TEST_F(GraphContentDialogsTest, Log10AloneInAxisAndSliderLimitsFitsYToTheDataWhenYFollowsCurveChanges)
 {
-    FreeCurveRequest request;
-    request.columns.x = {-1, 0, 1};
-    request.columns.curves = {{4, -1, 0.1}};
-    request.columns.points = 3;
-    request.format = GraphState(*view).m_defaultFormulaFormat;
-    view->curveSet().AddFreeCurves(std::move(request));
+    AddFreeCurve(*view, {-1, 0, 1}, {4, -1, 0.1});
     const auto setLimits = [this](const char* yMin, const char* yMax, bool log) {
         RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [=](CSetLimitsDialog& dialog) {
             TypeLimit(dialog, graph::LimitsEdit::YMin, yMin);
@@ -343,6 +343,62 @@ TEST_F(GraphContentDialogsTest, Log10AloneInAxisAndSliderLimitsFitsYToTheDataWhe
         EXPECT_NEAR(s.m_logYLimits[1], c.logMax, 1e-13);
         EXPECT_NEAR(s.m_logYLimits[0], -1, 1e-13) << "the smallest magnitude of the data, 0.1";
     }
+}
+
+// New limits of a log10(|y|) axis whose Y range holds 0 take the lower decade
+// from the smallest magnitude of the data in the new window.
+TEST_F(GraphContentDialogsTest, NewLimitsInAxisAndSliderLimitsMeasureTheLowerDecadeAnew)
+{
+    AddFreeCurve(*view, {0, 1, 2, 3, 4, 5, 6}, {1e-4, 1e-4, 1e-4, 1, 2, 3, 4});
+    GraphViewState& s = GraphState(*view);
+    s.m_yAxis.rescaleOnCurveChange = 0;
+    s.m_yAxis.rescaleOnTimeOrXChange = 0;
+    RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [](CSetLimitsDialog& dialog) {
+        TypeLimit(dialog, graph::LimitsEdit::YMin, "-1");
+        TypeLimit(dialog, graph::LimitsEdit::YMax, "10");
+        dialog.logBox().setChecked(true);
+        dialog.okButton().click();
+    });
+    view->grab();
+    ASSERT_NEAR(s.m_logYLimits[0], -4, 1e-13) << "the data over X 0 to 6";
+
+    RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [](CSetLimitsDialog& dialog) {
+        TypeLimit(dialog, graph::LimitsEdit::XMin, "4");
+        dialog.okButton().click();
+    });
+    EXPECT_EQ(s.m_yMin, -1);
+    EXPECT_EQ(s.m_yMax, 10);
+    EXPECT_NEAR(s.m_logYLimits[0], 0, 1e-13) << "the data over X 4 to 6, with the line's point before it";
+    EXPECT_NEAR(s.m_logYLimits[1], 1, 1e-13);
+}
+
+// In a graph of coordinate functions the Y axis follows a new current time
+// typed into "Axis and slider limits"; new X limits alone keep the Y limits.
+TEST_F(GraphContentDialogsTest, OnlyANewTimeOfAxisAndSliderLimitsRescalesYOfACoordinateGraph)
+{
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));
+    CGraphView& coordinates = *GraphViewsOf(frame->graphs()).back();
+    ASSERT_EQ(GraphState(coordinates).m_isTimeGraph, 0);
+    AddFreeCurve(coordinates, {0, 0.25, 0.5, 0.75, 1}, {0, 1, 2, 3, 10});
+    GraphViewState& s = GraphState(coordinates);
+    s.m_yAxis.rescaleOnTimeOrXChange = 1;
+    s.m_sliderMin = 0;
+    s.m_sliderMax = 10;
+    ASSERT_EQ(s.m_yMax, 10);
+    RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [](CSetLimitsDialog& dialog) {
+        TypeLimit(dialog, graph::LimitsEdit::XMax, "0.5");
+        TypeLimit(dialog, graph::LimitsEdit::YMax, "20");
+        dialog.okButton().click();
+    });
+    EXPECT_EQ(s.m_xMax, 0.5);
+    EXPECT_EQ(s.m_yMax, 20) << "the typed Y limits stay";
+
+    RunModalCommand<CSetLimitsDialog>(*frame, cmd::AxisAndSliderLimits, [](CSetLimitsDialog& dialog) {
+        TypeLimit(dialog, graph::LimitsEdit::CurrentTime, "5");
+        dialog.okButton().click();
+    });
+    EXPECT_EQ(s.m_currentTime, 5);
+    EXPECT_EQ(s.m_yMax, 3) << "the data in the X window, with the line's point after it";
 }
 
 TEST_F(GraphContentDialogsTest, EscapeDropsStagedLimitsAndDeletingTheOnlyMemberDeletesTheSet)

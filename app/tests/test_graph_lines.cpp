@@ -619,6 +619,28 @@ TEST_F(GraphLinesTest, TheImageCopyAndADoubleClickEndShapeEditing)
     EXPECT_FALSE(view->annotations().selection().group().exists());
 }
 
+// Ctrl+C with one free-form line selected copies the line and makes it the
+// selected stroke, which the line commands then act on.
+TEST_F(GraphLinesTest, CtrlCOnOneSelectedLineCopiesItAndSelectsItsStroke)
+{
+    drawLine({{150, 300}, {250, 150}, {350, 250}});
+    state().m_selectedStroke = GraphViewState::kNothingSelected;
+    view->annotations().selection().Toggle({GraphAnnotationRef::FreeLine, 0});
+    QGuiApplication::clipboard()->clear();
+    for (int code : {int(Qt::Key_Control), int(Qt::Key_C)}) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &press);
+    }
+    for (int code : {int(Qt::Key_C), int(Qt::Key_Control)}) {
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+    }
+    const QByteArray copied =
+        QGuiApplication::clipboard()->mimeData()->data(QString::fromStdString(ClipboardMimeType("CF_CURVIDORLINE")));
+    EXPECT_FALSE(copied.isEmpty());
+    EXPECT_EQ(state().m_selectedStroke, lines::FreeLineStroke(state(), 0));
+}
+
 // The current-time marker's dialog sets the pen that markers shown later
 // take, in any graph.
 TEST_F(GraphLinesTest, AMarkerShownAgainTakesThePenItsDialogLastGave)

@@ -334,6 +334,30 @@ TEST_F(GraphWindowsTest, AGraphPaintsItsAxesAndItsStrokes)
     EXPECT_GT(ink, 0) << "the label of the first X tick";
 }
 
+// A Y rescale fits Y to the data in the X window; without data there (no
+// curve, or none reaching the window) the Y limits stay as they were.
+TEST_F(GraphWindowsTest, RescalingYWithoutDataInTheXWindowKeepsTheYLimits)
+{
+    CGraphView& view = *graph(0);
+    childFrame(0)->resize(640, 480);
+    view.grab();
+    GraphViewState& s = GraphState(view);
+    s.m_yAxis.rescaleOnTimeOrXChange = 0;
+    s.m_yMin = 3;
+    s.m_yMax = 4;
+    view.axes().RescaleY();
+    EXPECT_EQ(std::pair(s.m_yMin, s.m_yMax), std::pair(3.0, 4.0)) << "no curve";
+
+    addMeasuredCurve(view); // X 0 to 2, Y 5 to 7
+    view.axes().SetTimeWindow(10, 20);
+    view.axes().RescaleY();
+    EXPECT_EQ(std::pair(s.m_yMin, s.m_yMax), std::pair(3.0, 4.0)) << "no point in the X window";
+
+    view.axes().SetTimeWindow(0, 2);
+    view.axes().RescaleY();
+    EXPECT_EQ(std::pair(s.m_yMin, s.m_yMax), std::pair(5.0, 7.0)) << "the curve's points";
+}
+
 TEST_F(GraphWindowsTest, ALeftClickOnACurveMakesItAndItsPointCurrent)
 {
     // No model is loaded: a free curve, and a formula on its own grid, each

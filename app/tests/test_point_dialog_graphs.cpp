@@ -439,6 +439,49 @@ TEST_F(PointDialogGraphsTest, CtrlCAndCtrlXOnAVertexCopyAndCutItsLine)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// A free-form line clicked shows its first vertex; Shift-clicked it joins the
+// selected objects, and Delete or Ctrl+X then takes it away with the dialog
+// and the cross that showed its vertex.
+TEST_F(PointDialogGraphsTest, TheSelectedLineDeletedOrCutByKeyTakesTheDialogAway)
+{
+    const struct {
+        const char* keys;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> presses;
+    } cases[] = {
+        {"Delete", {{Qt::Key_Delete, Qt::NoModifier}}},
+        {"Ctrl+X", {{Qt::Key_Control, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier}}},
+    };
+    CGraphView& view = graph(0);
+    view.parentWidget()->resize(640, 480);
+    view.grab();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        lines::AddFreeLine(GraphState(view), kThreeVertexLine, lines::kNewFreeLinePen, 1,
+                           AnchorGeometry::Of(GraphState(view), view.width(), view.height()));
+        send(view, QEvent::MouseButtonPress, {200, 225});
+        send(view, QEvent::MouseButtonRelease, {200, 225});
+        ASSERT_TRUE(dialog->isVisible());
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent shiftClick(type, QPointF(300, 200), view.mapToGlobal(QPointF(300, 200)), Qt::LeftButton, held,
+                                   Qt::ShiftModifier);
+            QCoreApplication::sendEvent(&view, &shiftClick);
+        }
+        ASSERT_EQ(view.annotations().selection().group().lines(), std::vector<int32_t>{0});
+        for (const auto& [key, modifiers] : c.presses) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers);
+            QCoreApplication::sendEvent(&view, &press);
+        }
+        for (const auto& [key, modifiers] : c.presses) {
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(&view, &release);
+        }
+        EXPECT_TRUE(GraphState(view).m_freeLineRecords.empty());
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(view.annotations().cross().centre(), std::nullopt);
+    }
+}
+
 // Another graph window becoming the active one puts the dialog and its cross
 // away; the same window activated again, as when the focus comes back from
 // the dialog, keeps them.

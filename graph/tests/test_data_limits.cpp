@@ -113,9 +113,10 @@ TEST(YRangeOfExtents, FlatAndEmptyExtents)
         s.m_dataExtents = {c.low, c.high, 0, 0};
         EXPECT_EQ(YRangeOfExtents(s, {-1, 2}), c.expected) << c.low << " .. " << c.high;
     }
+    // No data in the X window: no range, the Y limits stay.
     GraphViewState nothingDrawn;
     nothingDrawn.m_dataExtents = {1, 5, 1, 5};
-    EXPECT_EQ(YRangeOfExtents(nothingDrawn, {-1, 2}), (AxisLimits{-1, 2}));
+    EXPECT_EQ(YRangeOfExtents(nothingDrawn, {-1, 2}), std::nullopt);
 }
 
 TEST(SetYLimits, TheLogDecadesComeFromTheSmallestMagnitudeOfTheData)

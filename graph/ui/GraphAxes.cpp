@@ -132,10 +132,18 @@ void GraphAxes::OnAxisAndSliderLimits()
 
     const bool valuesChanged = !(Snapshot(before) == Snapshot(LimitValues()));
     if (valuesChanged) {
+        // A log10(|y|) axis whose new limits hold 0 takes its lower decade
+        // from the data in the new window.
+        const bool limitsChanged =
+            xChanged || LimitsMoved({before.yMin, before.yMax}, {m_state.m_yMin, m_state.m_yMax});
+        if (m_state.m_logAbsY != 0 && limitsChanged && RangeHoldsZero({m_state.m_yMin, m_state.m_yMax}))
+            RemeasureLogRange();
         m_window.showNewTimeState();
-        // New X limits, or a coordinate graph's new time, rescale Y as the
-        // time bar's would.
-        FollowTimeChange({before.xMin, before.xMax}, before.currentTime, timeIndexBefore);
+        // A time graph's new X limits, or a coordinate graph's new time,
+        // rescale Y as the time bar's would; the Y limits typed with new X
+        // limits of a coordinate graph stay.
+        const AxisLimits xBefore = m_state.m_isTimeGraph != 0 ? AxisLimits{before.xMin, before.xMax} : xLimits();
+        FollowTimeChange(xBefore, before.currentTime, timeIndexBefore);
     } else if (before.logAbsY != after.logAbsY) {
         // Only the Y scale changed: a Y axis that follows curve changes is
         // fitted to the data, as a new curve would have it.
@@ -343,7 +351,8 @@ void GraphAxes::RescaleY()
     // drawn afterwards are built anew.
     m_window.buildStrokes(true);
     const frame::SliderState& slider = m_window.frame.graphs().sliderState();
-    SetYLimits(m_state, YRangeOfExtents(m_state, {slider.yLimits[0], slider.yLimits[1]}));
+    if (const std::optional<AxisLimits> y = YRangeOfExtents(m_state, {slider.yLimits[0], slider.yLimits[1]}))
+        SetYLimits(m_state, *y);
     m_state.m_rebuildStrokes = 1;
     m_window.repaint();
 }

@@ -96,6 +96,9 @@ public:
     void OnDelete();
     void OnCopy();
     void OnCut();
+    // Line `index` of `kind` (a GraphAnnotationRef kind) deleted, with the
+    // shape editing, the object selection, the point dialog and the cross.
+    void Delete(int32_t kind, int32_t index);
     // Free-form line `index` on the clipboard as a line block.
     void CopyFreeLine(int32_t index);
     // The point dialog shows the current vertex of free-form line `line`,
@@ -113,7 +116,6 @@ private:
     // The look of the time marker `marker`, which all time graphs show alike.
     void TakeTimeMarkerLook(const StraightLineRecord& marker);
     int Message(uint32_t text, unsigned type);
-    void Delete(int32_t kind, int32_t index);
     void OnConvertToFreeLine();
     void OnConvertToFunctionGraph(int32_t line);
 

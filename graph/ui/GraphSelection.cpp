@@ -92,7 +92,11 @@ void GraphSelection::Copy()
     switch (SelectionCopyOf(m_group)) {
     case SelectionCopy::Image: break;
     case SelectionCopy::Label: m_window.labels.CopyLabel(m_group.labels().front()); break;
-    case SelectionCopy::Line: m_window.lines.CopyFreeLine(m_group.lines().front()); break;
+    case SelectionCopy::Line:
+        // The copied line becomes the selected stroke, which the line commands act on.
+        m_window.state.m_selectedStroke = lines::FreeLineStroke(m_window.state, m_group.lines().front());
+        m_window.lines.CopyFreeLine(m_group.lines().front());
+        break;
     case SelectionCopy::Group:
         PutClipboardBlock(&m_window.view, ClipboardFormat::ObjectGroup,
                           ObjectGroupBlockImage(MakeObjectGroup(m_window.state, m_group)));
@@ -116,8 +120,10 @@ void GraphSelection::Delete()
     std::sort(lines.begin(), lines.end(), std::greater<>());
     for (int32_t index : labels)
         m_window.labels.DeleteLabel(index);
+    // A line goes as its own Delete takes it: the point dialog and the cross
+    // that may show one of its vertices go with it.
     for (int32_t index : lines)
-        lines::DeleteFreeLine(m_window.state, index);
+        m_window.lines.Delete(GraphAnnotationRef::FreeLine, index);
     m_window.view.update();
 }
 
