@@ -363,6 +363,12 @@ void CScaleBar::StartStopAnimation()
         StopAnimation();
         return;
     }
+    // The speed may have been set while a graph of another slider range was
+    // active: the animation is paced for the range of the graph it plays.
+    if (const TimeBarGraph* graph = ActiveGraph()) {
+        const TimeWindow w = graph->timeState().window;
+        SetAnimationSpeed(m_animation, m_speedSlider->value(), w.sliderMaximum - w.sliderMinimum);
+    }
     m_animationStep = AnimationStep(m_animation, m_lastSliderPos);
     if (m_animationStep > 0)
         m_animationTimer->start(m_animation.interval);

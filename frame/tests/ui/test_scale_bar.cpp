@@ -335,7 +335,9 @@ TEST_F(ScaleBarTest, ANumberBeingTypedOutlivesTheRunsTicks)
 
 TEST_F(ScaleBarTest, TheAnimationReplaysToTheEndOfTheSlider)
 {
-    bar.m_animation.animationTime = 1000; // 40 ticks of 25 ms
+    AnimationSettings quick;
+    quick.animationTime = 1000; // 40 ticks of 25 ms
+    bar.SetAnimation(quick);
     bar.StartStopAnimation();
     ASSERT_TRUE(bar.animating());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -375,6 +377,24 @@ TEST_F(ScaleBarTest, TheSpeedSliderPacesTheAnimationByItsOptions)
         EXPECT_DOUBLE_EQ(bar.m_animation.timeIncrement, c.increment) << c.options;
         EXPECT_EQ(bar.speedSlider().value(), SpeedPosition(bar.m_animation)) << c.options;
     }
+}
+
+// The speed was set over another graph's range: a start paces the animation
+// by the range of the graph it plays.
+TEST_F(ScaleBarTest, TheAnimationStartsPacedForTheActiveGraphsRange)
+{
+    bar.SetAnimation({});
+    bar.m_animation.constantInterval = false;
+    bar.m_animation.constantIncrement = true;
+    bar.speedSlider().setValue(0); // 30 s over the range 0 .. 100: a tick of 1 every 300 ms
+    ASSERT_EQ(bar.m_animation.interval, 300);
+
+    graph.state.window.sliderMaximum = 1000;
+    bar.StartStopAnimation();
+    EXPECT_TRUE(bar.animating());
+    EXPECT_EQ(bar.m_animation.interval, 30) << "30 s over the range 0 .. 1000";
+    EXPECT_EQ(bar.m_animation.animationTime, 30000);
+    bar.StopAnimation();
 }
 
 } // namespace
