@@ -199,10 +199,18 @@ ValueEditState AnnotationOptionsDialogLogic::ApplyReference(AnchorAxis& axis, in
     if (!HasValueLists(m_kind))
         return {};
     if (isEdgeOrCentre(type)) {
-        if (xAxis)
+        if (xAxis) {
             PixelToAnchorX(m_geometry, m_box.left, m_box.Width(), type, axis.value);
-        else
+        } else if (m_geometry.logY) {
+            // The log10 |y| axis shows a magnitude there; the value kept
+            // before (0 for an annotation placed by pixels) says nothing of
+            // its sign, an axis of negative values does.
+            double magnitude = 1.0;
+            PixelToAnchorY(m_geometry, m_box.top, m_box.Height(), type, magnitude);
+            axis.value = m_geometry.yMin < 0 && m_geometry.yMax <= 0 ? -magnitude : magnitude;
+        } else {
             PixelToAnchorY(m_geometry, m_box.top, m_box.Height(), type, axis.value);
+        }
     }
     if (type != anchor::kValueLine && !isEdgeOrCentre(type))
         return {};

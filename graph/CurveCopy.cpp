@@ -71,7 +71,9 @@ void takeFormula(GraphViewState& s, const GraphModelData& data, CurvePipeline& p
     const formula::OPDATA& code = s.m_curves.formula(a).code;
     curve.xTitle = s.m_isTimeGraph != 0 ? titles.time : titles.coordinate;
     curve.yTitle = eq.name;
-    if (s.m_isTimeGraph == 0 && (code.usesFx != 0 || code.usesT != 0 || code.usesFt != 0)) {
+    // Code that reads model data (profiles, f(t) functions, the stored
+    // arrays) names the time its values belong to.
+    if (s.m_isTimeGraph == 0 && (code.usesFx != 0 || code.usesT != 0 || code.usesFt != 0 || code.usesModelData != 0)) {
         const bool current = (code.usesFx != 0 || code.usesT != 0) && CurrentTimeStored(s, data);
         curve.yTitle = plotdata::TitleAtTime(eq.name, current ? data.Times()[s.m_currentTimeIndex] : s.m_currentTime);
     }

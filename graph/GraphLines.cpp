@@ -254,10 +254,13 @@ void DeleteStraightLine(GraphViewState& s, int32_t line)
     s.CountStrokes();
 }
 
-void PlaceFreeLines(GraphViewState& s, const AnchorGeometry& geometry, const PixelRect& client)
+void PlaceFreeLines(GraphViewState& s, const AnchorGeometry& geometry, const PixelRect& client,
+                    const std::function<bool(int32_t line)>& dragged)
 {
-    for (GraphFreeLineRecord& line : s.m_freeLineRecords) {
-        LINERECORD& r = line.record;
+    for (int32_t index = 0; index < SizeOf(s.m_freeLineRecords); ++index) {
+        if (dragged(index))
+            continue;
+        LINERECORD& r = s.m_freeLineRecords[static_cast<size_t>(index)].record;
         const PixelRect box{r.x, r.y, r.x + r.width, r.y + r.height};
         const AnnotationPlace place = PlaceAnnotation(geometry, client, box, {r.xReferenceType, r.xOffset, r.xValue},
                                                       {r.yReferenceType, r.yOffset, r.yValue});

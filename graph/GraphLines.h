@@ -11,6 +11,7 @@
 #include "graph/LineOutline.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -93,8 +94,10 @@ void DeleteFreeLine(GraphViewState& s, int32_t line);
 void DeleteStraightLine(GraphViewState& s, int32_t line);
 
 // The free-form lines after the geometry changed: each goes to its anchors,
-// hidden while a value anchor lies outside its axis.
-void PlaceFreeLines(GraphViewState& s, const AnchorGeometry& geometry, const PixelRect& client);
+// hidden while a value anchor lies outside its axis; a line that `dragged`
+// names stays where the mouse put it.
+void PlaceFreeLines(GraphViewState& s, const AnchorGeometry& geometry, const PixelRect& client,
+                    const std::function<bool(int32_t line)>& dragged);
 
 // Stroke numbers of lines, and the line a stroke number stands for.
 int32_t StraightLineStroke(const GraphViewState& s, int32_t line);

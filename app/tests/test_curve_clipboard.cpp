@@ -473,11 +473,28 @@ TEST_F(CurveClipboardTest, ImportPanelKeepsTheHideLimitAndLinesToSkipWithinTheir
     auto* values = dialog.findChild<QLineEdit*>("1414");
     values->setText("\\t;");
     EXPECT_EQ(FixedTextView(app->settings().delimiters(AppSettings::TextRoad::FreeCurves)[1]), "\t;");
+    // The file dialog's own answer comes first: a folder typed as the name
+    // is opened, whatever the delimiters; a file is then refused without
+    // delimiters.
     boxes.shown.clear();
     values->clear();
-    dialog.accept();
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    writeFile(folder, "sub/u.txt", "t\tU\n0 1\n");
+    dialog.setDirectory(folder.path());
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    // OK as the dialog's button gives it.
+    const auto ok = [&dialog] { QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection); };
+    name->setText(folder.filePath("sub"));
+    ok();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(QDir(dialog.directory()).absolutePath().toStdString(),
+              QDir(folder.filePath("sub")).absolutePath().toStdString());
+    name->setText(folder.filePath("sub/u.txt"));
+    ok();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "At least one delimiter of function values must be specified.");
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST_F(CurveClipboardTest, ImportPanelNamesItsChoicesAsTheUserKnowsThem)

@@ -77,6 +77,19 @@ protected:
         return view;
     }
 
+    // A label block at (x, y) anchored by the given reference types.
+    static TextLabelBlock LabelBlock(int32_t x, int32_t y, int32_t xType, int32_t yType, std::string text)
+    {
+        TextLabelBlock label;
+        label.record = NewLabelRecord({});
+        label.record.x = x;
+        label.record.y = y;
+        label.record.xReferenceType = xType;
+        label.record.yReferenceType = yType;
+        label.text = std::move(text);
+        return label;
+    }
+
     // A group of a free-form line at (`lineX`, 120) and `label` (60 x 18),
     // referred to the point (100, 100).
     static ObjectGroupBlock GroupOfALineAnd(TextLabelBlock label, int32_t lineX)
@@ -497,6 +510,56 @@ TEST_F(TextLabelTest, ARectangleSelectsLabelsThatTheGroupDragMovesAndTheKeysCopy
     EXPECT_TRUE(view.state().m_labelTexts.empty());
 }
 
+// The graph repaints while objects are dragged (a label's window uncovers
+// the graph behind it): the objects stay under the mouse, also those
+// anchored to the axes, and are anchored where they are dropped.
+TEST_F(TextLabelTest, ObjectsAnchoredToTheAxesStayUnderTheMouseThroughRepaintsWhileDragged)
+{
+    ObjectGroupBlock group = GroupOfALineAnd(LabelBlock(110, 90, anchor::kPlotLow, anchor::kPlotHigh, "anchored"), 80);
+    LINERECORD& line = std::get<GraphFreeLineRecord>(group.items[0]).record;
+    line.xReferenceType = anchor::kPlotHigh;
+    line.yReferenceType = anchor::kPlotLow;
+    PutGroupOnClipboard(ObjectGroupBlockImage(group));
+    CGraphView& view = graph(0);
+    view.resize(800, 500);
+    view.annotations().pastes().MenuOpensAt({400, 300}, true);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::PasteObjectGroup));
+    ASSERT_EQ(view.annotations().selection().group().labels().size(), 1u);
+    const LABELRECORD& r = view.annotations().labels().labelRecord(0);
+    const LINERECORD& l = view.state().m_freeLineRecords[0].record;
+    ASSERT_EQ(QPoint(r.x, r.y), QPoint(410, 290));
+    ASSERT_EQ(QPoint(l.x, l.y), QPoint(380, 320));
+
+    // The group, pressed on the label and moved by (20, 30).
+    QTest::mousePress(&view, Qt::LeftButton, {}, {415, 295});
+    QMouseEvent move(QEvent::MouseMove, QPoint(435, 325), view.mapToGlobal(QPoint(435, 325)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+    (void)view.grab();
+    EXPECT_EQ(QPoint(r.x, r.y), QPoint(430, 320));
+    EXPECT_EQ(QPoint(l.x, l.y), QPoint(400, 350));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, {435, 325});
+    (void)view.grab();
+    EXPECT_EQ(QPoint(r.x, r.y), QPoint(430, 320));
+    EXPECT_EQ(r.xOffset, 430 - view.state().m_plotRect.left);
+    EXPECT_EQ(QPoint(l.x, l.y), QPoint(400, 350));
+
+    // The label alone, dragged by its window.
+    view.annotations().selection().Clear();
+    CTextBox* box = view.annotations().labels().textBoxes()[0];
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent alone(QEvent::MouseMove, QPoint(25, 15), box->mapToGlobal(QPoint(25, 15)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &alone);
+    (void)view.grab();
+    EXPECT_EQ(box->pos(), QPoint(450, 330));
+    // The mouse is where it was: on the moved window's point pressed.
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(5, 5));
+    (void)view.grab();
+    EXPECT_EQ(box->pos(), QPoint(450, 330));
+    EXPECT_EQ(r.yOffset, 330 - view.state().m_plotRect.top);
+}
+
 TEST_F(TextLabelTest, AShiftClickTakesASelectedObjectOutOfTheSelectionAndAddsAnyOtherWithoutMovingIt)
 {
     CGraphView& view = threeLabels("three");
@@ -576,12 +639,7 @@ TEST_F(TextLabelTest, CtrlVPastesALabelOrAGroupCentredOnTheMouseCursorInsideTheW
 // keys copy, cut and delete only what the group shows.
 TEST_F(TextLabelTest, AnObjectHiddenByItsPlacementLeavesTheSelection)
 {
-    TextLabelBlock label;
-    label.record = NewLabelRecord({});
-    label.record.x = 0;
-    label.record.y = 90;
-    label.record.xReferenceType = anchor::kStartAt;
-    label.text = "in the margin";
+    const TextLabelBlock label = LabelBlock(0, 90, anchor::kStartAt, anchor::kWindowStart, "in the margin");
     PutGroupOnClipboard(ObjectGroupBlockImage(GroupOfALineAnd(label, 300)));
 
     CGraphView& view = graph(0);

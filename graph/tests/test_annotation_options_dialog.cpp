@@ -63,6 +63,33 @@ TEST(AnnotationOptionsDialog, ChosenReferencesFillTheValueEdits)
     EXPECT_EQ(legend.values().x.type, anchor::kPlotHigh);
 }
 
+TEST(AnnotationOptionsDialog, OnALogAxisAnEdgeOrCentreTakesTheValueShownThereSignedByTheAxis)
+{
+    // log10 |y| from 0 to 3 over pixels 340..40: the box's centre (150)
+    // shows 10^1.9 = 79.4328, whatever value the label kept (0 for one
+    // placed by pixels); an axis of negative values makes it negative.
+    struct Case {
+        double yMin, yMax, kept;
+        const char* shown;
+    };
+    for (const Case c : {Case{1, 1000, 0.0, "79.4328"}, Case{1, 1000, -5.0, "79.4328"}, Case{-1000, 0, 0.0, "-79.4328"},
+                         Case{-1000, -1, 7.0, "-79.4328"}, Case{-10, 10, 0.0, "79.4328"}}) {
+        AnchorGeometry log = TestAnchorGeometry();
+        log.logY = true;
+        log.logYMin = 0;
+        log.logYMax = 3;
+        log.yMin = c.yMin;
+        log.yMax = c.yMax;
+        AnnotationOptions values;
+        values.y.value = c.kept;
+        FakeOptionsView view;
+        AnnotationOptionsDialogLogic label(OptionsKind::TextLabel, values, log, kBox, 1.0, 1.0, "%g", view);
+        const ValueEditState state = label.SetYReference(anchor::kCentreAt);
+        EXPECT_EQ(state.text, c.shown) << c.yMin << " " << c.kept;
+        EXPECT_FALSE(state.enabled);
+    }
+}
+
 TEST(AnnotationOptionsDialog, OkRefusesNumbersOutOfRangeAndKeepsNothing)
 {
     struct Case {

@@ -66,7 +66,7 @@ TEST(CurveCopy, ModelFunctionPastesBackExactlyInValuesAndFormat)
     EXPECT_EQ(target.m_curves.freeCurve(0).format, copied.format);
 }
 
-TEST(CurveCopy, FreeCurvesAndCoordinateProfilesTakeTheirTitles)
+TEST(CurveCopy, FreeCurvesFormulasAndCoordinateProfilesTakeTheirTitles)
 {
     FakeModelData data;
     data.times = {0, 5e-7};
@@ -99,9 +99,31 @@ TEST(CurveCopy, FreeCurvesAndCoordinateProfilesTakeTheirTitles)
     ASSERT_TRUE(TakeCurve(s, data, pipeline, 0, kTitles, curve));
     EXPECT_TRUE(curve.x.empty());
 
-    ASSERT_TRUE(TakeCurve(s, data, pipeline, 1, kTitles, curve));
+    // A formula reading model data names the time it was computed for: the
+    // stored one of the current time when it reads the profiles there, else
+    // the graph's current time.
+    s.m_currentTimeIndex = 1;
+    s.m_currentTime = 5.2e-7;
+    testcurves::AddFormulas(s.m_curves, 1);
+    s.m_curves.formula(0).eqData.name = "F";
+    struct Case {
+        int32_t usesFx, usesFt, usesModelData;
+        const char* title;
+    };
+    for (const Case c : {Case{0, 0, 0, "F"}, Case{1, 0, 0, "F (t = 5e-007)"}, Case{0, 1, 0, "F (t = 5.2e-007)"},
+                         Case{0, 0, 1, "F (t = 5.2e-007)"}}) {
+        formula::OPDATA& code = s.m_curves.formula(0).code;
+        code.usesFx = c.usesFx;
+        code.usesFt = c.usesFt;
+        code.usesModelData = c.usesModelData;
+        ASSERT_TRUE(TakeCurve(s, data, pipeline, 1, kTitles, curve));
+        EXPECT_EQ(curve.yTitle, c.title);
+    }
+    s.m_currentTime = 5e-7;
+
+    ASSERT_TRUE(TakeCurve(s, data, pipeline, 2, kTitles, curve));
     EXPECT_EQ(curve.xTitle, "X1");
     EXPECT_EQ(curve.yTitle, "f");
     EXPECT_EQ(curve.y, (std::vector<double>{10, 20}));
-    EXPECT_FALSE(TakeCurve(s, data, pipeline, 2, kTitles, curve));
+    EXPECT_FALSE(TakeCurve(s, data, pipeline, 3, kTitles, curve));
 }

@@ -211,12 +211,20 @@ void CFileDialogEx::OnChangeSkipLines()
         m_skipLines->setText(QString::number(skip));
 }
 
-void CFileDialogEx::accept()
+void CFileDialogEx::done(int result)
+{
+    if (result == QDialog::Accepted && !TakeOptions())
+        return;
+    QFileDialog::done(result);
+}
+
+bool CFileDialogEx::TakeOptions()
 {
     const auto refuse = [this](uint32_t text, QLineEdit* edit) {
         frame::ShowMessageBox(platform::languageStrings().get(), this, platform::loadString(text), nullptr,
                               platform::mb::IconStop);
         edit->setFocus();
+        return false;
     };
     const bool header = m_headerLine->isChecked();
     if (header && m_headerDelimiters->text().isEmpty())
@@ -225,10 +233,10 @@ void CFileDialogEx::accept()
         return refuse(curveString::ValueDelimiterMissing, m_valueDelimiters);
     int32_t limit = m_hideLimit;
     if (m_hideLimit >= 0 && !ReadBoundedNumber(m_hideLimitEdit, kMaxHideLimit, "100000", limit))
-        return;
+        return false;
     int32_t skip = 0;
     if (!ReadBoundedNumber(m_skipLines, kMaxSkipLines, "10000000", skip))
-        return;
+        return false;
     m_hideLimit = limit;
     FreeCurveImportOptions& options = m_settings.freeCurveImport();
     options.skipLines = skip;
@@ -240,7 +248,7 @@ void CFileDialogEx::accept()
         header ? UnescapeTabs(m_headerDelimiters->text().toStdString()) : std::string(FixedTextView(current[0]));
     m_settings.SetDelimiters(AppSettings::TextRoad::FreeCurves, headerDelimiters,
                              UnescapeTabs(m_valueDelimiters->text().toStdString()));
-    QFileDialog::accept();
+    return true;
 }
 
 std::vector<std::string> CFileDialogEx::selectedPaths() const

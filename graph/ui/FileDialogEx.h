@@ -37,10 +37,15 @@ public:
     int32_t m_linkMode = 0;
     int32_t m_reverse = 0;
 
-    void accept() override;
+    // OK, after the file dialog took the names (a folder typed as the name
+    // is opened instead): the options are checked and kept, or the dialog
+    // stays open after their message.
+    void done(int result) override;
 
 private:
     QWidget* BuildPanel();
+    // Checks the options of the panel and keeps them; false after a message.
+    bool TakeOptions();
     void OnInitDone();
     void OnHideAllNewCurves();
     void OnHideFromLimit();

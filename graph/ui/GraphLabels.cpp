@@ -73,7 +73,7 @@ void GraphLabels::PlaceTextLabels()
 {
     const AnchorGeometry geometry = m_window.geometry();
     for (CTextBox* box : m_textBoxes) {
-        if (box->editing())
+        if (box->editing() || m_window.tools.moves({GraphAnnotationRef::TextLabel, box->index()}))
             continue;
         PlaceLabelAtAnchors(m_state.m_labelRecords[static_cast<size_t>(box->index())], geometry,
                             {0, 0, m_window.view.width(), m_window.view.height()});

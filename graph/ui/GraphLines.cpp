@@ -287,7 +287,11 @@ void GraphLines::PaintAbove(QPainter& painter, GraphAnnotationRef annotation, QP
 void GraphLines::Paint(QPainter& painter)
 {
     const QWidget& view = m_window.view;
-    lines::PlaceFreeLines(m_window.state, Geometry(), PixelRect{0, 0, view.width(), view.height()});
+    const GraphTools& tools = m_window.tools;
+    lines::PlaceFreeLines(m_window.state, Geometry(), PixelRect{0, 0, view.width(), view.height()},
+                          [&tools](int32_t line) {
+                              return tools.moves({GraphAnnotationRef::FreeLine, line});
+                          });
     // Lines may reach beyond the plot into the margins.
     painter.setClipping(false);
     const LinePainter painterOfLines(m_window.tables());

@@ -5,6 +5,7 @@
 // the state of its gesture alone and ends itself through the window's
 // GraphToolControl; the window then goes back to the tool it interrupted, or
 // to its default tool.
+#include "core/GraphRecord.h"
 #include "graph/PlotGeometry.h"
 
 #include <QPoint>
@@ -36,6 +37,9 @@ public:
     // While the tool is active the frame of the selected objects is not
     // drawn (a selection band shows itself instead).
     virtual bool HidesSelectionFrame() const { return false; }
+    // The tool moves `annotation` with the mouse: the window's placement by
+    // the anchors leaves it where the tool put it until the tool drops it.
+    virtual bool Moves(GraphAnnotationRef /*annotation*/) const { return false; }
     // Paints what the tool shows over the graph.
     virtual void Paint(QPainter& /*painter*/) const { }
 };

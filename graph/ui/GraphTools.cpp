@@ -102,6 +102,12 @@ bool GraphTools::hidesSelectionFrame() const
     return tool && tool->HidesSelectionFrame();
 }
 
+bool GraphTools::moves(GraphAnnotationRef annotation) const
+{
+    const GraphTool* tool = m_box.active();
+    return tool && tool->Moves(annotation);
+}
+
 void GraphTools::LabelPress(int32_t index, PixelPoint at, bool shift)
 {
     EndLeftDrag(at);

@@ -37,6 +37,8 @@ public:
     void Paint(QPainter& painter) const { m_box.Paint(painter); }
     // The frame of the selected objects is hidden by a selection band.
     bool hidesSelectionFrame() const;
+    // The active tool drags `annotation`: its anchors do not place it.
+    bool moves(GraphAnnotationRef annotation) const;
 
     // ---- Text labels: a left press on label `index` at the view's point
     // `at` ends the editing of a line's shape; then it places a waiting

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 GroupDragTool::GroupDragTool(const GraphToolParts& parts, PixelPoint grab)
     : m_parts(parts)
     , m_last(grab)
@@ -34,6 +36,16 @@ void GroupDragTool::Move(PixelPoint at)
     }
     m_parts.selection = Regroup(s, m_parts.selection);
     m_parts.view.update();
+}
+
+bool GroupDragTool::Moves(GraphAnnotationRef annotation) const
+{
+    const auto holds = [&annotation](const std::vector<int32_t>& members) {
+        return std::find(members.begin(), members.end(), annotation.index) != members.end();
+    };
+    if (annotation.kind == GraphAnnotationRef::TextLabel)
+        return holds(m_parts.selection.labels());
+    return annotation.kind == GraphAnnotationRef::FreeLine && holds(m_parts.selection.lines());
 }
 
 void GroupDragTool::LeftRelease(PixelPoint)

@@ -12,6 +12,7 @@ public:
 
     void Move(PixelPoint at) override;
     bool DragsWithLeftButton() const override { return true; }
+    bool Moves(GraphAnnotationRef annotation) const override;
     void LeftRelease(PixelPoint at) override;
     // Broken off, the objects stay where the drag left them, no longer selected.
     void Leave() override;

@@ -16,6 +16,10 @@ public:
 
     void Move(PixelPoint at) override;
     bool DragsWithLeftButton() const override { return true; }
+    bool Moves(GraphAnnotationRef annotation) const override
+    {
+        return annotation == GraphAnnotationRef{GraphAnnotationRef::TextLabel, m_index};
+    }
     void LeftRelease(PixelPoint at) override;
     // Broken off, the label stays where the drag left it.
     void Leave() override;
