@@ -179,6 +179,7 @@ void GraphCurveSet::DeleteCurves(const std::vector<int32_t>& strokes)
     bool removed = false;
     bool formulasOrFreeCurves = false;
     bool resetFitting = false;
+    bool recordsChanged = false;
     for (int32_t stroke : strokes) {
         if (const std::optional<CurveRef> curve = state.m_curves.CurveOfStroke(stroke);
             curve && curve->kind == CurveKind::Formula && m_window.formulaDeleting)
@@ -189,11 +190,15 @@ void GraphCurveSet::DeleteCurves(const std::vector<int32_t>& strokes)
         removed = removed || removal.removed;
         formulasOrFreeCurves = formulasOrFreeCurves || removal.formulaOrFreeCurve;
         resetFitting = resetFitting || removal.fittingResetNeeded;
+        recordsChanged = recordsChanged || removal.formulaRecordChanged;
     }
     if (!removed)
         return;
     if (resetFitting && m_window.resetFitting)
         m_window.resetFitting();
+    // A formula left alone in its X dataset: its open editor takes the count.
+    if (recordsChanged)
+        m_window.formulas.FormulaRecordsChanged();
     UpdateAfterCurveSetChange(formulasOrFreeCurves);
 }
 
