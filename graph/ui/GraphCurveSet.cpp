@@ -69,8 +69,13 @@ TimeGraphTest GraphCurveSet::TimeGraphs() const
 
 void GraphCurveSet::ChooseModelFunctions(const std::vector<int32_t>& chosen)
 {
+    ChooseModelFunctions(chosen, StartModelFunctionChoice(m_window.state));
+}
+
+void GraphCurveSet::ChooseModelFunctions(const std::vector<int32_t>& chosen, const ModelChoiceStart& start)
+{
     const std::vector<int32_t> shownBefore = m_window.state.m_curves.shownModelFunctions();
-    const ChoiceScaling scaling = ApplyModelFunctionChoice(m_window.state, chosen, familyCount());
+    const ChoiceScaling scaling = ApplyModelFunctionChoice(m_window.state, chosen, familyCount(), start);
     m_window.table.FollowModelFunctionChoice(shownBefore);
     RescaleAfterChoice(scaling);
 }
