@@ -287,6 +287,17 @@ void CurveSet::RemoveIfEmpty(int32_t k, const CurveSetReferences& references, Cu
         removeDatasetTimes(references.graph, k, *references.additionalTimes);
 }
 
+void CurveSet::KeepLoneFormulaCount(int32_t k, CurveRemoval& result)
+{
+    if (k < 0 || k >= xDatasetCount())
+        return;
+    const XDataset& set = m_xDatasets[at(k)];
+    if (set.members.size() != 1 || set.members.front() < 0 || set.members.front() >= formulaCount())
+        return;
+    m_formulas[at(set.members.front())].TakeOwnXDataset(set.values.size());
+    result.formulaRecordChanged = true;
+}
+
 void CurveSet::RemoveFromOrder(int32_t number)
 {
     removeNumber(m_curveOrder, number);
@@ -321,6 +332,7 @@ void CurveSet::DeleteFormula(int32_t a, const CurveSetReferences& references, Cu
     for (XDataset& set : m_xDatasets)
         removeFormulaMember(set.members, a);
     RemoveFromOrder(a);
+    KeepLoneFormulaCount(dataset, result);
     RemoveIfEmpty(dataset, references, result);
 }
 
@@ -335,6 +347,7 @@ void CurveSet::DeleteFreeCurve(int32_t e, const CurveSetReferences& references, 
     if (references.fit)
         renumberFittingForFreeCurve(references, e, result);
     RemoveFromOrder(formulaCount() + e);
+    KeepLoneFormulaCount(x, result);
     RemoveIfEmpty(x, references, result);
 }
 

@@ -149,11 +149,12 @@ struct CurveSetReferences {
 };
 
 struct CurveRemoval {
-    bool removed = false;            // the stroke was a curve of the graph
-    bool formulaOrFreeCurve = false; // the formulas need compiling anew
-    int32_t removedXDataset = -1;    // the X dataset that went with its last member
-    bool fittingResetNeeded = false; // a used dataset lost the dataset it was weighted by
-    int64_t freedBytes = 0;          // value bytes no longer kept by the graph
+    bool removed = false;              // the stroke was a curve of the graph
+    bool formulaOrFreeCurve = false;   // the formulas need compiling anew
+    int32_t removedXDataset = -1;      // the X dataset that went with its last member
+    bool fittingResetNeeded = false;   // a used dataset lost the dataset it was weighted by
+    int64_t freedBytes = 0;            // value bytes no longer kept by the graph
+    bool formulaRecordChanged = false; // a formula left alone in its X dataset counts its values anew
 };
 
 // The records of one kind, each changeable in place; the list itself
@@ -345,6 +346,9 @@ private:
     // Takes drawing-order number `number` out of both lists; later numbers
     // move down one.
     void RemoveFromOrder(int32_t number);
+    // X dataset k lost a member: a formula left as its only member takes it
+    // as its own, counting its values.
+    void KeepLoneFormulaCount(int32_t k, CurveRemoval& result);
     // X dataset k lost a member: with none left it goes, and so do the
     // additional times it gave.
     void RemoveIfEmpty(int32_t k, const CurveSetReferences& references, CurveRemoval& result);

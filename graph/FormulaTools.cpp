@@ -3,6 +3,7 @@
 #include "formula/Opcodes.h"
 #include "frame/MessageBoxes.h"
 #include "graph/CurveSet.h"
+#include "graph/XDatasetDialogLogic.h"
 #include "platform/MessageBox.h"
 #include "platform/NoCase.h"
 #include "platform/StringTable.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace tools {
 
@@ -17,35 +19,15 @@ namespace {
 
 constexpr int kMaxColumn = 255;
 constexpr size_t kMaxItemLength = 1000;
-constexpr const char* kPointCountName = "Number of points";
+constexpr uint32_t kPointCountName = 2371; // "Number of points"
 
-bool IsBlank(const std::string& text)
+// "Number of points", the name the counts are read under.
+std::string PointCountName()
 {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
-
-// A name shows only when every "%" in it is doubled.
-bool PercentSignsDoubled(const std::string& name)
-{
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] != '%')
-            continue;
-        if (i + 1 >= name.size() || name[i + 1] != '%')
-            return false;
-        ++i;
-    }
-    return true;
-}
-
-std::string WithSinglePercentSigns(const std::string& name)
-{
-    std::string text;
-    for (size_t i = 0; i < name.size(); ++i) {
-        text += name[i];
-        if (name[i] == '%')
-            ++i;
-    }
-    return text;
+    static constexpr platform::StringEntry name[] = {{kPointCountName, "Number of points"}};
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(name); });
+    return platform::loadString(kPointCountName);
 }
 
 std::string MemberName(const CurveSet& graph, int32_t member)
@@ -59,7 +41,7 @@ bool ReadCount(frame::NumberEditField& field, const FieldRead& read, int lower, 
                const char* upperText, int& count)
 {
     double value = 0.0;
-    if (frame::ReadNumberFromEdit(read.owner, &field, value, kPointCountName, 0, lower, lowerText, 0, upper, upperText,
+    if (frame::ReadNumberFromEdit(read.owner, &field, value, PointCountName(), 0, lower, lowerText, 0, upper, upperText,
                                   platform::languageStrings().get(), read.report, read.report, 0, 1,
                                   nullptr) != frame::entry::Ok)
         return false;
@@ -147,14 +129,6 @@ RangeLabels RangeFieldLabels(bool timeGraph, std::string_view languageCode)
     return {"tMin =", platform::EqualNoCase(languageCode, "LT") ? ",  tMax =" : ",   tMax ="};
 }
 
-std::string LayerItemText(int record, const std::string& name)
-{
-    std::string text = platform::formatText("Layer No. %d", {record});
-    if (!IsBlank(name) && PercentSignsDoubled(name))
-        text += " ('" + WithSinglePercentSigns(name) + "')";
-    return text + " node coordinates";
-}
-
 std::string XDatasetItemText(const CurveSet& graph, int dataset, int formula)
 {
     std::string text = platform::formatText("X%d", {dataset + 1});
@@ -191,10 +165,11 @@ XDatasetCombo FillXDatasetCombo(const CurveSet& graph, int formula, formula::EQD
     };
     if (sets.timeGraph) {
         if (sets.modelFunctions)
-            add("Model time values", 0, reference == 0);
+            add(xdatasets::Text(xdatasets::text::ModelTimeValues), 0, reference == 0);
     } else {
         for (size_t i = 0; i < sets.layerNames.size(); ++i)
-            add(LayerItemText(static_cast<int>(i), sets.layerNames[i]), 0, reference == static_cast<int32_t>(i));
+            add(xdatasets::LayerSetName(static_cast<int32_t>(i), sets.layerNames[i]), 0,
+                reference == static_cast<int32_t>(i));
     }
     combo.systemCount = static_cast<int>(combo.items.size());
     const bool independent = SourceOf(record) == ArgumentSource::IndependentSet;
@@ -300,9 +275,8 @@ bool ReadSetCount(frame::NumberEditField& field, const FieldRead& read, int& cou
 void RefuseFreeCurveSet(void* owner)
 {
     frame::ShowMessageBox(platform::languageStrings().get(), owner,
-                          "X values can not be recalculated, because not all linked curves represent formulas (some "
-                          "of them are free curves).",
-                          nullptr, platform::mb::Ok | platform::mb::IconStop);
+                          xdatasets::Text(xdatasets::text::FreeCurvesRefuseLimits), nullptr,
+                          platform::mb::Ok | platform::mb::IconStop);
 }
 
 } // namespace tools

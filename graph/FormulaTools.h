@@ -77,9 +77,6 @@ struct XDatasetCombo {
     int leftOut = -1; // where the formula's own X dataset was left out
     int selected = -1;
 };
-// "Layer No. %d ('%s') node coordinates" for layer record `record`; the name
-// part only for a name that is not blank and has no lone "%".
-std::string LayerItemText(int record, const std::string& name);
 // The combo of formula `formula` of `graph`, whose record is `record`;
 // `ownDataset` the formula's own X dataset while it uses an independent set
 // (-1: none). Without a selection the first item is selected and the

@@ -35,17 +35,38 @@ std::vector<int32_t> drawnFunctions(const GraphViewState& s)
     return places;
 }
 
+// The largest numbers of points of `functions`.
+std::vector<int32_t> maxPointsOf(const GraphViewState& s, const std::vector<int32_t>& functions)
+{
+    std::vector<int32_t> points;
+    for (int32_t f : functions)
+        points.push_back(s.m_curves.modelFunction(f).format.maxPoints);
+    return points;
+}
+
 } // namespace
 
-ChoiceScaling ScalingAfterCurveChange(const GraphViewState& s, bool drawnChanged)
+ChoiceScaling ScalingAfterCurveChange(const GraphViewState& s, bool drawnChanged, bool pointsChanged)
 {
     const bool x = s.m_xAxis.rescaleOnCurveChange != 0;
     const bool y = s.m_yAxis.rescaleOnCurveChange != 0;
     if (!drawnChanged)
-        return ChoiceScaling::RecalcPlotRect;
+        return pointsChanged && y ? ChoiceScaling::RescaleY : ChoiceScaling::RecalcPlotRect;
     if (x)
         return y ? ChoiceScaling::RescaleBoth : ChoiceScaling::RescaleX;
     return y ? ChoiceScaling::RescaleY : ChoiceScaling::RecalcPlotRect;
+}
+
+ModelChoiceStart StartModelFunctionChoice(const GraphViewState& s)
+{
+    const std::vector<int32_t> drawn = drawnFunctions(s);
+    return {drawn, maxPointsOf(s, drawn), drawnPlaces(s)};
+}
+
+bool ChoiceChangedDrawing(const GraphViewState& s, const ModelChoiceStart& start)
+{
+    const std::vector<int32_t> drawn = drawnFunctions(s);
+    return drawn != start.drawn || maxPointsOf(s, drawn) != start.maxPoints;
 }
 
 std::vector<std::string> ModelFunctionEntries(const GraphModelData& data, bool timeGraph)
@@ -60,10 +81,14 @@ std::vector<std::string> ModelFunctionEntries(const GraphModelData& data, bool t
 
 ChoiceScaling ApplyModelFunctionChoice(GraphViewState& s, std::vector<int32_t> chosen, int32_t familyCount)
 {
+    return ApplyModelFunctionChoice(s, std::move(chosen), familyCount, StartModelFunctionChoice(s));
+}
+
+ChoiceScaling ApplyModelFunctionChoice(GraphViewState& s, std::vector<int32_t> chosen, int32_t familyCount,
+                                       const ModelChoiceStart& start)
+{
     std::sort(chosen.begin(), chosen.end());
 
-    const std::vector<int32_t> drawnBefore = drawnFunctions(s);
-    const std::vector<int32_t> placesBefore = drawnPlaces(s);
     const int32_t countBefore = s.m_curves.modelFunctionCount();
     // The family is the model's now, which may have changed since the graph was made.
     s.m_curves.SetModelFamily(familyCount);
@@ -72,7 +97,7 @@ ChoiceScaling ApplyModelFunctionChoice(GraphViewState& s, std::vector<int32_t> c
     const std::vector<int32_t> drawnNow = drawnFunctions(s);
     std::vector<int32_t> newlyDrawn;
     for (int32_t f : drawnNow) {
-        if (std::find(drawnBefore.begin(), drawnBefore.end(), f) == drawnBefore.end())
+        if (std::find(start.drawn.begin(), start.drawn.end(), f) == start.drawn.end())
             newlyDrawn.push_back(f);
     }
     // Each new function keeps apart from the shown ones and those chosen
@@ -83,14 +108,15 @@ ChoiceScaling ApplyModelFunctionChoice(GraphViewState& s, std::vector<int32_t> c
         PickDistinctFormat(s, CurveKind::ModelFunction, f, s.m_curves.modelFunction(f).format, later);
     }
 
-    const bool drawnChanged = drawnNow != drawnBefore;
+    const bool drawnChanged = drawnNow != start.drawn;
+    const bool pointsChanged = !drawnChanged && maxPointsOf(s, drawnNow) != start.maxPoints;
     // A hidden function chosen or dropped moves the places of the drawn
     // curves after it without changing which are drawn. A rebuild still
     // pending from an earlier change stays pending.
-    const bool legendChanged = drawnChanged || drawnPlaces(s) != placesBefore;
-    if (s.m_hasLegend != 0 ? legendChanged : !drawnNow.empty() && drawnBefore.empty())
+    const bool legendChanged = drawnChanged || drawnPlaces(s) != start.places;
+    if (s.m_hasLegend != 0 ? legendChanged : !drawnNow.empty() && start.drawn.empty())
         s.m_legendOutdated = 1;
     s.m_selectedStroke = GraphViewState::kNothingSelected;
     s.m_rebuildStrokes = 1;
-    return ScalingAfterCurveChange(s, drawnChanged);
+    return ScalingAfterCurveChange(s, drawnChanged, pointsChanged);
 }

@@ -19,6 +19,7 @@
 #include "graph/ui/GraphDoc.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/PointDialog.h"
+#include "graph/ui/SelectFunctionDialog.h"
 #include "graph/ui/SetLimitsDialog.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
@@ -521,6 +522,35 @@ TEST_F(DataTableTest, ClosingTheGraphClosesItsTable)
     Settle();
     EXPECT_TRUE(tableFrame.isNull() || !tableFrame->isVisible());
     EXPECT_TRUE(frame->graphs().views().empty());
+}
+
+// "Curve format and name..." of the model function choice changes the format
+// at once: a function hidden there leaves the drawn curves, and the axes
+// follow as the graph's settings ask, after Cancel too.
+TEST_F(DataTableTest, AFunctionHiddenThroughTheChoiceDialogRescalesTheGraphAlsoAfterCancel)
+{
+    Run();
+    graph->curveSet().ChooseModelFunctions({0, 1});
+    GraphViewState& s = GraphState(*graph);
+    s.m_xAxis.rescaleOnCurveChange = 0;
+    s.m_yAxis.rescaleOnCurveChange = 1;
+    s.m_yMin = -1e6;
+    s.m_yMax = 1e6;
+    RunModalCommand<CSelectFunctionDialog>(*frame, cmd::SelectFunctions, [&](CSelectFunctionDialog& dialog) {
+        dialog.list().setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        const auto answered = AnswerNextCurveFormatDialog([](CCurveFormatDlg& format) {
+            if (format.connectBox().isChecked())
+                format.connectBox().click();
+            if (format.symbolsBox().isChecked())
+                format.symbolsBox().click();
+        });
+        dialog.curveFormatButton().click();
+        EXPECT_TRUE(*answered);
+        dialog.reject();
+    });
+    EXPECT_FALSE(s.m_curves.modelFunction(1).format.IsPlotted());
+    EXPECT_EQ(s.m_curves.modelFunctionCount(), 2) << "Cancel keeps the list";
+    EXPECT_NE(s.m_yMin, -1e6) << "the Y axis fits the curve still drawn";
 }
 
 TEST_F(DataTableTest, ACurveRenamedInItsFormatDialogHeadsItsColumn)

@@ -199,7 +199,7 @@ TEST_F(GraphContentDialogsTest, ARightPressOnAFreeCurveOffersItsMenuAndBelowTheL
         const QRect second = list.visualItemRect(list.item(1));
         using Popups = std::vector<std::vector<std::string>>;
         EXPECT_EQ(RightPressMenus(*list.viewport(), second.center(), false),
-                  (Popups{{"Curve format and name...", "Copy curve Ctrl+C", "Delete curve"}}));
+                  (Popups{{"Curve format and name...", "Copy curve\tCtrl+C", "Delete curve"}}));
         EXPECT_TRUE(list.item(1)->isSelected());
         EXPECT_FALSE(list.item(0)->isSelected());
 

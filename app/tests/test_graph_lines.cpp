@@ -538,7 +538,15 @@ TEST_F(GraphLinesTest, ALineBecomesAFreeCurveOnlyWithSortedXAndAName)
          {"Function name  can not be empty.", "A curve whose shape"},
          1},
         {"hidden", {{150, 200}, {350, 250}}, {"Hidden"}, {"A curve whose shape", "The new curve is hidden."}, 1, true},
-        {"hidden but in the table", {{150, 200}, {350, 250}}, {"Listed"}, {"A curve whose shape"}, 1, true, true},
+        // The table lists the hidden curve, but the graph, whose menu converts
+        // the line, is the active window: the notice comes as after a paste.
+        {"hidden, listed in a table that is not active",
+         {{150, 200}, {350, 250}},
+         {"Listed"},
+         {"A curve whose shape", "The new curve is hidden."},
+         1,
+         true,
+         true},
     };
     const int32_t shownLimit = view->curveSet().hideNewCurvesLimit();
     int curves = 0;

@@ -204,6 +204,28 @@ TEST_F(LinkDialogTest, ImportLinkedReadsTheFilesOntoTheChosenDataset)
     EXPECT_EQ(fileDialogs, 1) << "an import that went through ends the command";
 }
 
+TEST_F(LinkDialogTest, ALinkedImportWhoseFileChoiceIsCancelledGoesOnInTheLinkDialog)
+{
+    MakeThreeCurves();
+    const std::string file = folder.write("u.txt", "x\tU\n0.5\t1\n3.5\t4\n");
+    int fileDialogs = 0;
+    view->curveClipboard().setImportDialogRunner([&](CFileDialogEx&) -> std::optional<std::vector<std::string>> {
+        ++fileDialogs;
+        return std::nullopt;
+    });
+    // The link dialog offers a choice of files of its own, with none chosen yet.
+    RunModalCommand<CLinkDialog>(*frame, cmd::ImportLinkedFreeCurves, [&](CLinkDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QListWidget*>("1081")->count(), 0);
+        dialog.setFileDialogRunner(
+            [&](CFileDialogEx&) -> std::optional<std::vector<std::string>> { return std::vector<std::string>{file}; });
+        dialog.OnSelectFiles();
+        dialog.accept();
+    });
+    EXPECT_EQ(fileDialogs, 1);
+    ASSERT_EQ(curves().freeCurveCount(), 4);
+    EXPECT_EQ(curves().freeCurve(3).name, "U");
+}
+
 TEST_F(LinkDialogTest, ImportDataInTheDialogKeepsItOpenAndItsNextFileChoiceFixesTheLinkBox)
 {
     MakeThreeCurves();

@@ -9,6 +9,8 @@
 #include "frame/ui/MainFrame.h"
 #include "graph/AnnotationAnchor.h"
 #include "graph/AnnotationClipboardBlocks.h"
+#include "graph/CurveHitTest.h"
+#include "graph/FreeCurveCreation.h"
 #include "graph/GraphCommands.h"
 #include "graph/GraphLines.h"
 #include "graph/TextLabels.h"
@@ -558,6 +560,31 @@ TEST_F(TextLabelTest, ObjectsAnchoredToTheAxesStayUnderTheMouseThroughRepaintsWh
     (void)view.grab();
     EXPECT_EQ(box->pos(), QPoint(450, 330));
     EXPECT_EQ(r.yOffset, 330 - view.state().m_plotRect.top);
+}
+
+TEST_F(TextLabelTest, APressOnACurvePicksItAndStartsARectangleThatSelectsTheLabelsItFrames)
+{
+    CGraphView& view = threeLabels("outside");
+    FreeCurveRequest request;
+    request.columns.points = 2;
+    request.columns.x = {0.07, 0.9};
+    request.columns.curves = {{0.87, 0.1}};
+    request.format = view.state().m_defaultFormulaFormat;
+    view.curveSet().AddFreeCurves(std::move(request));
+    GraphViewState& s = GraphState(view);
+    s.m_xMin = s.m_yMin = 0;
+    s.m_xMax = s.m_yMax = 1;
+    view.plot().RecalcPlotRect();
+    view.grab();
+    const int32_t curve = s.m_curves.StrokeOf({CurveKind::FreeCurve, 0});
+    const int drawn = StrokeOfSelection(s, curve);
+    ASSERT_GE(drawn, 0);
+    const PixelPoint first = view.plot().DeviceStrokes()[static_cast<size_t>(drawn)].m_points[0];
+    ASSERT_TRUE(first.x < 300 && first.y < 200) << "the rectangle from the point frames labels one and two";
+
+    drag(view, {first.x, first.y}, {500, 300});
+    EXPECT_EQ(s.m_selectedStroke, curve);
+    EXPECT_EQ(view.annotations().selection().group().labels(), (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(TextLabelTest, AShiftClickTakesASelectedObjectOutOfTheSelectionAndAddsAnyOtherWithoutMovingIt)

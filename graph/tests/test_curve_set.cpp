@@ -133,6 +133,33 @@ TEST(DeleteCurve, LastMemberTakesItsXDatasetAndLaterLinksMoveDown)
     EXPECT_EQ(r.freedBytes, 2 * 8);
 }
 
+TEST(DeleteCurve, AFormulaLeftAloneInItsXDatasetTakesItsNumberOfValues)
+{
+    // Free curve 2 leaves formula 1 alone on X dataset 1 (two values): the
+    // set becomes the formula's own, counted in its record.
+    GraphViewState s = sampleGraph();
+    s.m_curves.formula(1).eqData.xDatasetLink = -2;
+    CurveRemoval r = s.DeleteCurve(freeCurveStroke(s, 2), nullptr, nullptr);
+    EXPECT_TRUE(r.formulaRecordChanged);
+    EXPECT_EQ(s.m_curves.formula(1).eqData.xDatasetLink, 2);
+
+    // A formula leaving another formula alone does the same.
+    addFormula(s.m_curves, ~1, "y = 3");
+    s.m_curves.formula(1).eqData.xDatasetLink = -2;
+    s.m_curves.formula(2).eqData.xDatasetLink = -2;
+    r = s.DeleteCurve(formulaStroke(s, 1), nullptr, nullptr);
+    EXPECT_TRUE(r.formulaRecordChanged);
+    EXPECT_EQ(s.m_curves.formula(1).text, "y = 3");
+    EXPECT_EQ(s.m_curves.formula(1).eqData.xDatasetLink, 2);
+
+    // A free curve left alone, or a set still shared, changes no record.
+    s = sampleGraph();
+    s.m_curves.formula(1).eqData.xDatasetLink = -2;
+    r = s.DeleteCurve(freeCurveStroke(s, 1), nullptr, nullptr);
+    EXPECT_FALSE(r.formulaRecordChanged);
+    EXPECT_EQ(s.m_curves.formula(1).eqData.xDatasetLink, -2);
+}
+
 TEST(DeleteCurve, AdditionalTimesOfARemovedXDatasetGoInATimeGraph)
 {
     GraphViewState s = sampleGraph();

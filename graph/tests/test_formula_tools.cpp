@@ -4,6 +4,7 @@
 #include "graph/CurveSet.h"
 #include "graph/FormulaTools.h"
 #include "graph/FunctionList.h"
+#include "platform/StringTable.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,30 @@ TEST(FormulaTools, TheComboOffersSystemSetsThenTheOtherDatasets)
         EXPECT_TRUE(tools::SelectXDatasetItem(record, offered, c.sets, c.item));
         EXPECT_EQ(record.modelLink, c.reference) << c.item;
     }
+}
+
+// The system items and the refusal of a set with free curves are texts of
+// the active language, as the X dataset dialog shows them.
+TEST(FormulaTools, TheSystemItemsAndTheRefusalSpeakTheActiveLanguage)
+{
+    auto german = std::make_shared<platform::StringTable>();
+    german->set(2367, "Zeitwerte des Modells");
+    german->set(2369, "Schicht Nr. %d");
+    german->set(2370, " Knotenkoordinaten");
+    german->set(2279, "Nicht neu berechnet.");
+    platform::setLanguageStrings(german);
+    CurveSet s;
+    formula::EQDATA record;
+    record.modelLink = 0;
+    const tools::XDatasetCombo time = tools::FillXDatasetCombo(s, 0, record, {true, true, {}}, -1);
+    const tools::XDatasetCombo layers = tools::FillXDatasetCombo(s, 0, record, {false, true, {"bulk"}}, -1);
+    ScriptedMessageBoxes boxes;
+    tools::RefuseFreeCurveSet(nullptr);
+    platform::setLanguageStrings(nullptr);
+    EXPECT_EQ(time.items, std::vector<std::string>{"Zeitwerte des Modells"});
+    EXPECT_EQ(layers.items, std::vector<std::string>{"Schicht Nr. 0 ('bulk') Knotenkoordinaten"});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Nicht neu berechnet.");
 }
 
 // The range labels name t in a graph of time functions; the Lithuanian

@@ -59,4 +59,44 @@ TEST(ModelFunctionChoice, ScalingFollowsTheAxisSettings)
     EXPECT_EQ(ApplyModelFunctionChoice(s, {}, 3), ChoiceScaling::RescaleX);
 }
 
+// The dialog's "Curve format and name..." changes a function's format at
+// once: OK, and Cancel, compare the graph with what it drew when the dialog
+// opened.
+TEST(ModelFunctionChoice, FormatsChangedWhileTheDialogWasOpenCountFromWhereItOpened)
+{
+    GraphViewState s = graphOf(3);
+    ApplyModelFunctionChoice(s, {0, 1}, 3);
+    CurveSet& curves = s.m_curves;
+    ModelChoiceStart start = StartModelFunctionChoice(s);
+    EXPECT_FALSE(ChoiceChangedDrawing(s, start)) << "nothing to bring up to date after a Cancel";
+
+    curves.modelFunction(1).format.Hide();
+    EXPECT_TRUE(ChoiceChangedDrawing(s, start));
+    EXPECT_EQ(ApplyModelFunctionChoice(s, {0, 1}, 3, start), ChoiceScaling::RescaleBoth);
+
+    // Shown again in the look of function 0, it takes one apart from it.
+    start = StartModelFunctionChoice(s);
+    CURVEFORMAT& again = curves.modelFunction(1).format;
+    const CURVEFORMAT& other = curves.modelFunction(0).format;
+    again.Unhide();
+    again.color = other.color;
+    again.width = other.width;
+    again.style = other.style;
+    again.shape = other.shape;
+    EXPECT_TRUE(ChoiceChangedDrawing(s, start));
+    EXPECT_EQ(ApplyModelFunctionChoice(s, {0, 1}, 3, start), ChoiceScaling::RescaleBoth);
+    EXPECT_FALSE(again.color == other.color && again.width == other.width && again.style == other.style &&
+                 again.shape == other.shape);
+
+    // A new largest number of points alone rescales Y when Y follows curve changes.
+    start = StartModelFunctionChoice(s);
+    curves.modelFunction(0).format.maxPoints += 10;
+    EXPECT_TRUE(ChoiceChangedDrawing(s, start));
+    EXPECT_EQ(ApplyModelFunctionChoice(s, {0, 1}, 3, start), ChoiceScaling::RescaleY);
+    s.m_yAxis.rescaleOnCurveChange = 0;
+    start = StartModelFunctionChoice(s);
+    curves.modelFunction(0).format.maxPoints += 10;
+    EXPECT_EQ(ApplyModelFunctionChoice(s, {0, 1}, 3, start), ChoiceScaling::RecalcPlotRect);
+}
+
 } // namespace

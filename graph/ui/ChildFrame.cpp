@@ -70,11 +70,16 @@ void CChildFrame::OnSelectFunctions()
             return std::nullopt;
         return ModelFunctionEntries(graph->modelData(), timeGraph)[static_cast<size_t>(f)];
     };
+    // "Curve format and name..." in the dialog changes formats at once: the
+    // graph follows from what it drew before, after Cancel too.
+    const ModelChoiceStart start = StartModelFunctionChoice(graph->m_state);
     CSelectFunctionDialog dialog(timeGraph, ModelFunctionEntries(graph->modelData(), timeGraph),
                                  graph->m_state.m_curves.shownModelFunctions(), format,
                                  graph->parts().windows.dialogLayout(DialogLayoutSlot::ModelFunctions), this);
     if (dialog.exec() == QDialog::Accepted)
-        graph->curveSet().ChooseModelFunctions(dialog.chosen());
+        graph->curveSet().ChooseModelFunctions(dialog.chosen(), start);
+    else if (ChoiceChangedDrawing(graph->m_state, start))
+        graph->curveSet().ChooseModelFunctions(graph->m_state.m_curves.shownModelFunctions(), start);
 }
 
 void CChildFrame::CaptureRecord(ProjectImage& image, int32_t order)

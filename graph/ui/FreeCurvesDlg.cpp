@@ -283,8 +283,8 @@ void CFreeCurvesDlg::ShowContextMenu(int row, const QPoint& global)
                                                 {freecurves::text::CopyItem, kCopyCommand},
                                                 {freecurves::text::DeleteItem, kDeleteCommand}};
     for (const auto& [text, command] : entries)
-        menu.addAction(QString::fromStdString(freecurves::Text(text)).replace(QLatin1Char('\t'), QLatin1Char(' ')))
-            ->setData(command);
+        // The text's tab separates the shortcut shown at the right, as in the graph's menus.
+        menu.addAction(QString::fromStdString(freecurves::Text(text)))->setData(command);
     QAction* chosen = menu.exec(global);
     if (!chosen)
         return;

@@ -69,8 +69,13 @@ TimeGraphTest GraphCurveSet::TimeGraphs() const
 
 void GraphCurveSet::ChooseModelFunctions(const std::vector<int32_t>& chosen)
 {
+    ChooseModelFunctions(chosen, StartModelFunctionChoice(m_window.state));
+}
+
+void GraphCurveSet::ChooseModelFunctions(const std::vector<int32_t>& chosen, const ModelChoiceStart& start)
+{
     const std::vector<int32_t> shownBefore = m_window.state.m_curves.shownModelFunctions();
-    const ChoiceScaling scaling = ApplyModelFunctionChoice(m_window.state, chosen, familyCount());
+    const ChoiceScaling scaling = ApplyModelFunctionChoice(m_window.state, chosen, familyCount(), start);
     m_window.table.FollowModelFunctionChoice(shownBefore);
     RescaleAfterChoice(scaling);
 }
@@ -179,6 +184,7 @@ void GraphCurveSet::DeleteCurves(const std::vector<int32_t>& strokes)
     bool removed = false;
     bool formulasOrFreeCurves = false;
     bool resetFitting = false;
+    bool recordsChanged = false;
     for (int32_t stroke : strokes) {
         if (const std::optional<CurveRef> curve = state.m_curves.CurveOfStroke(stroke);
             curve && curve->kind == CurveKind::Formula && m_window.formulaDeleting)
@@ -189,11 +195,15 @@ void GraphCurveSet::DeleteCurves(const std::vector<int32_t>& strokes)
         removed = removed || removal.removed;
         formulasOrFreeCurves = formulasOrFreeCurves || removal.formulaOrFreeCurve;
         resetFitting = resetFitting || removal.fittingResetNeeded;
+        recordsChanged = recordsChanged || removal.formulaRecordChanged;
     }
     if (!removed)
         return;
     if (resetFitting && m_window.resetFitting)
         m_window.resetFitting();
+    // A formula left alone in its X dataset: its open editor takes the count.
+    if (recordsChanged)
+        m_window.formulas.FormulaRecordsChanged();
     UpdateAfterCurveSetChange(formulasOrFreeCurves);
 }
 

@@ -100,8 +100,10 @@ public:
     CurveSetReferences CurveReferences() const;
 
     // ---- Model functions and model curves.
-    // Shows the model functions `chosen` and brings the graph up to date.
+    // Shows the model functions `chosen` and brings the graph up to date,
+    // compared with what it drew at `start` (by default, now).
     void ChooseModelFunctions(const std::vector<int32_t>& chosen);
+    void ChooseModelFunctions(const std::vector<int32_t>& chosen, const ModelChoiceStart& start);
     // Command 1165 "Select f(x=const,t) functions..." (GraphCurveSetFixedX.cpp):
     // the dialog on the graph's model curves at fixed coordinates, and the
     // graph brought up to date after OK; refused in a coordinate graph.

@@ -128,14 +128,21 @@ void RunFreeCurveImport(CurveTransferWindow& window, const ImportDialogRunner& r
     dialog.m_xDataset = 0;
     dialog.m_linkMode = 0;
     dialog.m_reverse = 0;
+    // The files chosen last; the link dialog may choose others.
+    std::vector<std::string> files;
     for (;;) {
         dialog.InitImportFileDialogControls();
         const std::optional<std::vector<std::string>> paths = runDialog(dialog);
-        if (!paths || paths->empty())
+        const bool chosen = paths && !paths->empty();
+        // The link dialog offers a choice of files of its own: it comes next
+        // also when no files were chosen here.
+        if (!chosen && options.linkMode <= 0)
             return;
-        folders.RememberFile(FileKind::CurveData, paths->front());
+        if (chosen) {
+            folders.RememberFile(FileKind::CurveData, paths->front());
+            files = *paths;
+        }
         FreeCurveLink link;
-        std::vector<std::string> files = *paths;
         if (options.linkMode > 0) {
             XDatasetLinkRequest request;
             request.form = XDatasetLinkRequest::Form::Import;

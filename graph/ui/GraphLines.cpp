@@ -348,8 +348,8 @@ void GraphLines::OnConvertToFunctionGraph(int32_t line)
         platform::answer::Yes)
         Delete(GraphAnnotationRef::FreeLine, line);
     s.m_selectedStroke = GraphViewState::kNothingSelected;
-    const bool tableShowsIt = table.ShowsAllData();
-    if (const uint32_t hidden = HiddenCurvesMessage(result.created, result.shown); hidden != 0 && !tableShowsIt) {
+    if (const uint32_t hidden = HiddenCurvesMessage(result.created, result.shown);
+        hidden != 0 && !table.ShowsNewCurves()) {
         RegisterCurveTransferStrings();
         Message(hidden, platform::mb::Ok | platform::mb::IconInformation);
     }

@@ -127,8 +127,10 @@ void GraphTools::LabelPress(int32_t index, PixelPoint at, bool shift)
         return;
     }
     const std::vector<int32_t>& selected = m_parts.selection.labels();
-    if (std::find(selected.begin(), selected.end(), index) != selected.end() && m_pick.BeginObjectGesture(at, false))
+    if (std::find(selected.begin(), selected.end(), index) != selected.end()) {
+        m_pick.BeginObjectGesture(at);
         return;
+    }
     m_parts.selection.Clear();
     m_parts.view.update();
     m_box.Start(std::make_unique<LabelMoveTool>(m_parts, index, at));

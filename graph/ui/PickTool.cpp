@@ -18,8 +18,10 @@ void PickTool::LeftPress(PixelPoint at, bool shift)
 {
     if (PressOnSelection(at, shift) || PressOnLine(at))
         return;
+    // A press on a curve picks the curve and, as a press elsewhere, starts
+    // the selection rectangle.
     const GraphHit hit = m_parts.clickCurve(at);
-    BeginObjectGesture(at, hit.selection >= 0);
+    BeginObjectGesture(at);
     if (hit.selection >= 0)
         m_parts.showCurrentPoint();
 }
@@ -42,26 +44,22 @@ bool PickTool::PressOnSelection(PixelPoint at, bool shift)
     // A press inside the selected group drags it.
     if (m_parts.selection.BeginGroupDrag(at) != AnnotationGroup::Press::GroupDrag)
         return false;
-    BeginObjectGesture(at, false);
+    BeginObjectGesture(at);
     return true;
 }
 
-bool PickTool::BeginObjectGesture(PixelPoint at, bool overCurve)
+void PickTool::BeginObjectGesture(PixelPoint at)
 {
     AnnotationGroup& group = m_parts.selection;
     if (group.exists() && group.Contains(at)) {
         m_parts.tools->Start(std::make_unique<GroupDragTool>(m_parts, at));
-        return true;
+        return;
     }
     if (group.exists()) {
         group.Clear();
         m_parts.view.update();
     }
-    // A press on a curve picks the curve, not a selection band.
-    if (overCurve)
-        return false;
     m_parts.tools->Start(std::make_unique<SelectionBandTool>(m_parts, at));
-    return true;
 }
 
 bool PickTool::PressOnLine(PixelPoint at)

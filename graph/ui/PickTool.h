@@ -18,9 +18,8 @@ public:
     // of them.
     bool PressOnSelection(PixelPoint at, bool shift);
     // A left press at `at` starts the drag of the selected group around it,
-    // else a selection band unless it lies on a curve; true when it started
-    // one of them.
-    bool BeginObjectGesture(PixelPoint at, bool overCurve);
+    // else a selection band (also from a press on a curve).
+    void BeginObjectGesture(PixelPoint at);
 
 private:
     // A press on a line selects it and drags it; false when no line lies there.
