@@ -187,8 +187,10 @@ bool PointDialogLogic::ResolveCurve()
     if (m_kind == PointKind::ModelFunction && s.m_isTimeGraph == 0) {
         GraphModelData& data = m_graph->modelData();
         std::lock_guard lock(data.dataLock());
+        // The system's functions stand on layer 1's grid only where the store
+        // lets the two share it; else on the system's own.
         const int record = data.FxRecord(m_kindIndex);
-        m_nodeLayer = record == 0 && data.RecordCount() > 1 ? 1 : record;
+        m_nodeLayer = record == 0 && data.GridSharing() ? 1 : record;
     }
     m_pointCount = CountOfCurve();
     if (m_pinned) {

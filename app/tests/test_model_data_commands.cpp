@@ -398,3 +398,36 @@ TEST_F(ModelDataCommandsTest, ImportedModelDataAreTheSameAfterTheProjectWasSaved
         EXPECT_EQ(storedTimes(), before);
     }
 }
+
+// A new model of the root folder's profiles and one layer's keeps the two
+// grids apart, as its files gave them: saved, it opens again with both.
+TEST_F(ModelDataCommandsTest, ANewModelOfOneLayerWithAGridOfItsOwnOpensAgainFromItsProject)
+{
+    const std::string root = folder.path() + "fx/";
+    std::filesystem::create_directories(root + "L1");
+    std::ofstream(root + "x_t0= 0.txt") << "x\tP\n0 1\n0.5 2\n1 3\n";
+    std::ofstream(root + "L1/x_L1_t0= 0.txt") << "x\tQ\n1 5\n2 6\n";
+    CProjectCommands& commands = program->projectCommands();
+    const std::string path = folder.path() + "layer.kpf";
+    commands.m_chooseSaveFile = [&path](const FileChoice&, QWidget*) { return std::optional(path); };
+    ScriptedMessageBoxes boxes(platform::answer::No); // no saving before the import
+    RunModalCommand<modeldata::CImportDialog>(*frame, cmd::ImportModelData, [](modeldata::CImportDialog& dialog) {
+        dialog.button(modeldata::ImportChoices::NewModel)->click();
+        dialog.button(modeldata::ImportChoices::OnlyFx)->click();
+        dialog.accept();
+    });
+    ModelHost& host = app->host();
+    ASSERT_EQ(host.model().nRecords, 2);
+    ASSERT_FALSE(host.store().gridSharing());
+    commands.OnSaveProjectAs();
+    commands.CloseProject(true);
+    boxes.shown.clear();
+
+    ASSERT_TRUE(commands.ReadProjectFile(path));
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_EQ(host.model().nRecords, 2);
+    EXPECT_EQ(host.model().services.nTimes, 1);
+    EXPECT_FALSE(host.store().gridSharing());
+    EXPECT_EQ(host.model().records[0].nodeCounts.data[0], 3);
+    EXPECT_EQ(host.model().records[1].nodeCounts.data[0], 2);
+}

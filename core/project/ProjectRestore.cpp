@@ -379,7 +379,11 @@ std::optional<ParameterMisfit> RestoreProjectImage(ProjectParts& parts, const Pr
     } else if (image.header.modelLibrary.absolute.empty()) {
         // A model that imported data defined has no library: the file's
         // parameter block holds its records and function names, and its
-        // data are stored as a library's would be.
+        // data are stored as a library's would be. Whether record 0 takes
+        // layer 1's grid is the file's word, which the import's files decided:
+        // no library is there to say it.
+        if (!editor::IsShortBlockWithoutRecords(image.parameterBlock) && !image.parameterBlock.empty())
+            parts.host.model().services.gridSharingSupported = image.modelState.gridSharing;
         if (std::optional<ParameterMisfit> misfit = TakeModelParameters(parts.host, image))
             return misfit;
     }

@@ -241,6 +241,32 @@ TEST_F(PointDialogTest, ACoordinateGraphChangesNodesAndProfilesAtItsTime)
     EXPECT_EQ(refresh.changes[1].timeIndex, 1);
 }
 
+// A function of the system record stands on the system's own grid unless the
+// store lets it share layer 1's (one layer): a point shows and changes the
+// nodes of the grid the function's values belong to.
+TEST_F(PointDialogTest, ASystemFunctionShowsAndChangesTheGridItsValuesStandOn)
+{
+    GraphViewState& s = graph.s;
+    s.m_isTimeGraph = 0;
+    s.m_currentTimeIndex = 0;
+    s.m_curves.ShowModelFunctions({0});
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared);
+        graph.data.gridSharing = shared;
+        graph.data.grids.clear();
+        graph.data.SetGrid(0, {0, 0.5, 1});
+        graph.data.SetGrid(1, {1, 2});
+        const std::vector<double> values = shared ? std::vector<double>{5, 6} : std::vector<double>{3, 4, 5};
+        graph.data.coordinateFunctions = {{0, "p", std::vector<std::vector<double>>(5, values)}};
+        ASSERT_TRUE(Show(ModelFunction, 1));
+        EXPECT_EQ(logic.Fields().count, shared ? "/ 2" : "/ 3");
+        EXPECT_EQ(logic.Fields().x, shared ? "2" : "0.5");
+        EXPECT_TRUE(logic.ApplyX(shared ? "1.5" : "0.6", true));
+        EXPECT_EQ(graph.data.grids[0][0], shared ? (std::vector<double>{0, 0.5, 1}) : (std::vector<double>{0, 0.6, 1}));
+        EXPECT_EQ(graph.data.grids[1][0], shared ? (std::vector<double>{1, 1.5}) : (std::vector<double>{1, 2}));
+    }
+}
+
 TEST_F(PointDialogTest, KeysAndTypedNumbersStepThroughThePoints)
 {
     ASSERT_TRUE(Show(ModelFunction, 0));
