@@ -13,6 +13,8 @@ using namespace timeLimitsString;
 const platform::StringEntry kTimeLimitsStrings[] = {
     {CoordinateEntry, "Coordinate values of layer No. %d"},
     {ChangePrecision, "Change precision"},
+    {PrecisionCaption, "Precision of f(x,t) functions values"},
+    {PrecisionChangeButton, "Change the precision of the selected function"},
     {CurrentTimeLabel, "Current simulation time:"},
     {InitialTimeLabel, "Initial simulation time:"},
     {StartButton, "Start simulation"},

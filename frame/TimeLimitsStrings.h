@@ -1,12 +1,17 @@
 #pragma once
+#include "platform/StringTable.h"
+
 #include <cstdint>
 
 namespace frame {
 
 // Identifiers of the texts of the time-limits and precision dialogs.
 namespace timeLimitsString {
-constexpr uint32_t CoordinateEntry = 2113;  // "Coordinate values of layer No. %d"
-constexpr uint32_t ChangePrecision = 2239;  // the list's popup item
+constexpr uint32_t CoordinateEntry = 2113; // "Coordinate values of layer No. %d"
+constexpr uint32_t ChangePrecision = 2239; // the list's popup item
+// The precision dialog (180): its caption and the text of its button 8.
+constexpr uint32_t PrecisionCaption = platform::DialogTextId(180);
+constexpr uint32_t PrecisionChangeButton = platform::DialogTextId(180, 8);
 constexpr uint32_t CurrentTimeLabel = 4100; // label of edit 1007
 constexpr uint32_t InitialTimeLabel = 4101;
 constexpr uint32_t StartButton = 4102;

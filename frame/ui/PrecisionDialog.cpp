@@ -80,12 +80,12 @@ CPrecisionDialog::CPrecisionDialog(std::vector<std::string> names, std::vector<i
 {
     RegisterFrameStrings();
     RegisterTimeLimitsStrings();
-    setWindowTitle(QStringLiteral("Precision of f(x,t) functions values"));
+    setWindowTitle(Text(timeLimitsString::PrecisionCaption));
     auto* layout = new QVBoxLayout(this);
     m_list = new CPrecList(*this);
     m_list->setMinimumSize(kListSize);
     layout->addWidget(m_list);
-    m_changeButton = new QPushButton(QStringLiteral("Change the precision of the selected function"), this);
+    m_changeButton = new QPushButton(Text(timeLimitsString::PrecisionChangeButton), this);
     m_changeButton->setAutoDefault(false);
     connect(m_changeButton, &QPushButton::clicked, this, [this] { OnChangePrecision(); });
     layout->addWidget(m_changeButton, 0, Qt::AlignLeft);

@@ -1,7 +1,9 @@
 #include "frame/ui/ListBoxExtent.h"
 #include "frame/ui/PrecisionDialog.h"
 
+#include "frame/TimeLimitsStrings.h"
 #include "frame/testing/TestApplication.h"
+#include "platform/StringTable.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -81,6 +83,25 @@ TEST_F(PrecisionDialogTest, DoubleClickAndPopupToggleTheCoupledCoordinates)
     });
     QTest::mouseClick(list.viewport(), Qt::RightButton, {}, RowCentre(list, 2));
     EXPECT_EQ(flags, (std::vector<int32_t>{0, 1, 0, 0}));
+}
+
+TEST(PrecisionDialog, TakesItsCaptionAndButtonTextsFromTheLanguageInForce)
+{
+    testApplication();
+    auto german = std::make_shared<platform::StringTable>();
+    german->set(timeLimitsString::PrecisionCaption, "Genauigkeit der f(x,t)-Werte");
+    german->set(timeLimitsString::PrecisionChangeButton, "Genauigkeit der gewählten Funktion ändern");
+    platform::setLanguageStrings(german);
+    std::vector<int32_t> flags = {0};
+    CPrecisionDialog dialog({"Field"}, flags, std::nullopt);
+    platform::setLanguageStrings(nullptr);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Genauigkeit der f(x,t)-Werte");
+    EXPECT_EQ(dialog.changeButton().text().toStdString(), "Genauigkeit der gewählten Funktion ändern");
+
+    // English when the language has no such texts.
+    CPrecisionDialog english({"Field"}, flags, std::nullopt);
+    EXPECT_EQ(english.windowTitle().toStdString(), "Precision of f(x,t) functions values");
+    EXPECT_EQ(english.changeButton().text().toStdString(), "Change the precision of the selected function");
 }
 
 TEST(ListBoxExtent, WidestTextWithOneCharacterToSpareOrTheMinimum)
