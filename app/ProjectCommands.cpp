@@ -256,7 +256,7 @@ void CProjectCommands::WriteRecentFiles(const std::vector<std::string>& files)
         mainFrame->SetRecentFiles(files);
 }
 
-bool CProjectCommands::ProjectIsEmptyFor(bool closing) const
+bool CProjectCommands::NothingToLose() const
 {
     FormulaWorkspace& workspace = m_parts.workspace;
     ModelHost& host = m_parts.host;
@@ -274,14 +274,14 @@ bool CProjectCommands::ProjectIsEmptyFor(bool closing) const
     contents.subroutines = workspace.subroutines().Count();
     contents.globalParameters = workspace.globalParameters().Count();
     contents.userArrays = workspace.userArrays().count;
-    return ProjectIsEmpty(contents, closing ? EmptinessCheck::BeforeClosing : EmptinessCheck::BeforeReplacing);
+    return ProjectIsEmpty(contents);
 }
 
 bool CProjectCommands::AskSaveChanges(uint32_t question, uint32_t caption, uint32_t secondQuestion,
                                       uint32_t secondCaption)
 {
     ProjectState& project = m_parts.project;
-    if (ProjectIsEmptyFor(false))
+    if (NothingToLose())
         return true;
     const int answer = Ask(question, caption, platform::mb::YesNoCancel);
     project.setLastAnswer(answer);
@@ -308,7 +308,7 @@ bool CProjectCommands::AskSaveChanges(uint32_t question, uint32_t caption, uint3
 void CProjectCommands::CloseProject(bool unloadModel)
 {
     ProjectState& project = m_parts.project;
-    if (ProjectIsEmptyFor(true)) {
+    if (NothingToLose()) {
         project.setLastAnswer(platform::answer::Yes);
         ResetProject(unloadModel);
         return;

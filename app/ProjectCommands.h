@@ -85,9 +85,9 @@ public:
     // when `unloadModel`); the outcome is in ProjectState::lastAnswer() (2:
     // cancelled).
     void CloseProject(bool unloadModel);
-    // Nothing to lose: not started, no model, data, graph window or
-    // information text.
-    bool NothingToLose() const { return ProjectIsEmptyFor(false); }
+    // Nothing to lose: not started, no model, data, graph window,
+    // information text, program, parameter or array.
+    bool NothingToLose() const;
     void OnNewProject();
     void OnOpenProject();
     void OnCloseProject() { CloseProject(true); }
@@ -125,7 +125,6 @@ public:
 private:
     enum class ReadOutcome { Read, NotRead, Stopped };
 
-    bool ProjectIsEmptyFor(bool closing) const;
     ReadOutcome Read(const std::string& path);
     // `pass`, after m_onStoredTime.
     template <typename Pass> auto Heard(Pass pass) const

@@ -429,7 +429,8 @@ TEST_F(ProjectCommandsTest, TheSaveQuestionGuardsNewOpenAndClose)
     EXPECT_EQ(saveChoices[0].title, "Save the project");
     EXPECT_EQ(saveChoices[0].filter, "Curvidor projects (*.kpf);;All files (*.*)");
 
-    // With only a subroutine, New goes ahead unasked and Close asks.
+    // With only a subroutine, Close and New both ask: the subroutine would
+    // be lost either way.
     {
         ScriptedMessageBoxes boxes(platform::answer::No);
         commands().OnCloseProject();
@@ -445,8 +446,10 @@ TEST_F(ProjectCommandsTest, TheSaveQuestionGuardsNewOpenAndClose)
         EXPECT_EQ(app->project().lastAnswer(), platform::answer::Cancel);
         EXPECT_EQ(app->workspace().subroutines().Count(), 1);
         commands().OnNewProject();
-        EXPECT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(graphCount(), 1);
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1].text, "Do you want to save this project before opening another project?");
+        EXPECT_EQ(app->workspace().subroutines().Count(), 1);
+        EXPECT_EQ(graphCount(), 0);
     }
 }
 

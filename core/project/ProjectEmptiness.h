@@ -1,9 +1,10 @@
 #pragma once
 // When the open project holds nothing a user could lose, the save question
-// is not asked. The question before New and Open looks at what the user
-// sees (the project started, a model, data, graph windows, the information
-// text, library functions, additional times); the one before Close also at
-// the programs, parameters and arrays.
+// is not asked. The question before New, Open and Close looks at what the
+// user sees (the project started, a model, data, graph windows, the
+// information text, library functions, additional times) and at the
+// programs, parameters and arrays, which a replaced project loses as a
+// closed one does.
 #include <cstdint>
 
 struct ProjectContents {
@@ -19,6 +20,4 @@ struct ProjectContents {
     int userArrays = 0;
 };
 
-enum class EmptinessCheck { BeforeReplacing, BeforeClosing };
-
-bool ProjectIsEmpty(const ProjectContents& contents, EmptinessCheck check);
+bool ProjectIsEmpty(const ProjectContents& contents);
