@@ -756,10 +756,13 @@ void CMainFrame::RewriteHelpPopup(QMenu& popup)
     const int count = static_cast<int>(popup.actions().size());
     const bool modelLoaded = getOr(m_hooks.isModelLoaded, false);
     const std::string manualText = getOr(m_hooks.modelManualText, std::string());
-    if (modelLoaded && count == kHelpItemsWithoutModelManual && !manualText.empty()) {
+    if (modelLoaded && !manualText.empty()) {
+        // The item names the manual of the model loaded now, also when it
+        // stayed in the menu from another model.
         QAction* manual = action(cmd::ModelManual);
         SetActionMenuText(*manual, manualText);
-        popup.insertAction(popup.actions().at(1), manual);
+        if (count == kHelpItemsWithoutModelManual)
+            popup.insertAction(popup.actions().at(1), manual);
     } else if (!modelLoaded && count == kHelpItemsWithoutModelManual + 1) {
         popup.removeAction(action(cmd::ModelManual));
     }

@@ -33,6 +33,7 @@ namespace {
 
 struct FrameState {
     bool modelLoaded = false;
+    std::string modelManual = "Model manual";
     bool canDelete = false;
     bool running = false;
     bool allowClose = true;
@@ -74,7 +75,7 @@ protected:
         MainFrameHooks hooks;
         hooks.projectTitle = [this] { return state.project; };
         hooks.isModelLoaded = [this] { return state.modelLoaded; };
-        hooks.modelManualText = [this] { return state.modelLoaded ? std::string("Model manual") : std::string(); };
+        hooks.modelManualText = [this] { return state.modelLoaded ? state.modelManual : std::string(); };
         hooks.canDeleteModelData = [this] { return state.canDelete; };
         hooks.isSimulationRunning = [this] { return state.running; };
         hooks.closeProject = [this] {
@@ -241,7 +242,8 @@ TEST_F(MainFrameTest, ALongStepAnswersWhileItsPercentStands)
     const int64_t total = int64_t{1} << 40;
     busy.Pass(0)(0, total);
     bool answered = false;
-    QMetaObject::invokeMethod(frame.get(), [&answered] { answered = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        frame.get(), [&answered] { answered = true; }, Qt::QueuedConnection);
     QElapsedTimer clock;
     clock.start();
     for (int64_t done = 1; !answered && clock.elapsed() < 5000; ++done)
@@ -387,6 +389,11 @@ TEST_F(MainFrameTest, HelpAndSimulationPopupsFollowTheModel)
     shown("&Help");
     EXPECT_EQ(help->actions().size(), 4); // inserted once only
     EXPECT_EQ(help->actions().at(1), frame->action(cmd::ModelManual));
+    // Another model's manual: the item names it, as a fresh menu would.
+    state.modelManual = "Other model manual";
+    shown("&Help");
+    EXPECT_EQ(help->actions().size(), 4);
+    EXPECT_EQ(frame->action(cmd::ModelManual)->text().toStdString(), "Other model manual");
     state.modelLoaded = false;
     shown("&Help");
     EXPECT_EQ(help->actions().size(), 3);
