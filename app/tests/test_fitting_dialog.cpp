@@ -273,6 +273,37 @@ TEST_F(FittingDialogTest, EscapeInTheDatasetOptionsClosesWithoutReadingTheTypedE
     });
 }
 
+// A dataset fitted over its entire curve takes the axis range at one click:
+// "Fitting range coincides with the t axis range of the graph" stays open to
+// input while "Entire curve" is checked, and checking it makes the range the
+// graph's axis range.
+TEST_F(FittingDialogTest, TheAxisRangeBoxOfTheDatasetOptionsTakesOverFromEntireCurve)
+{
+    ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
+    RunDialog([&](CNLSFDialog& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* options = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(options, nullptr);
+            driven = true;
+            auto* entire = options->findChild<QCheckBox*>("1155");
+            auto* axis = options->findChild<QCheckBox*>("1156");
+            auto* start = options->findChild<QLineEdit*>("1146");
+            ASSERT_TRUE(entire && axis && start);
+            EXPECT_TRUE(entire->isChecked());
+            EXPECT_TRUE(axis->isEnabled());
+            axis->click();
+            EXPECT_FALSE(entire->isChecked());
+            EXPECT_TRUE(axis->isChecked());
+            EXPECT_FALSE(start->isEnabled());
+            options->QDialog::reject();
+        });
+        dialog.OnDatasetOptions();
+        EXPECT_TRUE(driven);
+    });
+}
+
 // A start that refuses leaves the set-up open meanwhile: while its message
 // is shown, the iteration limits and the current parameter's fields still
 // take input.
