@@ -7,6 +7,7 @@
 #include "analysis/FitStrings.h"
 #include "analysis/ui/NLSFDialog.h"
 #include "analysis/ui/NLSFNewFormula.h"
+#include "analysis/ui/NLSFNewModelFunc.h"
 #include "app/CurvidorProgram.h"
 #include "app/ProjectCommands.h"
 #include "app/testing/ProgramWindowTest.h"
@@ -301,6 +302,44 @@ TEST_F(FittingDialogTest, TheAxisRangeBoxOfTheDatasetOptionsTakesOverFromEntireC
         });
         dialog.OnDatasetOptions();
         EXPECT_TRUE(driven);
+    });
+}
+
+// "Delete from the graph" in "Selection of a model function" leaves nothing
+// selected: OK and the delete stay closed until the user chooses again, also
+// though the list took the focus and with it a current entry.
+TEST_F(FittingDialogTest, AModelFunctionDeletedFromTheGraphLeavesNothingChosen)
+{
+    ModelHost& host = app->host();
+    ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    graph->curveSet().ChooseModelFunctions({0, 1, 2});
+    RunDialog([&](CNLSFDialog& dialog) {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* choice = dynamic_cast<analysis::CNLSF_NewModelFunc*>(QApplication::activeModalWidget());
+            ASSERT_NE(choice, nullptr);
+            driven = true;
+            QApplication::setActiveWindow(choice);
+            QListWidget* functions = choice->functionList();
+            ASSERT_EQ(functions->count(), 3);
+            functions->setCurrentRow(1);
+            EXPECT_TRUE(choice->button(analysis::CNLSF_NewModelFunc::Ok)->isEnabled());
+            choice->OnDeleteFromGraph();
+            QApplication::processEvents();
+            EXPECT_EQ(functions->count(), 2);
+            EXPECT_TRUE(functions->selectedItems().isEmpty());
+            EXPECT_FALSE(choice->button(analysis::CNLSF_NewModelFunc::Ok)->isEnabled());
+            EXPECT_FALSE(choice->button(analysis::CNLSF_NewModelFunc::DeleteFromGraph)->isEnabled());
+            EXPECT_TRUE(choice->button(analysis::CNLSF_NewModelFunc::DeleteAll)->isEnabled());
+            choice->OnOk();
+            EXPECT_TRUE(choice->isVisible()) << "OK without a chosen function";
+            functions->item(0)->setSelected(true);
+            EXPECT_TRUE(choice->button(analysis::CNLSF_NewModelFunc::Ok)->isEnabled());
+            choice->reject();
+        });
+        dialog.OnAddModelFunction();
+        EXPECT_TRUE(driven);
+        EXPECT_TRUE(app->fitting().state().functions.empty());
     });
 }
 
