@@ -114,6 +114,15 @@ protected:
         EXPECT_EQ(dialog.parameterGrid()->GetItemData(1, 0), analysis::GlobalRowIdentity(1));
         EXPECT_EQ(dialog.fieldText(1197), "2");
     }
+    // The free-curve fit chosen, then `drive` run in the fitted dataset
+    // options opened over it; they are closed afterwards when still open.
+    void DriveDatasetOptions(const std::function<void(QDialog&)>& drive)
+    {
+        RunDialog([&](CNLSFDialog& dialog) {
+            ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
+            RunModalCall<QDialog>([&] { dialog.OnDatasetOptions(); }, drive);
+        });
+    }
     static void RunFit(CNLSFDialog& dialog)
     {
         dialog.OnStartStop();
@@ -251,26 +260,15 @@ TEST_F(FittingDialogTest, EscapeInTheDatasetOptionsClosesWithoutReadingTheTypedE
 {
     ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
     ScriptedMessageBoxes boxes(platform::answer::Ok);
-    RunDialog([&](CNLSFDialog& dialog) {
-        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            auto* options = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(options, nullptr);
-            driven = true;
-            auto* e = options->findChild<QLineEdit*>("1192");
-            ASSERT_NE(e, nullptr);
-            e->setFocus();
-            e->setText("abc");
-            e->setModified(true);
-            options->reject();
-            EXPECT_FALSE(options->isVisible());
-            EXPECT_TRUE(boxes.shown.empty());
-            if (options->isVisible())
-                options->QDialog::reject();
-        });
-        dialog.OnDatasetOptions();
-        EXPECT_TRUE(driven);
+    DriveDatasetOptions([&](QDialog& options) {
+        auto* e = options.findChild<QLineEdit*>("1192");
+        ASSERT_NE(e, nullptr);
+        e->setFocus();
+        e->setText("abc");
+        e->setModified(true);
+        options.reject();
+        EXPECT_FALSE(options.isVisible());
+        EXPECT_TRUE(boxes.shown.empty());
     });
 }
 
@@ -281,27 +279,17 @@ TEST_F(FittingDialogTest, EscapeInTheDatasetOptionsClosesWithoutReadingTheTypedE
 TEST_F(FittingDialogTest, TheAxisRangeBoxOfTheDatasetOptionsTakesOverFromEntireCurve)
 {
     ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
-    RunDialog([&](CNLSFDialog& dialog) {
-        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            auto* options = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(options, nullptr);
-            driven = true;
-            auto* entire = options->findChild<QCheckBox*>("1155");
-            auto* axis = options->findChild<QCheckBox*>("1156");
-            auto* start = options->findChild<QLineEdit*>("1146");
-            ASSERT_TRUE(entire && axis && start);
-            EXPECT_TRUE(entire->isChecked());
-            EXPECT_TRUE(axis->isEnabled());
-            axis->click();
-            EXPECT_FALSE(entire->isChecked());
-            EXPECT_TRUE(axis->isChecked());
-            EXPECT_FALSE(start->isEnabled());
-            options->QDialog::reject();
-        });
-        dialog.OnDatasetOptions();
-        EXPECT_TRUE(driven);
+    DriveDatasetOptions([&](QDialog& options) {
+        auto* entire = options.findChild<QCheckBox*>("1155");
+        auto* axis = options.findChild<QCheckBox*>("1156");
+        auto* start = options.findChild<QLineEdit*>("1146");
+        ASSERT_TRUE(entire && axis && start);
+        EXPECT_TRUE(entire->isChecked());
+        EXPECT_TRUE(axis->isEnabled());
+        axis->click();
+        EXPECT_FALSE(entire->isChecked());
+        EXPECT_TRUE(axis->isChecked());
+        EXPECT_FALSE(start->isEnabled());
     });
 }
 
@@ -313,32 +301,28 @@ TEST_F(FittingDialogTest, AModelFunctionDeletedFromTheGraphLeavesNothingChosen)
     ModelHost& host = app->host();
     ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
     graph->curveSet().ChooseModelFunctions({0, 1, 2});
+    using analysis::CNLSF_NewModelFunc;
     RunDialog([&](CNLSFDialog& dialog) {
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            auto* choice = dynamic_cast<analysis::CNLSF_NewModelFunc*>(QApplication::activeModalWidget());
-            ASSERT_NE(choice, nullptr);
-            driven = true;
-            QApplication::setActiveWindow(choice);
-            QListWidget* functions = choice->functionList();
-            ASSERT_EQ(functions->count(), 3);
-            functions->setCurrentRow(1);
-            EXPECT_TRUE(choice->button(analysis::CNLSF_NewModelFunc::Ok)->isEnabled());
-            choice->OnDeleteFromGraph();
-            QApplication::processEvents();
-            EXPECT_EQ(functions->count(), 2);
-            EXPECT_TRUE(functions->selectedItems().isEmpty());
-            EXPECT_FALSE(choice->button(analysis::CNLSF_NewModelFunc::Ok)->isEnabled());
-            EXPECT_FALSE(choice->button(analysis::CNLSF_NewModelFunc::DeleteFromGraph)->isEnabled());
-            EXPECT_TRUE(choice->button(analysis::CNLSF_NewModelFunc::DeleteAll)->isEnabled());
-            choice->OnOk();
-            EXPECT_TRUE(choice->isVisible()) << "OK without a chosen function";
-            functions->item(0)->setSelected(true);
-            EXPECT_TRUE(choice->button(analysis::CNLSF_NewModelFunc::Ok)->isEnabled());
-            choice->reject();
-        });
-        dialog.OnAddModelFunction();
-        EXPECT_TRUE(driven);
+        RunModalCall<CNLSF_NewModelFunc>([&] { dialog.OnAddModelFunction(); },
+                                         [&](CNLSF_NewModelFunc& choice) {
+                                             QApplication::setActiveWindow(&choice);
+                                             QListWidget* functions = choice.functionList();
+                                             ASSERT_EQ(functions->count(), 3);
+                                             functions->setCurrentRow(1);
+                                             EXPECT_TRUE(choice.button(CNLSF_NewModelFunc::Ok)->isEnabled());
+                                             choice.OnDeleteFromGraph();
+                                             QApplication::processEvents();
+                                             EXPECT_EQ(functions->count(), 2);
+                                             EXPECT_TRUE(functions->selectedItems().isEmpty());
+                                             EXPECT_FALSE(choice.button(CNLSF_NewModelFunc::Ok)->isEnabled());
+                                             EXPECT_FALSE(
+                                                 choice.button(CNLSF_NewModelFunc::DeleteFromGraph)->isEnabled());
+                                             EXPECT_TRUE(choice.button(CNLSF_NewModelFunc::DeleteAll)->isEnabled());
+                                             choice.OnOk();
+                                             EXPECT_TRUE(choice.isVisible()) << "OK without a chosen function";
+                                             functions->item(0)->setSelected(true);
+                                             EXPECT_TRUE(choice.button(CNLSF_NewModelFunc::Ok)->isEnabled());
+                                         });
         EXPECT_TRUE(app->fitting().state().functions.empty());
     });
 }
