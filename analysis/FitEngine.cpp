@@ -754,6 +754,9 @@ void FitEngine::Run(FitRunBlock& block)
         End(false);
         return;
     }
+    // The run's time starts once the checks passed: a warning about the
+    // scales waits for the user, and that wait is no fitting time.
+    m_startTicks = m_lastErrorUpdate = Ticks();
     m_observer.buttonTextChanged(platform::loadString(fitString::StopFitting));
     m_observer.statusTextChanged(std::string());
     StartOrContinue(block);

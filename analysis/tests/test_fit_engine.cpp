@@ -3,9 +3,11 @@
 // bound, and a run stopped in each phase that continues to the same minimum.
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -250,6 +252,27 @@ TEST_F(FitEngineTest, RefusesUndefinedOrOutOfBoundsStartValuesAndWarnsOnceAboutS
     EXPECT_EQ(records[0].normalized, 0);
     EXPECT_EQ(records[1].normalized, 0);
     EXPECT_LE(fitting.state().results.result, FitLimitsOrStopped);
+}
+
+// The duration that the status line reports is the fit's: the time the user
+// takes to read a warning about the scales before the run is left out.
+TEST_F(FitEngineTest, TheRunsDurationLeavesOutTheWarningBeforeIt)
+{
+    class SlowReader : public FitObserver {
+    public:
+        int showMessage(const std::string&, unsigned) override
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return 1;
+        }
+    } reader;
+    records[0].initialValue = 0.0;
+    ExponentialObjective objective(fitting);
+    FitRunBlock block = Block(5, 0);
+    FitEngine(fitting, objective, reader, {}).Run(block);
+    const FitResults& r = fitting.state().results;
+    ASSERT_LE(r.result, FitLimitsOrStopped);
+    EXPECT_LT(static_cast<double>(r.stageTicks) / static_cast<double>(r.ticksPerSecond), 0.3);
 }
 
 TEST_F(FitEngineTest, AParameterWithoutEffectGivesTheSingularMatrix)

@@ -320,7 +320,7 @@ void CDataSetOptDlg::Show()
     checkBox(EntireCurve)->setChecked(v.entireCurve);
     checkBox(AxisLink)->setText(Q(v.axisLinkText));
     checkBox(AxisLink)->setChecked(v.axisLink);
-    checkBox(AxisLink)->setEnabled(editable && !v.entireCurve);
+    checkBox(AxisLink)->setEnabled(editable);
     static_cast<QLabel*>(m_controls[StartLabel])->setText(Q(v.startLabel));
     static_cast<QLabel*>(m_controls[EndLabel])->setText(Q(v.endLabel));
     SetEditText(field(RangeStart), v.rangeStart);

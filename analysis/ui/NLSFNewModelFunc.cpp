@@ -53,7 +53,7 @@ CNLSF_NewModelFunc::CNLSF_NewModelFunc(FitGraphs& graphs, WindowState& windows, 
     SetupLayout(QRect(8, 164, 404, 6));
 
     connect(m_graphs, &QListWidget::currentRowChanged, this, [this](int row) { SelectGraph(row); });
-    connect(m_functions, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+    connect(m_functions, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(m_functions, &QListWidget::itemDoubleClicked, this, [this] { OnOk(); });
     connect(m_buttons[Ok], &QPushButton::clicked, this, [this] { OnOk(); });
     connect(m_buttons[Cancel], &QPushButton::clicked, this, [this] { reject(); });
@@ -98,9 +98,17 @@ void CNLSF_NewModelFunc::FillFunctions()
     UpdateButtons();
 }
 
+int CNLSF_NewModelFunc::ChosenRow() const
+{
+    // A list that takes the focus makes an entry current without selecting
+    // it; only a selected entry is the user's choice.
+    const QListWidgetItem* item = m_functions->currentItem();
+    return item && item->isSelected() ? m_functions->currentRow() : -1;
+}
+
 void CNLSF_NewModelFunc::UpdateButtons()
 {
-    const bool selected = m_functions->currentRow() >= 0;
+    const bool selected = ChosenRow() >= 0;
     m_buttons[Ok]->setEnabled(selected);
     m_buttons[DeleteFromGraph]->setEnabled(selected);
     m_buttons[DeleteAll]->setEnabled(m_functions->count() > 0);
@@ -108,7 +116,7 @@ void CNLSF_NewModelFunc::UpdateButtons()
 
 void CNLSF_NewModelFunc::OnOk()
 {
-    const int position = m_functions->currentRow();
+    const int position = ChosenRow();
     if (m_graph < 0 || position < 0)
         return;
     const int m = m_graphsPort.shownModelFunctions(m_graph)[static_cast<size_t>(position)];
@@ -132,7 +140,7 @@ void CNLSF_NewModelFunc::OnNew()
 
 void CNLSF_NewModelFunc::OnDeleteFromGraph()
 {
-    const int position = m_functions->currentRow();
+    const int position = ChosenRow();
     if (m_graph < 0 || position < 0)
         return;
     const int m = m_graphsPort.shownModelFunctions(m_graph)[static_cast<size_t>(position)];

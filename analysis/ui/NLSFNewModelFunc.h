@@ -41,6 +41,8 @@ public:
 
 private:
     void FillFunctions();
+    // The selected entry of the function list, -1 for none.
+    int ChosenRow() const;
     void UpdateButtons();
 
     FitGraphs& m_graphsPort;

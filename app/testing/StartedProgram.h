@@ -49,10 +49,9 @@ inline void RunBundledModel(ModelHost& host, double finalTime, const std::string
     host.FinishEndedSimulation();
 }
 
-// Runs `command` as from the menu; `drive` works the modal `Dialog` it
-// opens, which is cancelled afterwards when it is still open.
-template <class Dialog>
-void RunModalCommand(frame::CMainFrame& frame, int command, const std::function<void(Dialog&)>& drive)
+// Runs `open`, which opens a modal `Dialog`; `drive` works that dialog, which
+// is cancelled afterwards when it is still open.
+template <class Dialog> void RunModalCall(const std::function<void()>& open, const std::function<void(Dialog&)>& drive)
 {
     bool driven = false;
     QTimer::singleShot(0, [&] {
@@ -63,6 +62,14 @@ void RunModalCommand(frame::CMainFrame& frame, int command, const std::function<
         if (dialog->isVisible())
             dialog->reject();
     });
-    ASSERT_TRUE(frame.ExecuteCommand(command));
+    open();
     EXPECT_TRUE(driven);
+}
+
+// Runs `command` as from the menu; `drive` works the modal `Dialog` it
+// opens, which is cancelled afterwards when it is still open.
+template <class Dialog>
+void RunModalCommand(frame::CMainFrame& frame, int command, const std::function<void(Dialog&)>& drive)
+{
+    RunModalCall<Dialog>([&] { ASSERT_TRUE(frame.ExecuteCommand(command)); }, drive);
 }

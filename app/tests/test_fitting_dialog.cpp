@@ -7,6 +7,7 @@
 #include "analysis/FitStrings.h"
 #include "analysis/ui/NLSFDialog.h"
 #include "analysis/ui/NLSFNewFormula.h"
+#include "analysis/ui/NLSFNewModelFunc.h"
 #include "app/CurvidorProgram.h"
 #include "app/ProjectCommands.h"
 #include "app/testing/ProgramWindowTest.h"
@@ -112,6 +113,15 @@ protected:
         ASSERT_EQ(dialog.parameterGrid()->GetRowCount(), 2);
         EXPECT_EQ(dialog.parameterGrid()->GetItemData(1, 0), analysis::GlobalRowIdentity(1));
         EXPECT_EQ(dialog.fieldText(1197), "2");
+    }
+    // The free-curve fit chosen, then `drive` run in the fitted dataset
+    // options opened over it; they are closed afterwards when still open.
+    void DriveDatasetOptions(const std::function<void(QDialog&)>& drive)
+    {
+        RunDialog([&](CNLSFDialog& dialog) {
+            ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
+            RunModalCall<QDialog>([&] { dialog.OnDatasetOptions(); }, drive);
+        });
     }
     static void RunFit(CNLSFDialog& dialog)
     {
@@ -250,26 +260,70 @@ TEST_F(FittingDialogTest, EscapeInTheDatasetOptionsClosesWithoutReadingTheTypedE
 {
     ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
     ScriptedMessageBoxes boxes(platform::answer::Ok);
+    DriveDatasetOptions([&](QDialog& options) {
+        auto* e = options.findChild<QLineEdit*>("1192");
+        ASSERT_NE(e, nullptr);
+        e->setFocus();
+        e->setText("abc");
+        e->setModified(true);
+        options.reject();
+        EXPECT_FALSE(options.isVisible());
+        EXPECT_TRUE(boxes.shown.empty());
+    });
+}
+
+// A dataset fitted over its entire curve takes the axis range at one click:
+// "Fitting range coincides with the t axis range of the graph" stays open to
+// input while "Entire curve" is checked, and checking it makes the range the
+// graph's axis range.
+TEST_F(FittingDialogTest, TheAxisRangeBoxOfTheDatasetOptionsTakesOverFromEntireCurve)
+{
+    ASSERT_NO_FATAL_FAILURE(MeasuredCurveAndDecayFormula());
+    DriveDatasetOptions([&](QDialog& options) {
+        auto* entire = options.findChild<QCheckBox*>("1155");
+        auto* axis = options.findChild<QCheckBox*>("1156");
+        auto* start = options.findChild<QLineEdit*>("1146");
+        ASSERT_TRUE(entire && axis && start);
+        EXPECT_TRUE(entire->isChecked());
+        EXPECT_TRUE(axis->isEnabled());
+        axis->click();
+        EXPECT_FALSE(entire->isChecked());
+        EXPECT_TRUE(axis->isChecked());
+        EXPECT_FALSE(start->isEnabled());
+    });
+}
+
+// "Delete from the graph" in "Selection of a model function" leaves nothing
+// selected: OK and the delete stay closed until the user chooses again, also
+// though the list took the focus and with it a current entry.
+TEST_F(FittingDialogTest, AModelFunctionDeletedFromTheGraphLeavesNothingChosen)
+{
+    ModelHost& host = app->host();
+    ASSERT_EQ(host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so"), 1);
+    graph->curveSet().ChooseModelFunctions({0, 1, 2});
+    using analysis::CNLSF_NewModelFunc;
     RunDialog([&](CNLSFDialog& dialog) {
-        ASSERT_NO_FATAL_FAILURE(ChooseTheFreeCurveFit(dialog));
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            auto* options = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(options, nullptr);
-            driven = true;
-            auto* e = options->findChild<QLineEdit*>("1192");
-            ASSERT_NE(e, nullptr);
-            e->setFocus();
-            e->setText("abc");
-            e->setModified(true);
-            options->reject();
-            EXPECT_FALSE(options->isVisible());
-            EXPECT_TRUE(boxes.shown.empty());
-            if (options->isVisible())
-                options->QDialog::reject();
-        });
-        dialog.OnDatasetOptions();
-        EXPECT_TRUE(driven);
+        RunModalCall<CNLSF_NewModelFunc>([&] { dialog.OnAddModelFunction(); },
+                                         [&](CNLSF_NewModelFunc& choice) {
+                                             QApplication::setActiveWindow(&choice);
+                                             QListWidget* functions = choice.functionList();
+                                             ASSERT_EQ(functions->count(), 3);
+                                             functions->setCurrentRow(1);
+                                             EXPECT_TRUE(choice.button(CNLSF_NewModelFunc::Ok)->isEnabled());
+                                             choice.OnDeleteFromGraph();
+                                             QApplication::processEvents();
+                                             EXPECT_EQ(functions->count(), 2);
+                                             EXPECT_TRUE(functions->selectedItems().isEmpty());
+                                             EXPECT_FALSE(choice.button(CNLSF_NewModelFunc::Ok)->isEnabled());
+                                             EXPECT_FALSE(
+                                                 choice.button(CNLSF_NewModelFunc::DeleteFromGraph)->isEnabled());
+                                             EXPECT_TRUE(choice.button(CNLSF_NewModelFunc::DeleteAll)->isEnabled());
+                                             choice.OnOk();
+                                             EXPECT_TRUE(choice.isVisible()) << "OK without a chosen function";
+                                             functions->item(0)->setSelected(true);
+                                             EXPECT_TRUE(choice.button(CNLSF_NewModelFunc::Ok)->isEnabled());
+                                         });
+        EXPECT_TRUE(app->fitting().state().functions.empty());
     });
 }
 
