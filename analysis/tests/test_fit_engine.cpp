@@ -262,7 +262,7 @@ TEST_F(FitEngineTest, TheRunsDurationLeavesOutTheWarningBeforeIt)
     public:
         int showMessage(const std::string&, unsigned) override
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(std::chrono::seconds(1));
             return 1;
         }
     } reader;
@@ -272,7 +272,9 @@ TEST_F(FitEngineTest, TheRunsDurationLeavesOutTheWarningBeforeIt)
     FitEngine(fitting, objective, reader, {}).Run(block);
     const FitResults& r = fitting.state().results;
     ASSERT_LE(r.result, FitLimitsOrStopped);
-    EXPECT_LT(static_cast<double>(r.stageTicks) / static_cast<double>(r.ticksPerSecond), 0.3);
+    // The fit itself takes a few milliseconds, the wait a whole second: a
+    // duration below the wait left the wait out, even on a busy machine.
+    EXPECT_LT(static_cast<double>(r.stageTicks) / static_cast<double>(r.ticksPerSecond), 1.0);
 }
 
 TEST_F(FitEngineTest, AParameterWithoutEffectGivesTheSingularMatrix)
