@@ -4,12 +4,12 @@
 
 namespace drift {
 
-ThreadOptimizer::ThreadOptimizer(const ThreadPlan& plan, RunQueueDelayClock queueDelay)
+ThreadOptimizer::ThreadOptimizer(const ThreadPlan& plan, int usefulThreads, RunQueueDelayClock queueDelay)
     : m_queueDelay(std::move(queueDelay))
-    , m_processors(plan.processorCount)
-    , m_candidates(std::min(3, plan.processorCount))
-    , m_period(plan.reoptimizePeriod)
-    , m_ceiling(plan.processorCount)
+    , m_top(std::clamp(usefulThreads, 1, plan.processorCount))
+    , m_candidates(std::min(3, m_top))
+    , m_period(m_top > 1 ? plan.reoptimizePeriod : -1)
+    , m_ceiling(m_top)
 {
     StartWindow();
     if (m_period > 0)
@@ -28,7 +28,7 @@ void ThreadOptimizer::StartSearch(int count)
     m_stage = 0;
     m_roundSteps = 0;
     m_roundTime[count] = 0.0;
-    m_ceiling = m_processors;
+    m_ceiling = m_top;
 }
 
 void ThreadOptimizer::EndSearch()
@@ -83,7 +83,7 @@ int ThreadOptimizer::NextCount(int n)
         return n > 1 ? n - 1 : n + 1;
     }
     const int t0 = m_tried[0];
-    if (t0 == m_processors)
+    if (t0 == m_top)
         return n - 1;
     if (n < t0) {
         if (Judged(t0) <= Judged(n))

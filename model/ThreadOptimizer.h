@@ -15,6 +15,12 @@
 // the best count measured in the same search: its mean can then no longer
 // win, and a count that stalls on a busy machine or on hand-overs longer
 // than a small grid's phases costs at most one round of the best count.
+//
+// The search tries no more threads than the grid's shares keep working
+// (WorkingThreads): beyond them, more threads only cut the main thread's
+// work into more pieces. A grid too small for a second working thread, whose
+// phases are shorter than a hand-over, is never searched: it stays on one
+// thread, its phases untimed.
 #include <array>
 
 #include "model/RunQueueDelay.h"
@@ -33,11 +39,12 @@ public:
     // a machine whose P processors are all taken by other programs.
     static constexpr double kBusyQueueShare = 0.05;
 
-    // A search starts with the first step when the plan measures at all.
-    // `queueDelay` gives the calling thread's run-queue delay in
+    // A search starts with the first step when the plan measures at all
+    // and `usefulThreads`, the threads the grid keeps working, are 2 or
+    // more. `queueDelay` gives the calling thread's run-queue delay in
     // nanoseconds (negative when unknown); OnStep is called on the same
     // thread as the constructor.
-    explicit ThreadOptimizer(const ThreadPlan& plan, RunQueueDelayClock queueDelay = ThreadRunQueueDelay);
+    ThreadOptimizer(const ThreadPlan& plan, int usefulThreads, RunQueueDelayClock queueDelay = ThreadRunQueueDelay);
 
     // Counts one step that took `microseconds` with `count` threads and
     // returns the count for the next step.
@@ -60,7 +67,7 @@ private:
     bool ProcessorsTaken() const;
 
     RunQueueDelayClock m_queueDelay;
-    int m_processors;
+    int m_top; // largest count a search tries: processors and grid allowing
     int m_candidates;
     int m_period;
     bool m_searching = false;

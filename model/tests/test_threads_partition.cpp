@@ -5,6 +5,7 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -108,13 +109,15 @@ struct SearchResult {
     std::array<double, kMaxThreads + 1> time{}; // µs stepped with each count
 };
 
-// Runs one search from `start` threads until it ends.
-SearchResult Search(int processors, std::function<double(int)> stepTime, int start = 1, double queueShare = 0.0)
+// Runs one search from `start` threads until it ends, on a grid whose
+// shares keep at most `usefulThreads` threads working.
+SearchResult Search(int processors, std::function<double(int)> stepTime, int start = 1, double queueShare = 0.0,
+                    int usefulThreads = kMaxThreads)
 {
     FakeMachine machine{queueShare};
     ThreadPlan plan = PlanThreads(0, processors, 1.0);
     plan.threadCount = start;
-    ThreadOptimizer optimizer(plan, machine.Clock());
+    ThreadOptimizer optimizer(plan, usefulThreads, machine.Clock());
     SearchResult result;
     int count = start;
     for (int step = 0; step < 10000 && optimizer.Searching(); ++step) {
@@ -165,6 +168,28 @@ TEST(ThreadOptimizer, SearchesNeighboursAndKeepsTheFastest)
     }
 }
 
+// A count beyond the threads the grid keeps working only cuts the main
+// thread's work into more pieces: it is never tried, and a grid too small
+// for a second working thread is never searched (nor its phases timed).
+TEST(ThreadOptimizer, TriesNoCountTheGridCannotKeepWorking)
+{
+    const auto fasterWithMore = [](int n) { return 100.0 - 10.0 * n; };
+    EXPECT_EQ(Search(8, fasterWithMore, 1, 0.0, 2).measured, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Search(8, fasterWithMore, 1, 0.0, 2).chosen, 2);
+    EXPECT_EQ(Search(8, fasterWithMore, 1, 0.0, 3).measured, (std::vector<int>{1, 2, 3}));
+
+    const RunQueueDelayClock quiet = [] { return int64_t(0); };
+    ThreadOptimizer optimizer(PlanThreads(0, 8, 1.0), 1, quiet);
+    bool searched = optimizer.Searching();
+    std::set<int> counts;
+    for (int step = 0; step < 2 * kReoptimizePeriod; ++step) {
+        counts.insert(optimizer.OnStep(fasterWithMore(1), 1));
+        searched = searched || optimizer.Searching();
+    }
+    EXPECT_FALSE(searched);
+    EXPECT_EQ(counts, std::set<int>{1});
+}
+
 TEST(ThreadOptimizer, ABusyMachineGetsNoMoreThreads)
 {
     const auto fasterWithMore = [](int n) { return 100.0 - 10.0 * n; };
@@ -204,14 +229,14 @@ TEST(ThreadOptimizer, ALosingTrialCostsAtMostARoundOfTheBestCount)
 TEST(ThreadOptimizer, ARoundEndsAfterItsTimeAndSearchesAgainAfterThePeriod)
 {
     const RunQueueDelayClock quiet = [] { return int64_t(0); };
-    ThreadOptimizer optimizer(PlanThreads(0, 2, 1.0), quiet);
+    ThreadOptimizer optimizer(PlanThreads(0, 2, 1.0), kMaxThreads, quiet);
     EXPECT_EQ(optimizer.OnStep(250000.0, 1), 2); // one long step ends the round
     EXPECT_EQ(optimizer.OnStep(300000.0, 2), 1);
     EXPECT_FALSE(optimizer.Searching());
     for (int step = 0; step < kReoptimizePeriod; ++step)
         optimizer.OnStep(1.0, 1);
     EXPECT_TRUE(optimizer.Searching());
-    ThreadOptimizer fixed(PlanThreads(4, 8, 1.0), quiet);
+    ThreadOptimizer fixed(PlanThreads(4, 8, 1.0), kMaxThreads, quiet);
     EXPECT_FALSE(fixed.Searching());
     EXPECT_EQ(fixed.OnStep(1e9, 4), 4);
 }
