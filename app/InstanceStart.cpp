@@ -7,12 +7,6 @@
 
 namespace {
 
-// How long a later start waits for the running program to take its
-// connection, then for its receipt, then for the project to begin opening
-// there; a program busy reading a large project, or with a dialog open,
-// answers once it is done.
-constexpr int kHandOffTimeoutMs = 30000;
-
 // The project's absolute path, the links in it resolved; empty when the
 // command line names no existing regular file.
 std::string ProjectToHandOver(const CCommandLineInfo& commandLine)
@@ -26,7 +20,8 @@ std::string ProjectToHandOver(const CCommandLineInfo& commandLine)
 
 } // namespace
 
-InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform::HandOffEnvironment& environment)
+InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform::HandOffEnvironment& environment,
+                            int timeoutMs)
 {
     InstanceStart start;
     if (commandLine.newInstance || commandLine.exitAfterStartup)
@@ -35,7 +30,7 @@ InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform:
     if (!socketPath)
         return start;
     const std::string project = ProjectToHandOver(commandLine);
-    platform::HandOffStart handOff = platform::HandOffOrListen(*socketPath, project, kHandOffTimeoutMs);
+    platform::HandOffStart handOff = platform::HandOffOrListen(*socketPath, project, timeoutMs);
     using Outcome = platform::HandOffStart::Outcome;
     switch (handOff.outcome) {
     case Outcome::Accepted: start.exitCode = 0; break;
@@ -43,9 +38,12 @@ InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform:
         std::fprintf(stderr, "Curvidor: the running Curvidor did not take \"%s\"\n", project.c_str());
         start.exitCode = 1;
         break;
+    // The running program took the connection but did not answer (it is
+    // stopped or hung): the project opens here. The connection is closed, so
+    // that program does not open it too once it answers again.
     case Outcome::NoAnswer:
-        std::fprintf(stderr, "Curvidor: the running Curvidor did not answer in time\n");
-        start.exitCode = 1;
+        std::fprintf(stderr, "Curvidor: the running Curvidor did not answer in time; opening \"%s\" here\n",
+                     project.c_str());
         break;
     // Nothing went over: this program runs on its own, as with --new-instance.
     case Outcome::NotAccepting:

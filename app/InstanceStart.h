@@ -15,6 +15,12 @@ struct InstanceStart {
     std::unique_ptr<platform::HandOffListener> listener;
 };
 
+// How long a later start waits for the running program to take its
+// connection, then for its receipt, then for the project to begin opening
+// there; a program busy reading a large project, or with a dialog open,
+// answers once it is done.
+constexpr int kHandOffTimeoutMs = 30000;
+
 // A project named on the command line that is an existing regular file goes,
 // as its absolute path, to the running program; when none runs, or no
 // project is named, this program listens for later starts unless another
@@ -23,5 +29,7 @@ struct InstanceStart {
 // start opens the project itself (said on standard error). Nothing is handed
 // over or received with --new-instance or --exit-after-startup, nor without
 // a runtime folder or a display name, nor when the running program takes no
-// connection in time (said on standard error).
-InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform::HandOffEnvironment& environment);
+// connection in time (said on standard error). Each wait lasts at most
+// `timeoutMs`.
+InstanceStart StartInstance(const CCommandLineInfo& commandLine, const platform::HandOffEnvironment& environment,
+                            int timeoutMs = kHandOffTimeoutMs);

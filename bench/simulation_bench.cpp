@@ -10,9 +10,16 @@
 // steps between two searches of the automatic mode; the long runs (`work`
 // 10) last several searches and show what the automatic mode reaches on
 // the large grid.
+//
+// Each run of the automatic count is paired with a run of one thread on
+// the same grid and load, the two taking turns at going first, and
+// `vs_one_thread` gives the ratio of their times: the other programs of a
+// shared machine come and go within minutes, and a ratio of runs made far
+// apart would measure them rather than the thread search.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -49,6 +56,34 @@ std::unique_ptr<ModelHost> PreparedRun(UserArrays& arrays, int nodes, int thread
     return ok ? std::move(host) : nullptr;
 }
 
+// What one run did: its time on the clock, the node-steps done and the
+// thread count in use at its end.
+struct RunResult {
+    double seconds = 0.0;
+    double nodeSteps = 0.0;
+    double threadsAtEnd = 0.0;
+};
+
+// Sets up and runs one simulation; only the run itself is timed. False when
+// the model could not be set up.
+bool RunOnce(UserArrays& arrays, int nodes, int threads, int steps, RunResult& result)
+{
+    std::unique_ptr<ModelHost> host = PreparedRun(arrays, nodes, threads, steps);
+    if (!host)
+        return false;
+    const auto start = std::chrono::steady_clock::now();
+    host->StartStopSimulation(false, false);
+    host->WaitForSimulation();
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const MODELRECORD& model = host->model();
+    const HOSTSERVICES& s = model.services;
+    // System functions 10 and 8 of the last point: steps done, threads in use.
+    const double done = s.nTimes > 0 ? model.records[0].ftValues[10].data[s.nTimes - 1] : 0.0;
+    result.threadsAtEnd = s.nTimes > 0 ? model.records[0].ftValues[8].data[s.nTimes - 1] : 0.0;
+    result.nodeSteps = done * benchdriver::LastNodeCount(*host);
+    return true;
+}
+
 void BM_Simulation(benchmark::State& state)
 {
     const int nodes = static_cast<int>(state.range(0));
@@ -56,36 +91,37 @@ void BM_Simulation(benchmark::State& state)
     const bench::BusyLoad load(static_cast<int>(state.range(2)));
     const double work = kNodeStepsPerRun * static_cast<double>(state.range(3));
     const int steps = std::max(20, static_cast<int>(work / nodes));
+    const bool paired = threads == kAutomaticThreads;
     platform::setMessageBoxHandler(
         [](const platform::MessageBoxRequest& r) { return platform::defaultAnswer(r.type); });
     double nodeSteps = 0.0;
     double threadsAtEnd = 0.0;
-    UserArrays arrays; // the built-in model arrays the host keeps current
+    double seconds = 0.0;
+    double oneThreadSeconds = 0.0;
+    static int pairs = 0; // whether one thread goes first, taking turns
+    UserArrays arrays;    // the built-in model arrays the host keeps current
     for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<ModelHost> host = PreparedRun(arrays, nodes, threads, steps);
-        if (!host) {
+        const bool oneThreadFirst = paired && pairs++ % 2 == 0;
+        RunResult run, oneThread;
+        if ((oneThreadFirst && !RunOnce(arrays, nodes, 1, steps, oneThread)) ||
+            !RunOnce(arrays, nodes, threads, steps, run) ||
+            (paired && !oneThreadFirst && !RunOnce(arrays, nodes, 1, steps, oneThread))) {
             state.SkipWithError("the model could not be set up");
             return;
         }
-        state.ResumeTiming();
-        host->StartStopSimulation(false, false);
-        host->WaitForSimulation();
-        state.PauseTiming();
-        const MODELRECORD& model = host->model();
-        const HOSTSERVICES& s = model.services;
-        // System functions 10 and 8 of the last point: steps done, threads in use.
-        const double done = s.nTimes > 0 ? model.records[0].ftValues[10].data[s.nTimes - 1] : 0.0;
-        threadsAtEnd += s.nTimes > 0 ? model.records[0].ftValues[8].data[s.nTimes - 1] : 0.0;
-        nodeSteps += done * benchdriver::LastNodeCount(*host);
-        host.reset();
-        state.ResumeTiming();
+        state.SetIterationTime(run.seconds);
+        seconds += run.seconds;
+        oneThreadSeconds += oneThread.seconds;
+        nodeSteps += run.nodeSteps;
+        threadsAtEnd += run.threadsAtEnd;
     }
     state.counters["node_steps_per_s"] = benchmark::Counter(nodeSteps, benchmark::Counter::kIsRate);
     state.counters["ns_per_node_step"] =
         benchmark::Counter(nodeSteps * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     // The count the automatic mode uses at the end of a run.
     state.counters["threads_at_end"] = benchmark::Counter(threadsAtEnd, benchmark::Counter::kAvgIterations);
+    if (paired && oneThreadSeconds > 0.0)
+        state.counters["vs_one_thread"] = seconds / oneThreadSeconds;
 }
 
 void Arguments(benchmark::internal::Benchmark* b)
@@ -103,7 +139,7 @@ BENCHMARK(BM_Simulation)
     ->Apply(Arguments)
     ->ArgNames({"nodes", "threads", "busy", "work"})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 } // namespace
 

@@ -91,7 +91,7 @@ public:
         , m_services(state.model->services)
         , m_protocol(protocol)
         , m_partition(partition)
-        , m_optimizer(state.threads)
+        , m_optimizer(state.threads, WorkingThreads(state.threads.processorCount, state.grid.stack.totalNodes))
         , m_phaseTimingWanted(state.threads.phaseTimingOn)
         , m_status(state.model->services)
     {

@@ -4,12 +4,14 @@
 
 namespace drift {
 
-ThreadOptimizer::ThreadOptimizer(const ThreadPlan& plan, RunQueueDelayClock queueDelay)
+ThreadOptimizer::ThreadOptimizer(const ThreadPlan& plan, int usefulThreads, RunQueueDelayClock queueDelay,
+                                 SpareProcessorsProbe spare)
     : m_queueDelay(std::move(queueDelay))
-    , m_processors(plan.processorCount)
-    , m_candidates(std::min(3, plan.processorCount))
-    , m_period(plan.reoptimizePeriod)
-    , m_ceiling(plan.processorCount)
+    , m_spare(std::move(spare))
+    , m_top(std::clamp(usefulThreads, 1, plan.processorCount))
+    , m_candidates(std::min(3, m_top))
+    , m_period(m_top > 1 ? plan.reoptimizePeriod : -1)
+    , m_ceiling(m_top)
 {
     StartWindow();
     if (m_period > 0)
@@ -28,7 +30,9 @@ void ThreadOptimizer::StartSearch(int count)
     m_stage = 0;
     m_roundSteps = 0;
     m_roundTime[count] = 0.0;
-    m_ceiling = m_processors;
+    m_ceiling = m_top;
+    m_spareSum = m_spareLooks = 0;
+    m_nextSpareLook = kSpareLookMicroseconds;
 }
 
 void ThreadOptimizer::EndSearch()
@@ -52,6 +56,25 @@ bool ThreadOptimizer::ProcessorsTaken() const
     return static_cast<double>(now - m_windowDelay) > kBusyQueueShare * m_windowTime * 1000.0;
 }
 
+void ThreadOptimizer::LookAtSpareProcessors(double roundTime, bool roundEnds)
+{
+    if (!m_spare || (roundTime < m_nextSpareLook && !(roundEnds && m_spareLooks == 0)))
+        return;
+    m_nextSpareLook = roundTime + kSpareLookMicroseconds;
+    if (const std::optional<int> spare = m_spare()) {
+        m_spareSum += *spare;
+        ++m_spareLooks;
+    }
+}
+
+// Less than half a processor spare on the mean of the looks: a processor
+// that is free only now and then would hold up the phases of a second
+// thread as often as not.
+bool ThreadOptimizer::NoProcessorToSpare() const
+{
+    return m_spareLooks > 0 && 2 * m_spareSum < m_spareLooks;
+}
+
 bool ThreadOptimizer::RoundLost(int count) const
 {
     if (m_stage == 0)
@@ -73,6 +96,10 @@ int ThreadOptimizer::NextCount(int n)
         return m_candidates >= 2 ? best : n;
     }
     if (m_stage == 0) {
+        if (n == 1 && NoProcessorToSpare()) {
+            EndSearch();
+            return n;
+        }
         if (ProcessorsTaken()) {
             if (n == 1) {
                 EndSearch();
@@ -83,7 +110,7 @@ int ThreadOptimizer::NextCount(int n)
         return n > 1 ? n - 1 : n + 1;
     }
     const int t0 = m_tried[0];
-    if (t0 == m_processors)
+    if (t0 == m_top)
         return n - 1;
     if (n < t0) {
         if (Judged(t0) <= Judged(n))
@@ -112,7 +139,10 @@ int ThreadOptimizer::OnStep(double microseconds, int n)
     }
     m_roundTime[n] += microseconds;
     ++m_roundSteps;
-    if (m_roundSteps < kRoundSteps && m_roundTime[n] < kRoundMicroseconds && !RoundLost(n))
+    const bool roundGoesOn = m_roundSteps < kRoundSteps && m_roundTime[n] < kRoundMicroseconds && !RoundLost(n);
+    if (m_stage == 0 && n == 1)
+        LookAtSpareProcessors(m_roundTime[n], !roundGoesOn);
+    if (roundGoesOn)
         return n;
     m_tried[m_stage] = n;
     m_mean[n] = m_roundTime[n] / m_roundSteps;

@@ -109,9 +109,12 @@ private:
 
 struct HandOffStart {
     enum class Outcome {
-        Accepted,     // the running program opens the project: end here
-        Refused,      // it refused it: end here
-        NoAnswer,     // it did not answer in time: end here
+        Accepted, // the running program opens the project: end here
+        Refused,  // it refused it: end here
+        // It took the connection but did not answer in time (it is stopped
+        // or hung): nothing was handed over, and this program opens the
+        // project itself without listening, the socket being that program's.
+        NoAnswer,
         Listening,    // this program is now the one that receives projects
         NotListening, // another program receives them, or no socket could be made
         // A program listens but took no connection within the time: nothing

@@ -243,6 +243,27 @@ TEST_F(HandedProjectsTest, ALaterStartWhileTheStartingProjectIsReadIsAnsweredAnd
     EXPECT_TRUE(Opened(path("starting.kpf"))) << "the start that gave up opens it";
 }
 
+// A running program that does not answer at all (stopped, or hung): the
+// later start opens its project in a window of its own, and the program,
+// once it answers again, finds the start gone and does not open it too.
+// Here the later start runs on the program's own thread, which therefore
+// cannot answer while the start waits.
+TEST_F(HandedProjectsTest, ALaterStartThatGetsNoAnswerOpensItsProjectItself)
+{
+    Listen();
+    CCommandLineInfo named;
+    named.fileName = path("a project.kpf");
+    const InstanceStart start = StartInstance(named, m_environment, 300);
+    EXPECT_FALSE(start.exitCode) << "the start runs on and opens the project";
+    EXPECT_FALSE(start.listener) << "the program that did not answer keeps its socket";
+    EXPECT_TRUE(fs::is_socket(m_socket));
+
+    ScriptedMessageBoxes boxes(platform::answer::No);
+    QTest::qWait(600);
+    EXPECT_FALSE(Opened(path("a project.kpf"))) << "the start that gave up opens it";
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(HandedProjectsTest, NothingIsHandedOverOrReceivedWhereItMustNotBe)
 {
     Listen();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -90,14 +91,25 @@ TEST(ThreadPlan, QuestionCarriesTheClampedCountAndNoEndsTheRun)
 namespace {
 
 // A machine whose other programs keep the simulation thread waiting for a
-// processor `queueShare` of its time; a negative share: the system does not
-// tell.
+// processor `queueShare` of its time (a negative share: the system does not
+// tell), and leave `spare` processors free, look after look in turn (none:
+// the system does not tell).
 struct FakeMachine {
     double queueShare = 0.0;
+    std::vector<int> spare = {7};
     int64_t delay = 0;
+    size_t looks = 0;
     RunQueueDelayClock Clock()
     {
         return [this] { return queueShare < 0.0 ? int64_t(-1) : delay; };
+    }
+    SpareProcessorsProbe Spare()
+    {
+        return [this]() -> std::optional<int> {
+            if (spare.empty())
+                return std::nullopt;
+            return spare[looks++ % spare.size()];
+        };
     }
     void Ran(double microseconds) { delay += static_cast<int64_t>(queueShare * microseconds * 1000.0); }
 };
@@ -108,13 +120,14 @@ struct SearchResult {
     std::array<double, kMaxThreads + 1> time{}; // µs stepped with each count
 };
 
-// Runs one search from `start` threads until it ends.
-SearchResult Search(int processors, std::function<double(int)> stepTime, int start = 1, double queueShare = 0.0)
+// Runs one search from `start` threads until it ends, on a grid whose
+// shares keep at most `usefulThreads` threads working.
+SearchResult Search(int processors, std::function<double(int)> stepTime, int start = 1, FakeMachine machine = {},
+                    int usefulThreads = kMaxThreads)
 {
-    FakeMachine machine{queueShare};
     ThreadPlan plan = PlanThreads(0, processors, 1.0);
     plan.threadCount = start;
-    ThreadOptimizer optimizer(plan, machine.Clock());
+    ThreadOptimizer optimizer(plan, usefulThreads, machine.Clock(), machine.Spare());
     SearchResult result;
     int count = start;
     for (int step = 0; step < 10000 && optimizer.Searching(); ++step) {
@@ -165,21 +178,66 @@ TEST(ThreadOptimizer, SearchesNeighboursAndKeepsTheFastest)
     }
 }
 
+// A count beyond the threads the grid keeps working only cuts the main
+// thread's work into more pieces: it is never tried, and a grid too small
+// for a second working thread is never searched (nor its phases timed).
+TEST(ThreadOptimizer, TriesNoCountTheGridCannotKeepWorking)
+{
+    const auto fasterWithMore = [](int n) { return 100.0 - 10.0 * n; };
+    EXPECT_EQ(Search(8, fasterWithMore, 1, {}, 2).measured, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Search(8, fasterWithMore, 1, {}, 2).chosen, 2);
+    EXPECT_EQ(Search(8, fasterWithMore, 1, {}, 3).measured, (std::vector<int>{1, 2, 3}));
+
+    FakeMachine quiet;
+    ThreadOptimizer optimizer(PlanThreads(0, 8, 1.0), 1, quiet.Clock(), quiet.Spare());
+    bool searched = optimizer.Searching();
+    std::set<int> counts;
+    for (int step = 0; step < 2 * kReoptimizePeriod; ++step) {
+        counts.insert(optimizer.OnStep(fasterWithMore(1), 1));
+        searched = searched || optimizer.Searching();
+    }
+    EXPECT_FALSE(searched);
+    EXPECT_EQ(counts, std::set<int>{1});
+}
+
 TEST(ThreadOptimizer, ABusyMachineGetsNoMoreThreads)
 {
     const auto fasterWithMore = [](int n) { return 100.0 - 10.0 * n; };
     // Waiting for a processor 10 % of the time: one thread measures nothing
     // else, more threads try only fewer.
-    EXPECT_EQ(Search(8, fasterWithMore, 1, 0.10).measured, std::vector<int>{1});
-    EXPECT_EQ(Search(8, fasterWithMore, 1, 0.10).chosen, 1);
-    EXPECT_EQ(Search(8, fasterWithMore, 4, 0.10).measured, (std::vector<int>{4, 3}));
-    EXPECT_EQ(Search(
-                  8, [](int n) { return 10.0 * n; }, 4, 0.10)
-                  .chosen,
-              2);
+    EXPECT_EQ(Search(8, fasterWithMore, 1, {0.10}).measured, std::vector<int>{1});
+    EXPECT_EQ(Search(8, fasterWithMore, 1, {0.10}).chosen, 1);
+    EXPECT_EQ(Search(8, fasterWithMore, 4, {0.10}).measured, (std::vector<int>{4, 3}));
+    EXPECT_EQ(Search(8, [](int n) { return 10.0 * n; }, 4, {0.10}).chosen, 2);
     // A little waiting, or a system that does not tell, changes nothing.
-    EXPECT_EQ(Search(8, fasterWithMore, 1, 0.01).measured, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(Search(8, fasterWithMore, 1, -1.0).measured, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Search(8, fasterWithMore, 1, {0.01}).measured, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Search(8, fasterWithMore, 1, {-1.0}).measured, (std::vector<int>{1, 2, 3}));
+}
+
+// The simulation thread may have a processor to itself while the other
+// programs want all the others: a second thread would then share one. Only
+// half a processor or more spare on the mean lets a search from one thread
+// go on.
+TEST(ThreadOptimizer, NoProcessorToSpareKeepsOneThread)
+{
+    const auto fasterWithMore = [](int n) { return 100.0 - 10.0 * n; };
+    struct Case {
+        const char* what;
+        std::vector<int> spare;
+        int start;
+        std::vector<int> measured;
+    } cases[] = {
+        {"a busy loop on every processor", {-1}, 1, {1}},
+        {"a processor free now and then", {0, 0, 1}, 1, {1}},
+        {"one processor free", {1}, 1, {1, 2, 3}},
+        {"every processor taken", {0}, 1, {1}},
+        {"a processor free on the mean", {0, 3}, 1, {1, 2, 3}},
+        {"the system does not tell", {}, 1, {1, 2, 3}},
+        // Threads of its own that spin between phases take processors too.
+        {"from four threads", {-1}, 4, {4, 3, 5}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Search(8, fasterWithMore, c.start, {0.0, c.spare}).measured, c.measured) << c.what;
 }
 
 TEST(ThreadOptimizer, ALosingTrialCostsAtMostARoundOfTheBestCount)
@@ -192,10 +250,7 @@ TEST(ThreadOptimizer, ALosingTrialCostsAtMostARoundOfTheBestCount)
     EXPECT_EQ(stalled.chosen, 1);
     EXPECT_LE(stalled.time[2], ThreadOptimizer::kRoundSteps * 30.0 + 3000.0);
     // From four threads on a busy machine: three wins, two loses early.
-    const SearchResult fromFour = Search(
-        8, [](int n) { return n == 3 ? 100.0
-                           : n == 4  ? 150.0
-                                     : 1000.0; }, 4, 0.10);
+    const SearchResult fromFour = Search(8, [](int n) { return n == 3 ? 100.0 : n == 4 ? 150.0 : 1000.0; }, 4, {0.10});
     EXPECT_EQ(fromFour.measured, (std::vector<int>{4, 3, 2}));
     EXPECT_EQ(fromFour.chosen, 3);
     EXPECT_LE(fromFour.time[2], ThreadOptimizer::kRoundSteps * 100.0 * 1.10 + 1000.0);
@@ -204,14 +259,15 @@ TEST(ThreadOptimizer, ALosingTrialCostsAtMostARoundOfTheBestCount)
 TEST(ThreadOptimizer, ARoundEndsAfterItsTimeAndSearchesAgainAfterThePeriod)
 {
     const RunQueueDelayClock quiet = [] { return int64_t(0); };
-    ThreadOptimizer optimizer(PlanThreads(0, 2, 1.0), quiet);
+    const SpareProcessorsProbe idle = [] { return std::optional<int>(1); };
+    ThreadOptimizer optimizer(PlanThreads(0, 2, 1.0), kMaxThreads, quiet, idle);
     EXPECT_EQ(optimizer.OnStep(250000.0, 1), 2); // one long step ends the round
     EXPECT_EQ(optimizer.OnStep(300000.0, 2), 1);
     EXPECT_FALSE(optimizer.Searching());
     for (int step = 0; step < kReoptimizePeriod; ++step)
         optimizer.OnStep(1.0, 1);
     EXPECT_TRUE(optimizer.Searching());
-    ThreadOptimizer fixed(PlanThreads(4, 8, 1.0), quiet);
+    ThreadOptimizer fixed(PlanThreads(4, 8, 1.0), kMaxThreads, quiet, idle);
     EXPECT_FALSE(fixed.Searching());
     EXPECT_EQ(fixed.OnStep(1e9, 4), 4);
 }

@@ -129,16 +129,26 @@ class PhysicsThreadsTest : public PhysicsRunTest, public ::testing::WithParamInt
 // and the main thread combines the threads' results in thread order only
 // where the step does not depend on it (limits are minima), so the stored
 // values are bit-identical.
+//
+// The grid of 801 nodes keeps two threads working (the shares of a smaller
+// one are all the main thread's), and the run ends after an eighth of the
+// time the carriers take to cross the layer twice: as much work as the whole
+// run across the default grid, and over 5000 steps, so that the automatic
+// count may try two threads and searches again.
 TEST_P(PhysicsThreadsTest, MoreThreadsStoreTheSameValues)
 {
-    DriftingPair(1);
-    Run();
+    auto runOn = [this](int threads) {
+        DriftingPair(threads);
+        SetLayer(10, 801); // nX
+        Services().tFinal /= 8;
+        Run();
+    };
+    runOn(1);
     const StoredRun single = Capture(Record(1), Services());
     ASSERT_GE(single.times.size(), 2u);
 
     SetUp();
-    DriftingPair(GetParam());
-    Run();
+    runOn(GetParam());
     const StoredRun many = Capture(Record(1), Services());
     ASSERT_EQ(many.times, single.times);
     ASSERT_EQ(many.profiles.size(), single.profiles.size());
