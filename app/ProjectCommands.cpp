@@ -20,6 +20,7 @@
 #include "core/project/ProjectFileStrings.h"
 #include "core/project/ProjectLoad.h"
 #include "core/project/ProjectPlacements.h"
+#include "core/project/ProjectReadContext.h"
 #include "core/project/ProjectSave.h"
 #include "core/project/StoreModelData.h"
 #include "frame/CmdTarget.h"

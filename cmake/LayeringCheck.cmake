@@ -46,7 +46,7 @@ endfunction()
 curvidor_write_layering_manifest(${CMAKE_BINARY_DIR}/layering-manifest.txt)
 # The folders whose files include each other in a circle still; every other
 # folder is checked for circles among its files.
-set(folders_with_circles core/project editor/ui formula frame/ui graph model program/ui tables tables/ui)
+set(folders_with_circles program/ui)
 list(JOIN folders_with_circles "," known_circles)
 add_test(NAME Layering.EveryIncludeFollowsALinkAndNoFolderLoopsOrFileCircles
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/check_layering.py

@@ -35,8 +35,8 @@ void registerBreakCalcTexts()
     std::call_once(once, [] { platform::addBuiltInStrings(kTexts); });
 }
 
-BreakCalcState::BreakCalcState(const CalculationWorker::Job& job, const CALCCONTEXT& context, OPDATA& code,
-                               std::string numberFormat, std::function<bool()> stopWanted)
+BreakCalcState::BreakCalcState(const CalcJob& job, const CALCCONTEXT& context, OPDATA& code, std::string numberFormat,
+                               std::function<bool()> stopWanted)
     : m_job(job)
     , m_context(context)
     , m_code(code)

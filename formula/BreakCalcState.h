@@ -26,8 +26,8 @@ public:
     // 2000 ms) raises its time-out back to 2000 ms once the job has run 2 s.
     // `stopWanted` (may be empty) ends the dialog as the job's end does once
     // the application wants the job stopped.
-    BreakCalcState(const CalculationWorker::Job& job, const CALCCONTEXT& context, OPDATA& code,
-                   std::string numberFormat, std::function<bool()> stopWanted = {});
+    BreakCalcState(const CalcJob& job, const CALCCONTEXT& context, OPDATA& code, std::string numberFormat,
+                   std::function<bool()> stopWanted = {});
 
     BreakCalcFields openFields() override;
     bool tick(BreakCalcFields& fields) override;
@@ -35,7 +35,7 @@ public:
 private:
     void fillProgress(BreakCalcFields& fields) const;
 
-    const CalculationWorker::Job& m_job;
+    const CalcJob& m_job;
     const CALCCONTEXT& m_context;
     OPDATA& m_code;
     std::string m_numberFormat;

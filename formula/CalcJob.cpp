@@ -60,13 +60,13 @@ template <typename T> std::vector<T> slice(const T* source, std::int64_t first, 
     return count > 0 ? std::vector<T>(source + first, source + first + count) : std::vector<T>{};
 }
 
-void setSystemValue(CalculationWorker::Job& job, int variable, double value)
+void setSystemValue(CalcJob& job, int variable, double value)
 {
     if (job.systemValues)
         job.systemValues[variable] = value;
 }
 
-void beginPoint(CalculationWorker::Job& job, std::int32_t number, double x)
+void beginPoint(CalcJob& job, std::int32_t number, double x)
 {
     job.argument.store(x, std::memory_order_relaxed);
     job.point.store(number, std::memory_order_release);
@@ -75,7 +75,7 @@ void beginPoint(CalculationWorker::Job& job, std::int32_t number, double x)
 }
 
 // A stop seen between two points: point i is the first one not computed.
-void stopBefore(CalculationWorker::Job& job, std::size_t i)
+void stopBefore(CalcJob& job, std::size_t i)
 {
     job.point.store(static_cast<std::int32_t>(i + 1), std::memory_order_release);
     job.status = EvalStatus::Stopped;
@@ -83,7 +83,7 @@ void stopBefore(CalculationWorker::Job& job, std::size_t i)
 
 // Points first..end-1 of a sequence, one by one; false when a stop ended
 // them.
-bool runSequencePoints(CalculationWorker::Job& job, Evaluator& evaluator, std::size_t first, std::size_t end)
+bool runSequencePoints(CalcJob& job, Evaluator& evaluator, std::size_t first, std::size_t end)
 {
     const bool timeGraph = job.request.graph && job.request.graph->timeGraph;
     for (std::size_t i = first; i < end; ++i) {
@@ -112,7 +112,7 @@ bool runSequencePoints(CalculationWorker::Job& job, Evaluator& evaluator, std::s
 
 // Points from `first` on in blocks. The code reads no point number, so the
 // point number and argument that the Break dialog shows move on per block.
-void runSequenceBlocks(CalculationWorker::Job& job, Evaluator& evaluator, std::size_t first)
+void runSequenceBlocks(CalcJob& job, Evaluator& evaluator, std::size_t first)
 {
     const std::size_t n = job.abscissas.size();
     for (std::size_t i = first; i < n;) {
@@ -141,7 +141,7 @@ bool readsPointNumber(const OPDATA& code)
 // The points of a sequence run through the evaluator's curve path: the entry
 // work once per curve, the invariant instructions once, and after the first
 // point in blocks where the code allows.
-void runSequence(CalculationWorker::Job& job, Evaluator& evaluator)
+void runSequence(CalcJob& job, Evaluator& evaluator)
 {
     evaluator.BeginCurve(job.request);
     const std::size_t n = job.abscissas.size();
@@ -154,7 +154,7 @@ void runSequence(CalculationWorker::Job& job, Evaluator& evaluator)
     evaluator.EndCurve();
 }
 
-void runFitPoints(CalculationWorker::Job& job, Evaluator& evaluator)
+void runFitPoints(CalcJob& job, Evaluator& evaluator)
 {
     std::int32_t previousTimeIndex = -1;
     std::size_t group = 0;
@@ -202,7 +202,7 @@ void runFitPoints(CalculationWorker::Job& job, Evaluator& evaluator)
 // The fitting points run through the curve path too: what changes from
 // point to point (x, t, the time index and the system values) the curve path
 // reads at every point.
-void runFit(CalculationWorker::Job& job, Evaluator& evaluator)
+void runFit(CalcJob& job, Evaluator& evaluator)
 {
     evaluator.BeginCurve(job.request);
     runFitPoints(job, evaluator);
@@ -221,7 +221,7 @@ bool evaluatesPerElement(const ARRAYDATA& array, const OPDATA& code, std::int32_
     return code.usesIndexVars || readsItself || code.usesVolatileFunctions;
 }
 
-void runArray(CalculationWorker::Job& job, Evaluator& evaluator)
+void runArray(CalcJob& job, Evaluator& evaluator)
 {
     OPDATA& code = *job.request.code;
     double* values = evaluator.valueTable(code);
@@ -254,7 +254,7 @@ constexpr std::int32_t kIntegrationWorkLength = 4 * kIntegrationLimit;
 // The integral of the whole formula over X, which the integrand sets before
 // each evaluation of the curve path. A status that is not negative asks for
 // nothing: the result is NaN and the status stays.
-void runIntegration(CalculationWorker::Job& job, Evaluator& evaluator)
+void runIntegration(CalcJob& job, Evaluator& evaluator)
 {
     job.result = kNotANumber;
     if (job.integrationStatus >= 0)
@@ -315,7 +315,7 @@ CalcJobKind CalcJobKindOf(const CalcJobs& jobs)
     return CalcJobKind::Single;
 }
 
-void PrepareCalcJob(CalculationWorker::Job& job, const CALCCONTEXT& context, const CalcJobs& jobs)
+void PrepareCalcJob(CalcJob& job, const CALCCONTEXT& context, const CalcJobs& jobs)
 {
     job.kind = CalcJobKindOf(jobs);
     EvalRequest& request = job.request;
@@ -382,7 +382,7 @@ void PrepareCalcJob(CalculationWorker::Job& job, const CALCCONTEXT& context, con
     }
 }
 
-void RunCalcJob(CalculationWorker::Job& job, Evaluator& evaluator)
+void RunCalcJob(CalcJob& job, Evaluator& evaluator)
 {
     switch (job.kind) {
     case CalcJobKind::Sequence: runSequence(job, evaluator); break;
@@ -396,7 +396,7 @@ void RunCalcJob(CalculationWorker::Job& job, Evaluator& evaluator)
     }
 }
 
-void DeliverCalcJob(const CalculationWorker::Job& job, const CalcJobs& jobs, bool aborted)
+void DeliverCalcJob(const CalcJob& job, const CalcJobs& jobs, bool aborted)
 {
     // Of an aborted job only the points before the current one are final.
     const std::int64_t current = job.point.load(std::memory_order_acquire) - 1;

@@ -5,7 +5,6 @@
 // nothing else of the caller's records.
 
 #include "formula/CalcContext.h"
-#include "formula/CalculationWorker.h"
 #include "formula/Evaluator.h"
 
 #include <atomic>
@@ -17,7 +16,7 @@ namespace formula {
 
 enum class CalcJobKind { Single, Sequence, Fit, Array, Integration };
 
-struct CalculationWorker::Job {
+struct CalcJob {
     CalcJobKind kind = CalcJobKind::Single;
     EvalRequest request;            // code, equation, graph and the point
     double* systemValues = nullptr; // the application's, read by the compiled code
@@ -70,12 +69,12 @@ struct CalculationWorker::Job {
 // integration.
 CalcJobKind CalcJobKindOf(const CalcJobs& jobs);
 // Copies what the worker needs of the caller's records into `job`.
-void PrepareCalcJob(CalculationWorker::Job& job, const CALCCONTEXT& context, const CalcJobs& jobs);
+void PrepareCalcJob(CalcJob& job, const CALCCONTEXT& context, const CalcJobs& jobs);
 // Runs the job on the worker; sets status and result.
-void RunCalcJob(CalculationWorker::Job& job, Evaluator& evaluator);
+void RunCalcJob(CalcJob& job, Evaluator& evaluator);
 // The waiting side, after the job: copies the results into the caller's
 // records; an aborted job's values from its current point on become NaN.
-void DeliverCalcJob(const CalculationWorker::Job& job, const CalcJobs& jobs, bool aborted);
+void DeliverCalcJob(const CalcJob& job, const CalcJobs& jobs, bool aborted);
 // A refused job: the values it would have computed become NaN.
 void RefuseCalcJob(const CalcJobs& jobs);
 

@@ -19,7 +19,7 @@ struct CalculationWorker::WorkerLink {
     platform::Event done{platform::EventReset::Automatic};
     platform::Event ended{platform::EventReset::Manual};
     std::mutex lock;
-    std::shared_ptr<Job> job; // handed over at the start signal
+    std::shared_ptr<CalcJob> job; // handed over at the start signal
     bool exitRequested = false;
 };
 
@@ -36,7 +36,7 @@ void workerLoop(const std::shared_ptr<CalculationWorker::WorkerLink>& link, Eval
     Evaluator evaluator(environment);
     for (;;) {
         link->start.wait();
-        std::shared_ptr<CalculationWorker::Job> job;
+        std::shared_ptr<CalcJob> job;
         {
             std::lock_guard guard(link->lock);
             if (link->exitRequested)
@@ -174,7 +174,7 @@ double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const Calc
     context.subroutineIndex = -1;
     // The caller waits from now on: copying a long sequence's inputs counts.
     const auto asked = std::chrono::steady_clock::now();
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<CalcJob>();
     PrepareCalcJob(*job, context, jobs);
     if (!ensureWorker()) {
         RefuseCalcJob(jobs);
@@ -216,7 +216,7 @@ double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const Calc
 // Waits with the code's time-out; after each time-out the Break dialog runs
 // until the job is done or the user presses "Stop calculation". A stop the
 // application wants counts as a press, without the dialog.
-CalcOutcome CalculationWorker::waitForJob(Job& job, CALCCONTEXT& context)
+CalcOutcome CalculationWorker::waitForJob(CalcJob& job, CALCCONTEXT& context)
 {
     OPDATA& code = *context.pCode;
     const auto timeout = [&code] {
@@ -250,7 +250,7 @@ CalcOutcome CalculationWorker::waitForJob(Job& job, CALCCONTEXT& context)
 // True when the job ended before `deadline`. Within a long step the step's
 // events are pumped meanwhile, and a stop the application wants stops the
 // evaluator as a first "Stop calculation" does.
-bool CalculationWorker::waitUntil(Job& job, std::chrono::steady_clock::time_point deadline)
+bool CalculationWorker::waitUntil(CalcJob& job, std::chrono::steady_clock::time_point deadline)
 {
     using std::chrono::milliseconds;
     bool pumping = static_cast<bool>(m_hooks.pumpEvents);
@@ -279,7 +279,7 @@ bool CalculationWorker::stopWanted() const
 // Leaves the worker behind. Its stop word stays set, so if it ever comes back
 // from where it hangs it stops at its next instruction and ends; it holds
 // only its own link and job record.
-void CalculationWorker::abandonWorker(Job& job)
+void CalculationWorker::abandonWorker(CalcJob& job)
 {
     job.stop.store(true);
     std::lock_guard guard(m_link->lock);

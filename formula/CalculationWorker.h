@@ -61,6 +61,8 @@ inline constexpr std::size_t kCalcWorkerStackBytes = std::size_t(16) << 20;
 // `seconds`: a job of 2 to 4 s shows the Break dialog early next time.
 int NextCalcTimeoutMs(double seconds);
 
+struct CalcJob;
+
 enum class CalcOutcome {
     Finished, // the job ran to its end (the result may be NaN after a run-time error)
     Refused,  // not started: the code is marked aborted, or no worker could start
@@ -127,14 +129,13 @@ public:
     int liveWorkers() const { return m_liveWorkers->load(); }
 
     struct WorkerLink;
-    struct Job;
 
 private:
     bool ensureWorker();
-    CalcOutcome waitForJob(Job& job, CALCCONTEXT& context);
-    bool waitUntil(Job& job, std::chrono::steady_clock::time_point deadline);
+    CalcOutcome waitForJob(CalcJob& job, CALCCONTEXT& context);
+    bool waitUntil(CalcJob& job, std::chrono::steady_clock::time_point deadline);
     bool stopWanted() const;
-    void abandonWorker(Job& job);
+    void abandonWorker(CalcJob& job);
 
     EvalEnvironment& m_environment;
     const std::size_t m_stackBytes;

@@ -9,10 +9,10 @@
 #include "formula/Evaluator.h"
 #include "formula/IntegrationGuard.h"
 #include "formula/IntegrationKernels.h"
+#include "formula/NumericRoutines.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace formula {
 
@@ -49,18 +49,6 @@ bool INTEGRAND::evaluate(double x, double& value)
     }
     // A run-time error leaves NaN, which ends the integration with status 10.
     return true;
-}
-
-double MachineConstant(int i)
-{
-    switch (i) {
-    case 1: return std::numeric_limits<double>::min();
-    case 2: return std::numeric_limits<double>::max();
-    case 3: return std::numeric_limits<double>::epsilon() / 2;
-    case 4: return std::numeric_limits<double>::epsilon();
-    case 5: return 0.30102999566398119521; // log10(2)
-    default: return 0.0;
-    }
 }
 
 namespace {

@@ -17,6 +17,7 @@
 // nothing and keep no static data, so integrands may integrate themselves.
 
 #include "formula/EvalFrame.h"
+#include "formula/Integrand.h"
 
 #include <cstdint>
 
@@ -24,35 +25,6 @@ namespace formula {
 
 class Evaluator;
 struct EvalRequest;
-
-// Status codes (the ier word). 1-6 come from the routines, 7-9 from the
-// callers (which report them alike), 10 from the drivers.
-enum IntegrationStatus : std::int32_t {
-    IntegrationOk = 0,
-    IntegrationSubdivisionLimit = 1, // the maximum number of subintervals is reached
-    IntegrationRoundoff = 2,         // roundoff prevents the requested accuracy
-    IntegrationBadIntegrand = 3,     // extremely bad integrand behaviour at some point
-    IntegrationNoConvergence = 4,    // the extrapolation does not converge
-    IntegrationDivergent = 5,        // the integral is probably divergent or converges too slowly
-    IntegrationInvalidInput = 6,     // nothing was computed
-    IntegrationLimitTooLarge = 7,    // caller: the requested subinterval limit is too large
-    IntegrationMomentsTooLarge = 8,  // caller: the requested number of Chebyshev moments is too large
-    IntegrationNoMemory = 9,         // caller: allocating the work arrays failed
-    IntegrationFloatingPoint = 10,   // an invalid floating-point operation ended the integration
-    // Not a status of the table: the integrand's evaluation was stopped (a
-    // Break) or ended in a way that ends the caller's evaluation at once.
-    IntegrationAbandoned = -1,
-};
-
-// The function being integrated. evaluate() returns false to abandon the
-// integration at once (status IntegrationAbandoned).
-class Integrand {
-public:
-    virtual bool evaluate(double x, double& value) = 0;
-
-protected:
-    ~Integrand() = default;
-};
 
 // INTEGRAND: binds an integrand to the evaluator. For each abscissa it stores
 // x into `variable` and runs the code range first..last of the activation
@@ -78,10 +50,6 @@ struct INTEGRAND final : Integrand {
 
     bool evaluate(double x, double& value) override;
 };
-
-// IEEE double constants: 1 smallest normalized number, 2 largest number,
-// 3 2^-53, 4 machine epsilon 2^-52, 5 log10(2). Other indices give 0.
-double MachineConstant(int i);
 
 // QAGS. work: lenw >= 4 * limit doubles (left ends, right ends, integrals and
 // errors of the subintervals); iwork: limit int32 (error order). b < a is

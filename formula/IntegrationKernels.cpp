@@ -1,5 +1,7 @@
 #include "formula/IntegrationKernels.h"
 
+#include "formula/NumericRoutines.h"
+
 #include <algorithm>
 #include <cfenv>
 #include <cmath>

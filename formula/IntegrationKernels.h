@@ -5,7 +5,7 @@
 // Gauss-Kronrod rule with its error estimate. Indices of subintervals count
 // from 1, as in QUADPACK, so the algorithms read as published.
 
-#include "formula/Integration.h"
+#include "formula/Integrand.h"
 
 #include <cmath>
 #include <cstdint>

@@ -454,4 +454,16 @@ void SortIndicesByKey(int count, std::int64_t* keys, std::int32_t* indices)
     QuickSortKeysWithIndices(keys, 0, count - 1, indices);
 }
 
+double MachineConstant(int i)
+{
+    switch (i) {
+    case 1: return std::numeric_limits<double>::min();
+    case 2: return std::numeric_limits<double>::max();
+    case 3: return std::numeric_limits<double>::epsilon() / 2;
+    case 4: return std::numeric_limits<double>::epsilon();
+    case 5: return 0.30102999566398119521; // log10(2)
+    default: return 0.0;
+    }
+}
+
 } // namespace formula

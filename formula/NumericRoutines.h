@@ -79,4 +79,8 @@ void QuickSortKeysWithIndices(std::int64_t* keys, int lo, int hi, std::int32_t* 
 // up sorted. Nothing is touched for count <= 0.
 void SortIndicesByKey(int count, std::int64_t* keys, std::int32_t* indices);
 
+// IEEE double constants: 1 smallest normalized number, 2 largest number,
+// 3 2^-53, 4 machine epsilon 2^-52, 5 log10(2). Other indices give 0.
+double MachineConstant(int i);
+
 } // namespace formula

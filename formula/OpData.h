@@ -16,7 +16,7 @@
 // still runs. Everything else a copy owns by value.
 
 #include "formula/LocalValues.h"
-#include "formula/StraightCode.h"
+#include "formula/StraightStep.h"
 
 #include <array>
 #include <cstdint>

@@ -8,6 +8,7 @@
 
 #include "formula/IntegrationGuard.h"
 #include "formula/IntegrationKernels.h"
+#include "formula/NumericRoutines.h"
 
 #include <algorithm>
 #include <cmath>

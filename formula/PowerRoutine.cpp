@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 namespace formula {
@@ -76,19 +75,6 @@ __attribute__((target("avx2,fma"))) void shortcutPowerOfBlock(const double* base
 #endif
 
 } // namespace
-
-double LibraryPower(double base, double exponent)
-{
-    // Hide the exponent from the optimiser, which would turn pow(x, 2) into
-    // x * x: that product is not always the library's result.
-    asm("" : "+m"(exponent));
-    return std::pow(base, exponent);
-}
-
-double CheckedPower(double base, double exponent, double value, double tail)
-{
-    return power_shortcut::roundsSafely(value, tail) ? value : LibraryPower(base, exponent);
-}
 
 double Power(double base, double exponent)
 {

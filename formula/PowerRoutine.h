@@ -29,12 +29,4 @@ void PowerOfBlock(const double* base, double exponent, double* out, std::size_t 
 // (PowerShortcut.h).
 bool HasPowerShortcut();
 
-// The library's pow, without the shortcut (for tests that compare the two).
-double LibraryPower(double base, double exponent);
-
-// value when pow(base, exponent) rounds value + tail to it (see
-// PowerShortcut.h), else the library's pow: the rarer cases of the shortcut,
-// out of line.
-double CheckedPower(double base, double exponent, double value, double tail);
-
 } // namespace formula

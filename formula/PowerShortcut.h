@@ -4,12 +4,22 @@
 // rounded value and its tail, and the test whether pow rounds it the same.
 // Only code built for fused multiply-add may run it (there __builtin_fma is
 // one instruction), and only where HasPowerShortcut() says the processor has
-// it.
-
-#include "formula/PowerRoutine.h"
+// it. The rarer cases and the library's pow they fall back to run out of line.
 
 #include <bit>
 #include <cstdint>
+
+namespace formula {
+
+// The library's pow, without the shortcut (for tests that compare the two).
+double LibraryPower(double base, double exponent);
+
+// value when pow(base, exponent) rounds value + tail to it (see
+// power_shortcut::roundsSafely), else the library's pow: the rarer cases of the shortcut,
+// out of line.
+double CheckedPower(double base, double exponent, double value, double tail);
+
+} // namespace formula
 
 namespace formula::power_shortcut {
 

@@ -1,6 +1,6 @@
 #include "formula/RootFinder.h"
 
-#include "formula/Integration.h"
+#include "formula/NumericRoutines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -53,3 +53,22 @@ std::vector<GraphAnnotationRef> ListAnnotationsInZOrder(std::span<const std::opt
             list.push_back(*child);
     return list;
 }
+
+void RaiseAnnotation(std::vector<GraphAnnotationRef>& order, GraphAnnotationRef ref)
+{
+    std::erase(order, ref);
+    order.insert(order.begin(), ref);
+}
+
+void RemoveAnnotation(std::vector<GraphAnnotationRef>& order, int32_t kind, int32_t index)
+{
+    std::vector<GraphAnnotationRef> kept;
+    for (GraphAnnotationRef a : order) {
+        if (a.kind == kind && a.index == index)
+            continue;
+        if (a.kind == kind && a.index > index)
+            --a.index;
+        kept.push_back(a);
+    }
+    order = std::move(kept);
+}

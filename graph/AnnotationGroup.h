@@ -46,3 +46,9 @@ private:
 // The annotations among a view's child windows, listed from the top of the
 // stacking order down; children that are no annotation are given as none.
 std::vector<GraphAnnotationRef> ListAnnotationsInZOrder(std::span<const std::optional<GraphAnnotationRef>> children);
+
+// Annotation `ref` goes to the top of the stacking order.
+void RaiseAnnotation(std::vector<GraphAnnotationRef>& order, GraphAnnotationRef ref);
+// Annotation `index` of `kind` leaves the stacking order; the later ones of
+// its kind move up a place.
+void RemoveAnnotation(std::vector<GraphAnnotationRef>& order, int32_t kind, int32_t index);

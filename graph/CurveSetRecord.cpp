@@ -4,7 +4,7 @@
 #include "formula/LocalValues.h"
 #include "graph/CurveFormat.h"
 #include "graph/CurveSet.h"
-#include "graph/GraphRecordTransfer.h"
+#include "graph/GraphRecordRepairs.h"
 
 #include <algorithm>
 

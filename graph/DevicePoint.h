@@ -3,7 +3,6 @@
 // points: the stroke builder rounds as it builds, and a repaint at another
 // client size scales first. Both give the same point for the same size.
 #include "graph/PlotGeometry.h"
-#include "graph/Stroke.h"
 
 #include <cstdint>
 

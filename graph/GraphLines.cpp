@@ -1,6 +1,7 @@
 #include "graph/GraphLines.h"
 
 #include "formula/NumericRoutines.h"
+#include "graph/AnnotationGroup.h"
 #include "graph/GraphViewState.h"
 #include "graph/TimeMarker.h"
 
@@ -333,25 +334,6 @@ int32_t HitTestLines(GraphViewState& s, PixelPoint at, const frame::FormatTable&
         }
     }
     return -1;
-}
-
-void RaiseAnnotation(std::vector<GraphAnnotationRef>& order, GraphAnnotationRef ref)
-{
-    std::erase(order, ref);
-    order.insert(order.begin(), ref);
-}
-
-void RemoveAnnotation(std::vector<GraphAnnotationRef>& order, int32_t kind, int32_t index)
-{
-    std::vector<GraphAnnotationRef> kept;
-    for (GraphAnnotationRef a : order) {
-        if (a.kind == kind && a.index == index)
-            continue;
-        if (a.kind == kind && a.index > index)
-            --a.index;
-        kept.push_back(a);
-    }
-    order = std::move(kept);
 }
 
 } // namespace lines

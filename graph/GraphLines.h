@@ -114,10 +114,4 @@ std::vector<GraphAnnotationRef> LinesAbove(const GraphViewState& s, GraphAnnotat
 // `at`, -1 for none. `widths` gives the pens' widths in pixels.
 int32_t HitTestLines(GraphViewState& s, PixelPoint at, const frame::FormatTable& widths);
 
-// Annotation `ref` goes to the top of the stacking order.
-void RaiseAnnotation(std::vector<GraphAnnotationRef>& order, GraphAnnotationRef ref);
-// Annotation `index` of `kind` leaves the stacking order; the later ones of
-// its kind move up a place.
-void RemoveAnnotation(std::vector<GraphAnnotationRef>& order, int32_t kind, int32_t index);
-
 } // namespace lines

@@ -105,12 +105,6 @@ void restoreAnnotations(GRAPHRECORD& r, GraphViewState& s, GraphRecordRepairs& r
 
 } // namespace
 
-bool GraphRecordRepairs::Any() const
-{
-    return droppedModelFunctions != 0 || droppedXtCurves != 0 || relinkedFormulas != 0 || droppedMembers != 0 ||
-        droppedAnnotations != 0 || curveOrderRebuilt || axesRepaired || limitsRepaired;
-}
-
 void FillGraphRecord(const GraphViewState& s, int32_t familyCount, GRAPHRECORD& r)
 {
     r = GRAPHRECORD();

@@ -5,6 +5,7 @@
 // fill and to use.
 
 #include "core/GraphRecord.h"
+#include "graph/GraphRecordRepairs.h"
 #include "graph/GraphViewState.h"
 
 // What a graph of the loaded model takes from the application when it is
@@ -15,20 +16,6 @@ struct GraphRestoreContext {
     // Axis records that stand in for fields out of range.
     AXISOPTIONS builtInXAxis;
     AXISOPTIONS builtInYAxis;
-};
-
-// What building a graph from a record left out or put right.
-struct GraphRecordRepairs {
-    int droppedModelFunctions = 0; // beyond the model's functions, or shown twice
-    int droppedXtCurves = 0;       // of a function or layer the model lacks
-    int relinkedFormulas = 0;      // linked to a model set or X dataset that is not there
-    int droppedMembers = 0;        // X dataset members that name no curve
-    int droppedAnnotations = 0;    // stacking entries that name no annotation
-    bool curveOrderRebuilt = false;
-    bool axesRepaired = false;
-    bool limitsRepaired = false;
-
-    bool Any() const;
 };
 
 // Fills `record` from the state; `familyCount` is the number of model

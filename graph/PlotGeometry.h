@@ -9,6 +9,14 @@ struct PixelPoint {
     bool operator==(const PixelPoint&) const = default;
 };
 
+// A point in fractional client pixels or in data units.
+struct DoublePoint {
+    double x = 0.0;
+    double y = 0.0;
+
+    bool operator==(const DoublePoint&) const = default;
+};
+
 // A rectangle of whole pixels: left and top inside, right and bottom the
 // edges as the plot geometry computes them.
 struct PixelRect {

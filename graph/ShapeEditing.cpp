@@ -1,5 +1,6 @@
 #include "graph/ShapeEditing.h"
 
+#include "graph/AnnotationGroup.h"
 #include "graph/GraphLines.h"
 #include "graph/GraphViewState.h"
 
@@ -111,5 +112,5 @@ void ShapeEditing::MoveEditedVertex(GraphViewState& s, int32_t vertex, PixelPoin
     if (m_line < 0 || m_line >= static_cast<int32_t>(s.m_freeLineRecords.size()))
         return;
     lines::MoveVertex(s, m_line, vertex, to, penWidth, geometry);
-    lines::RaiseAnnotation(s.m_annotationOrder, {GraphAnnotationRef::FreeLine, m_line});
+    RaiseAnnotation(s.m_annotationOrder, {GraphAnnotationRef::FreeLine, m_line});
 }

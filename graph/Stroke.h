@@ -6,14 +6,6 @@
 #include <memory>
 #include <vector>
 
-// A point in fractional client pixels or in data units.
-struct DoublePoint {
-    double x = 0.0;
-    double y = 0.0;
-
-    bool operator==(const DoublePoint&) const = default;
-};
-
 // Where the walk along a stroke's line goes, as a pen would: it moves without
 // drawing or draws a straight line from where it stands.
 class LineSink {

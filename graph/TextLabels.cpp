@@ -1,6 +1,7 @@
 #include "graph/TextLabels.h"
 
 #include "core/GraphRecord.h"
+#include "graph/AnnotationGroup.h"
 #include "graph/GraphLines.h"
 #include "graph/GraphViewState.h"
 
@@ -134,5 +135,5 @@ void DeleteTextLabel(GraphViewState& graph, int32_t index)
     graph.m_labelRecords.erase(graph.m_labelRecords.begin() + index);
     if (index < static_cast<int32_t>(graph.m_labelTexts.size()))
         graph.m_labelTexts.erase(graph.m_labelTexts.begin() + index);
-    lines::RemoveAnnotation(graph.m_annotationOrder, GraphAnnotationRef::TextLabel, index);
+    RemoveAnnotation(graph.m_annotationOrder, GraphAnnotationRef::TextLabel, index);
 }

@@ -1,6 +1,6 @@
 #include "graph/TimeMarker.h"
 
-#include "graph/GraphLines.h"
+#include "graph/AnnotationGroup.h"
 
 #include <cmath>
 
@@ -37,7 +37,7 @@ void RemoveTimeMarker(GraphViewState& s)
     if (marker < 0)
         return;
     s.m_straightLineRecords.erase(s.m_straightLineRecords.begin() + marker);
-    lines::RemoveAnnotation(s.m_annotationOrder, GraphAnnotationRef::StraightLine, marker);
+    RemoveAnnotation(s.m_annotationOrder, GraphAnnotationRef::StraightLine, marker);
     s.m_timeMarkerLine = -1;
     s.m_timeMarkerVisible = 0;
     s.m_selectedStroke = GraphViewState::kNothingSelected;

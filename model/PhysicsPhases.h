@@ -14,8 +14,6 @@
 
 namespace drift {
 
-class PhaseProtocol;
-
 // Phase numbers of a time step.
 namespace phase {
 constexpr int SpaceCharge = 0;
@@ -53,12 +51,6 @@ void SmoothConcentrations(SimulatorState& state, const PhaseShare& share);      
 void CorrectProfileEdges(SimulatorState& state, const PhaseShare& share);              // 8
 void RemoveNegativeConcentrations(SimulatorState& state, const PhaseShare& share);     // 9
 
-// Runs thread `thread`'s share of `phase` (the dispatch of every thread).
-void RunPhaseShare(SimulatorState& state, const WorkPartition& partition, int phase, int thread);
-
-// Main thread: phases 0, 6, (10), 1 with 2, and 3 with the field, potential
-// and boundary currents computed between them.
-void RunTransportPhases(SimulatorState& state, PhaseProtocol& protocol);
 // Main thread after phase 5: surface charges, interface traps, capacitor,
 // largest charge density.
 void UpdateAfterExplicitStep(SimulatorState& state);

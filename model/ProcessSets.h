@@ -6,7 +6,6 @@
 // trap, charge state or process that does not exist is a parameter error.
 #include "model/LayerSets.h"
 #include "model/RunDialog.h"
-#include "model/RunParameters.h"
 #include "model/SimulatorState.h"
 
 namespace drift {

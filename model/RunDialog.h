@@ -30,6 +30,20 @@ enum class Question {
 };
 constexpr int kQuestionKinds = 12;
 
+// Whether the run goes on after a step of its set-up: End once the step
+// showed an error or the user refused a question.
+enum class ReadOutcome { Continue, End };
+
+// Error texts of the reading.
+namespace runtext {
+constexpr uint32_t InitialConcentrationError = 294;
+constexpr uint32_t UndefinedReference = 320;    // with the layer number
+constexpr uint32_t UndefinedStateDensity = 321; // with the layer number
+constexpr uint32_t IncompleteParameters = 322;
+constexpr uint32_t Diverged = 325;
+constexpr uint32_t NoThickness = 326; // with the layer number
+} // namespace runtext
+
 class RunDialog {
 public:
     explicit RunDialog(HOSTSERVICES& services)

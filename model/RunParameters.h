@@ -9,18 +9,6 @@
 
 namespace drift {
 
-enum class ReadOutcome { Continue, End };
-
-// Error texts of the reading.
-namespace runtext {
-constexpr uint32_t InitialConcentrationError = 294;
-constexpr uint32_t UndefinedReference = 320;    // with the layer number
-constexpr uint32_t UndefinedStateDensity = 321; // with the layer number
-constexpr uint32_t IncompleteParameters = 322;
-constexpr uint32_t Diverged = 325;
-constexpr uint32_t NoThickness = 326; // with the layer number
-} // namespace runtext
-
 void ReadSystemRecord(SystemParameters& system, const ParameterView& plain);
 void ReadSpectralComponents(SystemParameters& system, const LayerSets& record0, int recordCount);
 void ReadLayerPlain(LayerData& layer, const ParameterView& plain);

@@ -5,6 +5,7 @@
 #include "interface/ModelIdentity.h"
 #include "model/ComputingClock.h"
 #include "model/NegativeConcentrations.h"
+#include "model/PhaseDispatch.h"
 #include "model/PhaseProtocol.h"
 #include "model/PhysicsPhases.h"
 #include "model/PointOutput.h"

@@ -1,7 +1,5 @@
 #include "tables/ExportChoices.h"
 
-#include "tables/ModelDataExport.h"
-
 #include <algorithm>
 
 namespace modeldata {

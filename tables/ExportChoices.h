@@ -10,6 +10,18 @@
 
 namespace modeldata {
 
+// What the export writes.
+enum ExportMode : int32_t {
+    kExportNothing = -1,
+    kExportShown = 0,           // the active graph's functions (a coordinate graph's at its current time)
+    kExportShownAllTimes = 1,   // a coordinate graph's functions at every stored time
+    kExportAllFt = 2,           // every f(t) function
+    kExportAllFxCurrent = 3,    // every f(x,t) function at the active graph's current time
+    kExportAllFtFxCurrent = 4,  // 2 and 3
+    kExportAllFxAllTimes = 5,   // every f(x,t) function at every stored time
+    kExportAllFtFxAllTimes = 6, // 2 and 5
+};
+
 struct ExportSituation {
     bool coordinateGraph = false; // the active graph shows f(x,t) functions (the dialog with 1071 and 1072)
     bool graphOpen = false;       // a graph window is open (the active one is taken)

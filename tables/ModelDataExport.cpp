@@ -5,7 +5,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/RecursiveLock.h"
-#include "tables/ExportChoices.h"
 #include "tables/ModelDataStrings.h"
 #include "tables/ModelDataText.h"
 

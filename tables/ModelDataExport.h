@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "interface/PluginInterface.h"
+#include "tables/ExportChoices.h"
 #include "tables/ModelDataWriter.h"
 
 class ModelDataStore;
@@ -19,18 +20,6 @@ class RecursiveLock;
 }
 
 namespace modeldata {
-
-// What the export writes.
-enum ExportMode : int32_t {
-    kExportNothing = -1,
-    kExportShown = 0,           // the active graph's functions (a coordinate graph's at its current time)
-    kExportShownAllTimes = 1,   // a coordinate graph's functions at every stored time
-    kExportAllFt = 2,           // every f(t) function
-    kExportAllFxCurrent = 3,    // every f(x,t) function at the active graph's current time
-    kExportAllFtFxCurrent = 4,  // 2 and 3
-    kExportAllFxAllTimes = 5,   // every f(x,t) function at every stored time
-    kExportAllFtFxAllTimes = 6, // 2 and 5
-};
 
 // The active graph as the export sees it.
 struct ExportGraph {

@@ -3,8 +3,8 @@
 // image it gives is one of the current version.
 #include <string>
 
-#include "core/project/ProjectFile.h"
 #include "core/project/ProjectImage.h"
+#include "core/project/ProjectReadContext.h"
 
 // The model name of a 0.x file from its older name forms: the model's
 // English name for its Lithuanian names (the first form in the Windows-1257

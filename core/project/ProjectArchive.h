@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/project/ProjectFile.h"
+#include "core/project/ProjectReadContext.h"
 #include "core/project/ProjectStreams.h"
 #include "core/project/ProjectVersion.h"
 

@@ -13,8 +13,8 @@
 #include "core/ProjectState.h"
 #include "core/project/FitStateSections.h"
 #include "core/project/OldProjectFiles.h"
-#include "core/project/ProjectFile.h"
 #include "core/project/ProjectLibraries.h"
+#include "core/project/ProjectReadContext.h"
 #include "core/project/StoreModelData.h"
 #include "formula/ArrayRuntime.h"
 #include "platform/RecordIO.h"
@@ -174,17 +174,6 @@ void CaptureModel(ModelHost& host, ProjectImage& image)
 }
 
 } // namespace
-
-TextExchangeOptions TextExchangeOf(const AppSettings& settings)
-{
-    TextExchangeOptions options;
-    size_t line = 0;
-    for (AppSettings::TextRoad road : {AppSettings::TextRoad::FreeCurves, AppSettings::TextRoad::ModelData})
-        for (const FixedText<100>& set : settings.delimiters(road))
-            options.delimiters[line++] = std::string(FixedTextView(set));
-    options.importOptions = {settings.freeCurveImport().skipLines, settings.freeCurveImport().reserved};
-    return options;
-}
 
 ProjectImage NewProjectImage()
 {

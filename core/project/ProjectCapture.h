@@ -9,8 +9,6 @@
 // unchanged.
 #include <string>
 
-class AppSettings;
-
 #include "core/project/ProjectImage.h"
 #include "core/project/ProjectParts.h"
 
@@ -18,11 +16,6 @@ class AppSettings;
 // image; they stream from the store (ModelStoreSource). A running simulation
 // must have been stopped.
 void CaptureProjectImage(ProjectParts& parts, const std::string& projectPath, ProjectImage& image);
-
-// The settings of the text roads as the project file keeps them: the
-// delimiter sets of the free-curve import and of the model data import, the
-// lines that the free-curve import skips and its reserved word.
-TextExchangeOptions TextExchangeOf(const AppSettings& settings);
 
 // The image of a project that was never saved: the sections a file read into
 // a new project would have.

@@ -3,13 +3,11 @@
 #include <optional>
 
 #include "blocks/ParameterBlock.h"
-#include "core/AppSettings.h"
 #include "core/MessageText.h"
 #include "core/ProgramVersion.h"
 #include "core/project/AnalysisSections.h"
 #include "core/project/ModelShape.h"
 #include "core/project/OldProjectFiles.h"
-#include "core/project/ProjectCapture.h"
 #include "core/project/ProjectFileStrings.h"
 #include "core/project/WorkspaceSections.h"
 #include "platform/NoCase.h"
@@ -135,18 +133,6 @@ ProjectWriteProblem WriteSections(ProjectOutput& output, const ProjectImage& ima
 }
 
 } // namespace
-
-ProjectReadContext BuiltInReadContext()
-{
-    const AppSettings settings;
-    ProjectReadContext context;
-    std::copy(std::begin(kProgramVersion), std::end(kProgramVersion), context.programVersion.begin());
-    context.project = settings.Settings(SettingCopy::BuiltIn);
-    context.builtInProgramWindows = context.project.importOptions;
-    context.arrayViewTemplate = settings.arrayViewTemplate();
-    context.textExchange = TextExchangeOf(settings);
-    return context;
-}
 
 ProjectFileReader::ProjectFileReader(ByteSource& source, const ProjectReadContext& context)
     : m_input(source)

@@ -13,29 +13,10 @@
 #include <functional>
 #include <string>
 
-#include "core/DefaultSettings.h"
 #include "core/project/ModelDataStream.h"
 #include "core/project/ProjectImage.h"
+#include "core/project/ProjectReadContext.h"
 #include "core/project/ProjectStreams.h"
-
-// What the reader takes for items an older file does not hold: the values a
-// new project has.
-struct ProjectReadContext {
-    VersionNumbers programVersion{};
-    DefaultSettings project; // the project copies of the settings
-    // The built-in defaults of new program windows, which files of one build
-    // date carry in place of their own.
-    PRGVIEWDATA builtInProgramWindows;
-    ARRAYVIEWDATA arrayViewTemplate;
-    CURVEFORMAT modelFormatTemplate;
-    TextExchangeOptions textExchange; // the settings of the text roads now
-    TimeLimitOptions timeLimitOptions{};
-    ReferenceSize referenceSize; // the current one, for files that carry none
-};
-
-// The built-in values of a new project, this program's version and no
-// reference size.
-ProjectReadContext BuiltInReadContext();
 
 enum class ProjectFileProblem {
     None,

@@ -11,7 +11,6 @@
 #include "editor/AlgorithmSettings.h"
 #include "editor/FunctionNames.h"
 #include "editor/ui/PageControls.h"
-#include "editor/ui/ParmSheet.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ constexpr uint32_t kRatiosText = 1910, kMaxRText = 1911, kReferenceText = 1912, 
 
 } // namespace
 
-CAlgorithmPage::CAlgorithmPage(CParmSheet& sheet)
+CAlgorithmPage::CAlgorithmPage(PageSheet& sheet)
     : CParmPage(sheet, kDialogId, "CAlgorithmPage")
 {
     editor::RegisterAlgorithmStrings();

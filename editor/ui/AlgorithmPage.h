@@ -21,7 +21,7 @@ public:
                               kLeftMinimum = 1428, kRightMaximum = 1429, kRightMinimum = 1430, kOptimise = 1493,
                               kConstantThreads = 1494;
 
-    explicit CAlgorithmPage(CParmSheet& sheet);
+    explicit CAlgorithmPage(PageSheet& sheet);
 
     void ShowValues() override;
     bool OnKillActive() override;

@@ -15,7 +15,6 @@
 #include "editor/ui/ModelParmsDialog.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/PageControls.h"
-#include "editor/ui/ParmSheet.h"
 #include "editor/ui/SrhRecombDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/TextFormat.h"
@@ -41,7 +40,7 @@ constexpr int kSrhRecombination = 3;
 
 } // namespace
 
-CCarriersPage::CCarriersPage(CParmSheet& sheet)
+CCarriersPage::CCarriersPage(PageSheet& sheet)
     : CLayerParmPage(sheet, kDialogId, "CCarriersPage")
 {
     editor::RegisterCarrierStrings();
@@ -255,11 +254,11 @@ int CCarriersPage::SelectedProcessFirst(int kind)
 
 void CCarriersPage::InvalidateCarrierPages(bool withInitialDistribution)
 {
-    for (int page : {CParmSheet::TransmissionPage, CParmSheet::BulkTrapsPage, CParmSheet::SurfaceTrapsPage,
-                     CParmSheet::PhotoGenerationPage})
+    for (int page : {PageSheet::TransmissionPage, PageSheet::BulkTrapsPage, PageSheet::SurfaceTrapsPage,
+                     PageSheet::PhotoGenerationPage})
         m_sheet.InvalidatePage(page);
     if (withInitialDistribution)
-        m_sheet.InvalidatePage(CParmSheet::InitConcPage);
+        m_sheet.InvalidatePage(PageSheet::InitConcPage);
 }
 
 void CCarriersPage::ShowModelRow(ModelRow& row, int first, int slot, const std::string& description)
@@ -320,7 +319,7 @@ void CCarriersPage::OnCarrierSelected(int index)
 {
     if (index != SelectedCarrier()) {
         Records().SelectSet(Layer(), editor::group::Carrier, index);
-        for (int page : {CParmSheet::TransmissionPage, CParmSheet::PhotoGenerationPage, CParmSheet::InitConcPage})
+        for (int page : {PageSheet::TransmissionPage, PageSheet::PhotoGenerationPage, PageSheet::InitConcPage})
             m_sheet.InvalidatePage(page);
     }
     ShowValues();

@@ -41,7 +41,7 @@ public:
         {1259, 1261, 1276, 1277, 1278, 1164, 1262, 1280, 1281, 1279, 1376, 1282},
     };
 
-    explicit CCarriersPage(CParmSheet& sheet);
+    explicit CCarriersPage(PageSheet& sheet);
 
     void ShowValues() override;
 

@@ -11,7 +11,6 @@
 #include "editor/ExternalParameters.h"
 #include "editor/ui/CircuitPicture.h"
 #include "editor/ui/PageControls.h"
-#include "editor/ui/ParmSheet.h"
 #include "platform/TextFormat.h"
 
 namespace {
@@ -27,7 +26,7 @@ constexpr uint32_t kConfigurationBox = 1930, kVariedText = 1931, kSourceBox = 19
 
 } // namespace
 
-CExternalParmsPage::CExternalParmsPage(CParmSheet& sheet)
+CExternalParmsPage::CExternalParmsPage(PageSheet& sheet)
     : CParmPage(sheet, kDialogId, "CExternalParmsPage")
 {
     editor::RegisterExternalStrings();
@@ -254,7 +253,7 @@ void CExternalParmsPage::OnFieldKillFocus(uint32_t control)
     if (stored && (control == 1342 || control == 1344)) {
         ShowField(control == 1342 ? 1344 : 1342);
         m_fields[control == 1342 ? 1344 : 1342]->setEnabled(false);
-        m_sheet.InvalidatePage(CParmSheet::LayerPage);
+        m_sheet.InvalidatePage(PageSheet::LayerPage);
     }
     if (control == 1368 && records.IntegerAt(0, Electrodes) == TwoElectrodes) {
         const bool offered = editor::ResistanceChanged(records, resistanceBefore);
@@ -287,8 +286,8 @@ void CExternalParmsPage::OnButton(uint32_t control)
                                             : control == kLeftElectrode ? 0
                                                                         : 1);
         if (changed) {
-            m_sheet.InvalidatePage(CParmSheet::TransmissionPage);
-            m_sheet.InvalidatePage(CParmSheet::CarriersPage);
+            m_sheet.InvalidatePage(PageSheet::TransmissionPage);
+            m_sheet.InvalidatePage(PageSheet::CarriersPage);
         }
         break;
     case kX0Entered:

@@ -22,7 +22,7 @@ public:
     };
     static constexpr RowIds kRows[4] = {{1354, 1353, 1358}, {1356, 1355, 1359}, {1361, 1360, 1362}, {1364, 1363, 1365}};
 
-    explicit CExternalParmsPage(CParmSheet& sheet);
+    explicit CExternalParmsPage(PageSheet& sheet);
 
     void ShowValues() override;
     bool OnKillActive() override;

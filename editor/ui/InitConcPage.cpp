@@ -15,7 +15,6 @@
 #include "editor/InitialDistribution.h"
 #include "editor/LayerRecordView.h"
 #include "editor/ui/PageControls.h"
-#include "editor/ui/ParmSheet.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -27,7 +26,7 @@ constexpr uint32_t kBoxCaptions[3] = {1900, 1901, 1902};
 
 } // namespace
 
-CInitConcPage::CInitConcPage(CParmSheet& sheet)
+CInitConcPage::CInitConcPage(PageSheet& sheet)
     : CLayerParmPage(sheet, kDialogId, "CInitConcPage")
 {
     editor::RegisterInitialDistributionStrings();
@@ -257,10 +256,10 @@ void CInitConcPage::OnSetSelected(int section, int index)
     if (index != Records().SelectedSet(Layer(), group)) {
         Records().SelectSet(Layer(), group, index);
         if (section == 0) {
-            for (int page : {CParmSheet::CarriersPage, CParmSheet::PhotoGenerationPage, CParmSheet::TransmissionPage})
+            for (int page : {PageSheet::CarriersPage, PageSheet::PhotoGenerationPage, PageSheet::TransmissionPage})
                 m_sheet.InvalidatePage(page);
         } else {
-            m_sheet.InvalidatePage(section == 1 ? CParmSheet::BulkTrapsPage : CParmSheet::SurfaceTrapsPage);
+            m_sheet.InvalidatePage(section == 1 ? PageSheet::BulkTrapsPage : PageSheet::SurfaceTrapsPage);
         }
     }
     ShowSection(section);
@@ -303,7 +302,7 @@ void CInitConcPage::OnFillingRadio(int section, int radio)
         next = editor::filling::SecondSpecified;
     if (editor::SetFillingMode(Records(), Layer(), section, next)) {
         SetModified(true);
-        m_sheet.InvalidatePage(section == 1 ? CParmSheet::BulkTrapsPage : CParmSheet::SurfaceTrapsPage);
+        m_sheet.InvalidatePage(section == 1 ? PageSheet::BulkTrapsPage : PageSheet::SurfaceTrapsPage);
     }
     // Also puts back the check of a radio that changed nothing.
     ShowSection(section);
@@ -313,5 +312,5 @@ void CInitConcPage::OnChargeKillFocus(int section, int which)
 {
     editor::FieldPage page = FieldPage();
     if (editor::ReadTrapCharge(page, Layer(), section, which, *m_sections[section].charges[which]))
-        m_sheet.InvalidatePage(section == 1 ? CParmSheet::BulkTrapsPage : CParmSheet::SurfaceTrapsPage);
+        m_sheet.InvalidatePage(section == 1 ? PageSheet::BulkTrapsPage : PageSheet::SurfaceTrapsPage);
 }

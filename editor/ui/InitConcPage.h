@@ -27,7 +27,7 @@ public:
     };
     static constexpr uint32_t kReferenceTraps = 1222, kReferenceLabel = 1411, kTimes = 1412, kAdjacentLayer = 1402;
 
-    explicit CInitConcPage(CParmSheet& sheet);
+    explicit CInitConcPage(PageSheet& sheet);
 
     void ShowValues() override;
     bool OnKillActive() override;

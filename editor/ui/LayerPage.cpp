@@ -7,9 +7,8 @@
 #include "editor/LayerOptions.h"
 #include "editor/ParameterBounds.h"
 #include "editor/ui/PageControls.h"
-#include "editor/ui/ParmSheet.h"
 
-CLayerPage::CLayerPage(CParmSheet& sheet)
+CLayerPage::CLayerPage(PageSheet& sheet)
     : CLayerParmPage(sheet, kDialogId, "CLayerPage")
 {
     AddControlTexts({{kThicknessLabel, "Layer thickness (w):"},
@@ -43,7 +42,7 @@ void CLayerPage::OnThicknessKillFocus()
     if (records.m_inputInvalid || records.NumberAt(Layer(), kThickness) == old)
         return;
     editor::LayerThicknessChanged(records);
-    m_sheet.InvalidatePage(CParmSheet::ExternalParmsPage);
+    m_sheet.InvalidatePage(PageSheet::ExternalParmsPage);
 }
 
 void CLayerPage::OnPermittivityKillFocus()

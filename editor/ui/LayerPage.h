@@ -11,7 +11,7 @@ public:
                               kPermittivityLabel = 1048;
     static constexpr int kThickness = 8, kPermittivity = 9;
 
-    explicit CLayerPage(CParmSheet& sheet);
+    explicit CLayerPage(PageSheet& sheet);
 
     void ShowValues() override;
     void OnThicknessKillFocus();

@@ -15,10 +15,9 @@
 #include "editor/TrapSets.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/PageControls.h"
-#include "editor/ui/ParmSheet.h"
 #include "platform/TextFormat.h"
 
-CLayerParmPage::CLayerParmPage(CParmSheet& sheet, uint32_t dialogId, const char* className)
+CLayerParmPage::CLayerParmPage(PageSheet& sheet, uint32_t dialogId, const char* className)
     : CParmPage(sheet, dialogId, className)
 {
     AddControlTexts({{kAddOrDeleteLayer, "Add or delete a layer"},

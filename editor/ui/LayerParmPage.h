@@ -16,7 +16,7 @@ public:
     static constexpr uint32_t kLayerCount = 1045, kAddOrDeleteLayer = 1205, kSelectedLayerLabel = 1206,
                               kLayerSelector = 1207, kLayerName = 1208, kNameBefore = 1326, kNameAfter = 1214;
 
-    CLayerParmPage(CParmSheet& sheet, uint32_t dialogId, const char* className);
+    CLayerParmPage(PageSheet& sheet, uint32_t dialogId, const char* className);
 
     void ShowLayer() override;
     void ShowLayerOptions() override;

@@ -7,10 +7,9 @@
 #include <set>
 
 #include "editor/ui/PageControls.h"
-#include "editor/ui/ParmSheet.h"
 #include "platform/StringTable.h"
 
-CParmPage::CParmPage(CParmSheet& sheet, uint32_t dialogId, const char* className)
+CParmPage::CParmPage(PageSheet& sheet, uint32_t dialogId, const char* className)
     : m_sheet(sheet)
     , m_dialogId(dialogId)
 {

@@ -18,15 +18,44 @@
 #include "editor/SheetRecords.h"
 #include "platform/StringTable.h"
 
-class CParmSheet;
 class CParmEdit;
+class CParmPage;
 class QComboBox;
 class QLabel;
 class QPushButton;
 
+// The sheet as its pages see it: the records they show, and the notices a
+// page gives when it changed something.
+class PageSheet {
+public:
+    // The pages by their place in the sheet.
+    enum Page {
+        LayerPage = 0,
+        CarriersPage,
+        TransmissionPage,
+        BulkTrapsPage,
+        SurfaceTrapsPage,
+        InitConcPage,
+        AlgorithmPage,
+        ExternalParmsPage,
+        PhotoGenerationPage
+    };
+
+    virtual editor::SheetRecords& records() = 0;
+    // A page's modified state; Apply is enabled while any page is modified.
+    virtual void SetPageModified(CParmPage* page, bool modified) = 0;
+    // Pages refill when next shown: all but `except` after a change of the
+    // layers or the current layer, or one page whose data another changed.
+    virtual void InvalidateOtherPages(CParmPage* except) = 0;
+    virtual void InvalidatePage(int index) = 0;
+
+protected:
+    ~PageSheet() = default;
+};
+
 class CParmPage : public QWidget {
 public:
-    CParmPage(CParmSheet& sheet, uint32_t dialogId, const char* className);
+    CParmPage(PageSheet& sheet, uint32_t dialogId, const char* className);
 
     uint32_t dialogId() const { return m_dialogId; }
 
@@ -78,7 +107,7 @@ protected:
     // Empties and disables an edit; its label shows the bare description.
     static void ClearField(QLabel* label, const std::string& description, CParmEdit* edit);
 
-    CParmSheet& m_sheet;
+    PageSheet& m_sheet;
     std::vector<CParmEdit*> m_edits;
 
 private:

@@ -12,31 +12,18 @@
 #include <functional>
 
 #include "editor/SheetRecords.h"
+#include "editor/ui/ParmPage.h"
 
-class CParmPage;
 class QPushButton;
 class QTabWidget;
 
-class CParmSheet : public QDialog {
+class CParmSheet : public QDialog, public PageSheet {
 public:
     // Ends the editor's process with the given exit code.
     using EndProcess = std::function<void(int)>;
 
     static constexpr int kPageCount = 9;
     static constexpr uint32_t kOkDwData = 2; // dwData of OK and of the close notice
-    // The pages by their place in the sheet.
-    enum Page {
-        LayerPage = 0,
-        CarriersPage,
-        TransmissionPage,
-        BulkTrapsPage,
-        SurfaceTrapsPage,
-        InitConcPage,
-        AlgorithmPage,
-        ExternalParmsPage,
-        PhotoGenerationPage
-    };
-
     CParmSheet(editor::SheetRecords& records, editor::ChangeSender sender, uint32_t greetingId, EndProcess endProcess,
                QWidget* parent = nullptr);
 
@@ -44,21 +31,18 @@ public:
     bool SendParameterChanges();
     void ApplyAndClose();
     void CancelAndClose();
-    // A page's modified state; Apply is enabled while any page is modified.
-    void SetPageModified(CParmPage* page, bool modified);
+    void SetPageModified(CParmPage* page, bool modified) override;
     void SetModified(bool modified);
 
-    editor::SheetRecords& records() { return m_records; }
+    editor::SheetRecords& records() override { return m_records; }
     CParmPage* page(int index) const { return m_pageList[index]; }
     CParmPage* activePage() const;
     // Shows another page when the active one may be left.
     bool SetActivePage(int index);
     // The active page's check before it is left; false keeps it.
     bool LeaveActivePage();
-    // Pages refill when next shown: all but `except` after a change of the
-    // layers or the current layer, or one page whose data another changed.
-    void InvalidateOtherPages(CParmPage* except);
-    void InvalidatePage(int index);
+    void InvalidateOtherPages(CParmPage* except) override;
+    void InvalidatePage(int index) override;
 
     QTabWidget* pages() const { return m_pages; }
     QPushButton* okButton() const { return m_ok; }

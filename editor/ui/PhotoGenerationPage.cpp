@@ -20,7 +20,6 @@
 #include "editor/SpectralComponents.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/PageControls.h"
-#include "editor/ui/ParmSheet.h"
 #include "editor/ui/SpectralDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -63,7 +62,7 @@ void RegisterPhotogenerationStrings()
 
 } // namespace
 
-CPhotoGenerationPage::CPhotoGenerationPage(CParmSheet& sheet)
+CPhotoGenerationPage::CPhotoGenerationPage(PageSheet& sheet)
     : CLayerParmPage(sheet, kDialogId, "CPhotoGenerationPage")
 {
     editor::RegisterExternalStrings();
@@ -474,7 +473,7 @@ void CPhotoGenerationPage::OnCarrierSelected(int index)
         return;
     records.SelectSet(Layer(), editor::group::Carrier, index);
     // These pages show the same current carrier.
-    for (int page : {CParmSheet::CarriersPage, CParmSheet::TransmissionPage, CParmSheet::InitConcPage})
+    for (int page : {PageSheet::CarriersPage, PageSheet::TransmissionPage, PageSheet::InitConcPage})
         m_sheet.InvalidatePage(page);
     ShowValues();
 }

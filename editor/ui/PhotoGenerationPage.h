@@ -29,7 +29,7 @@ public:
     };
     static constexpr RowIds kRows[4] = {{1442, 1443, 1444}, {1445, 1446, 1447}, {1448, 1449, 1450}, {1451, 1453, 1452}};
 
-    explicit CPhotoGenerationPage(CParmSheet& sheet);
+    explicit CPhotoGenerationPage(PageSheet& sheet);
 
     void ShowValues() override;
     bool OnKillActive() override;

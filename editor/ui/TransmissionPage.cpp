@@ -15,7 +15,6 @@
 #include "editor/LayerRecordView.h"
 #include "editor/ui/ModelParmsDialog.h"
 #include "editor/ui/PageControls.h"
-#include "editor/ui/ParmSheet.h"
 #include "platform/TextFormat.h"
 
 namespace {
@@ -40,7 +39,7 @@ std::vector<editor::NumberBounds> ElectrodeBounds()
 
 } // namespace
 
-CTransmissionPage::CTransmissionPage(CParmSheet& sheet)
+CTransmissionPage::CTransmissionPage(PageSheet& sheet)
     : CParmPage(sheet, kDialogId, "CTransmissionPage")
     , m_rules(sheet.records())
 {
@@ -315,8 +314,8 @@ void CTransmissionPage::OnCarrierChosen(int side, int item)
     const int before = Records().SelectedSet(layer, editor::group::Carrier);
     TakeSide(side);
     if (item != before) {
-        m_sheet.InvalidatePage(CParmSheet::CarriersPage);
-        m_sheet.InvalidatePage(CParmSheet::PhotoGenerationPage);
+        m_sheet.InvalidatePage(PageSheet::CarriersPage);
+        m_sheet.InvalidatePage(PageSheet::PhotoGenerationPage);
     }
     ShowValues();
 }

@@ -31,7 +31,7 @@ public:
          1420, 1421, 1419, 1422, 1425, 1423, 1427, 1456, 1457, 1251},
     };
 
-    explicit CTransmissionPage(CParmSheet& sheet);
+    explicit CTransmissionPage(PageSheet& sheet);
 
     void ShowValues() override;
 

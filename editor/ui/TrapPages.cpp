@@ -15,7 +15,6 @@
 #include "editor/TrapSets.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/PageControls.h"
-#include "editor/ui/ParmSheet.h"
 #include "editor/ui/TrapsPage.h"
 #include "platform/MessageBox.h"
 
@@ -25,7 +24,7 @@ const editor::NumberBounds kFromZero{false, 0.0, "0", false, 1e150, "1e150"};
 
 } // namespace
 
-CBulkTrapsPage::CBulkTrapsPage(CParmSheet& sheet)
+CBulkTrapsPage::CBulkTrapsPage(PageSheet& sheet)
     : CTrapsPage(sheet, editor::group::BulkTrap, kDialogId, "CBulkTrapsPage")
 {
     AddControlTexts({{kAddOrRemoveRegion, "Add or remove a region"},
@@ -148,7 +147,7 @@ void CBulkTrapsPage::AddOrRemoveRegion()
     SetModified(true);
 }
 
-CSurfaceTrapsPage::CSurfaceTrapsPage(CParmSheet& sheet)
+CSurfaceTrapsPage::CSurfaceTrapsPage(PageSheet& sheet)
     : CTrapsPage(sheet, editor::group::InterfaceTrap, kDialogId, "CSurfaceTrapsPage")
 {
     AddControlTexts({{kEdgeLabel, "(the traps are at the right edge of the layer)"},

@@ -18,7 +18,6 @@
 #include "editor/ui/ModelParmsDialog.h"
 #include "editor/ui/NewParmSetDialog.h"
 #include "editor/ui/PageControls.h"
-#include "editor/ui/ParmSheet.h"
 #include "editor/ui/TrapDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/TextFormat.h"
@@ -38,7 +37,7 @@ const editor::NumberBounds kTrapCharge{false, -10.0, "-10", false, 10.0, "10"};
 
 } // namespace
 
-CTrapsPage::CTrapsPage(CParmSheet& sheet, int trapGroup, uint32_t dialogId, const char* className)
+CTrapsPage::CTrapsPage(PageSheet& sheet, int trapGroup, uint32_t dialogId, const char* className)
     : CLayerParmPage(sheet, dialogId, className)
     , m_trapGroup(trapGroup)
 {
@@ -279,7 +278,7 @@ void CTrapsPage::OnTrapSelected(int index)
 {
     if (index != SelectedTrap()) {
         Records().SelectSet(Layer(), m_trapGroup, index);
-        m_sheet.InvalidatePage(CParmSheet::InitConcPage);
+        m_sheet.InvalidatePage(PageSheet::InitConcPage);
     }
     ShowValues();
 }
@@ -295,7 +294,7 @@ void CTrapsPage::OnTrapNameKillFocus(bool shortName)
     if (edit->isModified()) {
         editor::StoreParameterText(records, Layer(), first + (shortName ? 1 : 0), edit->Text());
         SetModified(true);
-        m_sheet.InvalidatePage(CParmSheet::InitConcPage);
+        m_sheet.InvalidatePage(PageSheet::InitConcPage);
         // The trap's name is part of the names of its functions, its
         // processes and their functions.
         records.UpdateFunctionNames(4, shortName ? editor::group::Carrier : m_trapGroup, 0, Layer());
@@ -364,7 +363,7 @@ void CTrapsPage::AddOrRemoveTraps()
         return;
     ShowValues();
     SetModified(true);
-    m_sheet.InvalidatePage(CParmSheet::InitConcPage);
+    m_sheet.InvalidatePage(PageSheet::InitConcPage);
 }
 
 int CTrapsPage::AskForPrimaryTraps()

@@ -32,7 +32,7 @@ public:
         {1305, 1304, 1306, 1307, 1308, 1309, 1310, 1315, 1379, 1380, 1311, 1312, 1313, 1314, 1373},
     };
 
-    CTrapsPage(CParmSheet& sheet, int trapGroup, uint32_t dialogId, const char* className);
+    CTrapsPage(PageSheet& sheet, int trapGroup, uint32_t dialogId, const char* className);
 
     void ShowValues() override;
     // The density row of the trap whose set starts at `first`.
@@ -124,7 +124,7 @@ public:
     static constexpr uint32_t kRegionLabels[5] = {1497, 1498, 1499, 1500, 1501};
     static constexpr uint32_t kRegionEdits[5] = {1318, 1321, 1320, 1368, 1369};
 
-    explicit CBulkTrapsPage(CParmSheet& sheet);
+    explicit CBulkTrapsPage(PageSheet& sheet);
 
     void ShowValues() override;
     void ShowRegions();
@@ -148,7 +148,7 @@ public:
     static constexpr uint32_t kEdgeLabel = 1367, kCoincideBox = 1364, kLayerLabel = 1362, kTrapsLabel = 1363,
                               kNeighbourLayer = 1360, kPrimaryTrap = 1361;
 
-    explicit CSurfaceTrapsPage(CParmSheet& sheet);
+    explicit CSurfaceTrapsPage(PageSheet& sheet);
 
     void ShowTrapDensity(int first) override;
 

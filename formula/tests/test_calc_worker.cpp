@@ -573,7 +573,7 @@ TEST(BreakCalcState, CaptionFollowsTheTimeOutAndSwitchesAfterTwoSeconds)
 {
     OPDATA code;
     CALCCONTEXT context;
-    CalculationWorker::Job job;
+    CalcJob job;
     job.started = std::chrono::steady_clock::now();
 
     code.timeoutMs = 2000;

@@ -1,4 +1,5 @@
 #include "formula/Integration.h"
+#include "formula/NumericRoutines.h"
 
 #include <gtest/gtest.h>
 

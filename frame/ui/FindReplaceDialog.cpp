@@ -1,6 +1,9 @@
 #include "frame/ui/FindReplaceDialog.h"
 
-#include "frame/ui/TextEditView.h"
+#include "frame/MessageBoxes.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/TextFormat.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,9 +17,9 @@
 
 namespace frame {
 
-CFindReplaceDialog::CFindReplaceDialog(CTextEditView& view, bool replace)
-    : QDialog(view.window())
-    , m_view(view)
+CFindReplaceDialog::CFindReplaceDialog(QWidget* parent, FindTarget& target, bool replace)
+    : QDialog(parent)
+    , m_target(target)
 {
     auto* fields = new QGridLayout;
     m_find = new QLineEdit(this);
@@ -98,20 +101,27 @@ FindOptions CFindReplaceDialog::options() const
 
 void CFindReplaceDialog::OnFindNext()
 {
-    if (!m_view.FindNext(options()))
+    if (!m_target.FindNext(options()))
         ShowTextNotFound(this, m_find->text());
 }
 
 void CFindReplaceDialog::OnReplace()
 {
-    if (!m_view.Replace(options(), m_replace->text()))
+    if (!m_target.Replace(options(), m_replace->text()))
         ShowTextNotFound(this, m_find->text());
 }
 
 void CFindReplaceDialog::OnReplaceAll()
 {
-    if (m_view.ReplaceAll(options(), m_replace->text()) == 0)
+    if (m_target.ReplaceAll(options(), m_replace->text()) == 0)
         ShowTextNotFound(this, m_find->text());
+}
+
+void ShowTextNotFound(QWidget* owner, const QString& text)
+{
+    ShowMessageBox(platform::languageStrings().get(), owner,
+                   platform::formatText("The text \"%s\" was not found.", {text.toStdString()}), nullptr,
+                   platform::mb::Ok | platform::mb::IconInformation);
 }
 
 } // namespace frame

@@ -1,5 +1,6 @@
 #pragma once
-// The modeless Find and Replace dialog of a text view.
+// The modeless Find and Replace dialog of a text view, and what it searches
+// and replaces in.
 #include <QDialog>
 
 class QCheckBox;
@@ -9,12 +10,27 @@ class QRadioButton;
 
 namespace frame {
 
-class CTextEditView;
-struct FindOptions;
+struct FindOptions {
+    QString text;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool up = false;
+};
+
+// What the dialog searches and replaces in (see CTextEditView).
+class FindTarget {
+public:
+    virtual bool FindNext(const FindOptions& options) = 0;
+    virtual bool Replace(const FindOptions& options, const QString& with) = 0;
+    virtual int ReplaceAll(const FindOptions& options, const QString& with) = 0;
+
+protected:
+    ~FindTarget() = default;
+};
 
 class CFindReplaceDialog : public QDialog {
 public:
-    CFindReplaceDialog(CTextEditView& view, bool replace);
+    CFindReplaceDialog(QWidget* parent, FindTarget& target, bool replace);
 
     void SetReplaceMode(bool replace);
     void SetFindText(const QString& text);
@@ -31,7 +47,7 @@ public:
     void OnReplaceAll();
 
 private:
-    CTextEditView& m_view;
+    FindTarget& m_target;
     QLineEdit* m_find = nullptr;
     QLineEdit* m_replace = nullptr;
     QCheckBox* m_matchCase = nullptr;
@@ -43,5 +59,8 @@ private:
     QPushButton* m_replaceButton = nullptr;
     QPushButton* m_replaceAllButton = nullptr;
 };
+
+// Tells the user that `text` was not found.
+void ShowTextNotFound(QWidget* owner, const QString& text);
 
 } // namespace frame

@@ -13,7 +13,7 @@
 
 namespace frame {
 
-CFontsPage::CFontsPage(COptionsSheet& sheet)
+CFontsPage::CFontsPage(OptionsPageSheet& sheet)
     : COptionsPage(sheet, kFontsPage, TargetTexts{})
     , m_kinds(new QListWidget(valueArea()))
     , m_faces(new QComboBox(valueArea()))

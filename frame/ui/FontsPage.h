@@ -12,7 +12,7 @@ namespace frame {
 // font whose "Apply to ..." box is ticked.
 class CFontsPage : public COptionsPage {
 public:
-    explicit CFontsPage(COptionsSheet& sheet);
+    explicit CFontsPage(OptionsPageSheet& sheet);
 
     QListWidget* kindList() const { return m_kinds; }
     QComboBox* faceList() const { return m_faces; }

@@ -4,6 +4,7 @@
 // a closing window leaves in the application (text and placement); the
 // information section of a project file.
 #include "core/ViewRecords.h"
+#include "frame/ui/InformationSide.h"
 #include "frame/ui/TextBuffer.h"
 
 #include <cstdint>
@@ -23,14 +24,14 @@ class CMainFrame;
 class CView;
 class ProjectWindow;
 
-class CInformationWindow {
+class CInformationWindow : public InformationSide {
 public:
     CInformationWindow(WindowState& windows, AppSettings& settings);
     ~CInformationWindow();
 
     // The main frame the window opens in; null while there is none.
     void SetMainFrame(CMainFrame* mainFrame) { m_mainFrame = mainFrame; }
-    CMainFrame* mainFrame() const { return m_mainFrame; }
+    CMainFrame* mainFrame() const override { return m_mainFrame; }
 
     // The document template of the information window.
     std::unique_ptr<CDocTemplate> MakeTemplate(int resourceId);
@@ -51,22 +52,18 @@ public:
     // `order`, at the place restored; null when it could not be made.
     ProjectWindow* OpenRestored(int32_t order);
 
-    CTextBuffer& buffer() { return m_buffer; }
+    CTextBuffer& buffer() override { return m_buffer; }
     CLogFrame* frame() const { return m_frame; }
     CLogDoc* document() const { return m_document; }
     WindowState& windows() const { return m_windows; }
-    // The settings that hold the window's font size and placement option.
-    AppSettings& settings() const { return m_settings; }
+    AppSettings& settings() const override { return m_settings; }
     // The project's font size in points and its "remember size and position".
-    int fontSize() const;
+    int fontSize() const override;
     bool remembersPlacement() const;
 
 private:
-    friend class CLogDoc;
-    friend class CLogFrame;
-    // The placement a new frame takes in a client area of the size given.
-    const WINDOWPLACEMENT& PlacementFor(const QSize& client);
-    void OnFrameClosing(CLogFrame& frame);
+    const WINDOWPLACEMENT& PlacementFor(const QSize& client) override;
+    void OnFrameClosing(CLogFrame& frame) override;
 
     WindowState& m_windows;
     AppSettings& m_settings;

@@ -7,7 +7,6 @@
 #include "frame/TextLineLimit.h"
 #include "frame/ui/CommandActions.h"
 #include "frame/ui/InformationOptionsDlg.h"
-#include "frame/ui/InformationWindow.h"
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextEditView.h"
@@ -22,7 +21,7 @@
 
 namespace frame {
 
-CLogDoc::CLogDoc(CInformationWindow& information)
+CLogDoc::CLogDoc(InformationSide& information)
     : m_information(information)
 {
     RegisterDialogStrings();

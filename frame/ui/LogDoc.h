@@ -2,25 +2,25 @@
 // The information window ("Info"): a plain text in a non-proportional font
 // that reports are appended to and the user can edit, search and copy. Its
 // text buffer, with the undo history, belongs to the application side
-// (CInformationWindow) and outlives the window.
+// (InformationSide) and outlives the window.
 #include "frame/ui/DocView.h"
+#include "frame/ui/InformationSide.h"
 
 #include <QFont>
 
 namespace frame {
 
-class CInformationWindow;
 class CLogFrame;
 class CTextBuffer;
 class CTextEditView;
 
 class CLogDoc : public CDocument {
 public:
-    explicit CLogDoc(CInformationWindow& information);
+    explicit CLogDoc(InformationSide& information);
 
     bool OnNewDocument() override;
     CTextBuffer& buffer() const;
-    CInformationWindow& information() const { return m_information; }
+    InformationSide& information() const { return m_information; }
     const QFont& font() const { return m_font; }
     // Takes the project's font size (10 to 40 points) into the font and
     // gives it to every view.
@@ -36,7 +36,7 @@ private:
     // Command 43: "Text editor options" of the window.
     void OnEditorOptions();
 
-    CInformationWindow& m_information;
+    InformationSide& m_information;
     QFont m_font;
 };
 

@@ -3,7 +3,6 @@
 #include "core/WindowState.h"
 #include "core/project/ProjectWindowRecords.h"
 #include "frame/ui/DrawingToolForwarding.h"
-#include "frame/ui/InformationWindow.h"
 #include "frame/ui/MainFrame.h"
 
 #include <QCloseEvent>
@@ -11,7 +10,7 @@
 
 namespace frame {
 
-CLogFrame::CLogFrame(CView* view, CInformationWindow& information)
+CLogFrame::CLogFrame(CView* view, InformationSide& information)
     : CMDIChildWnd(view, ChildKind::Information)
     , m_information(information)
 {

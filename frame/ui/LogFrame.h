@@ -1,10 +1,9 @@
 #pragma once
 #include "frame/ui/DocView.h"
+#include "frame/ui/InformationSide.h"
 #include "frame/ui/ProjectWindow.h"
 
 namespace frame {
-
-class CInformationWindow;
 
 // The child frame of the information window: it takes its first placement
 // when it shows, hands text and placement to the application when it closes,
@@ -12,7 +11,7 @@ class CInformationWindow;
 // project keeps its placement and stacking position.
 class CLogFrame : public CMDIChildWnd, public ProjectWindow {
 public:
-    CLogFrame(CView* view, CInformationWindow& information);
+    CLogFrame(CView* view, InformationSide& information);
 
     QMdiSubWindow* stackingKey() override { return this; }
     void CaptureRecord(ProjectImage& image, int32_t order) override;
@@ -22,7 +21,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    CInformationWindow& m_information;
+    InformationSide& m_information;
     bool m_placed = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include "core/AppSettings.h"
 #include "frame/ui/LineEditNumber.h"
-#include "frame/ui/OptionsSheet.h"
 #include "platform/TextFormat.h"
 
 #include <QHBoxLayout>
@@ -26,7 +25,7 @@ TargetTexts textsOf(bool timeMultiplier)
 
 } // namespace
 
-CMultiplierPage::CMultiplierPage(COptionsSheet& sheet, bool timeMultiplier)
+CMultiplierPage::CMultiplierPage(OptionsPageSheet& sheet, bool timeMultiplier)
     : COptionsPage(sheet, timeMultiplier ? kTimeMultiplierPage : kXMultiplierPage, textsOf(timeMultiplier))
     , m_time(timeMultiplier)
     , m_edit(new QLineEdit(valueArea()))
@@ -65,7 +64,7 @@ bool CMultiplierPage::ValidatePending()
         return true;
     LineEditField field(*m_edit);
     double read = value();
-    const int code = ReadMultiplierEdit(&sheet(), field, m_time, read);
+    const int code = ReadMultiplierEdit(window(), field, m_time, read);
     sheet().invalidEntry() = code;
     if (code != 0)
         return false;

@@ -9,7 +9,7 @@ namespace frame {
 // when the edit loses the focus after a change, above 0 and at most 1e150.
 class CMultiplierPage : public COptionsPage {
 public:
-    CMultiplierPage(COptionsSheet& sheet, bool timeMultiplier);
+    CMultiplierPage(OptionsPageSheet& sheet, bool timeMultiplier);
 
     QLineEdit* edit() const { return m_edit; }
     bool ValidatePending() override;

@@ -26,7 +26,7 @@ constexpr int kWhenNeededEntry = 1;
 
 } // namespace
 
-CNumberFormatPage::CNumberFormatPage(COptionsSheet& sheet)
+CNumberFormatPage::CNumberFormatPage(OptionsPageSheet& sheet)
     : COptionsPage(sheet, kNumberFormatPage, newProjectsOnly())
 {
     const char* labels[3] = {"Format of integer and 8-byte FP values:", "Format of 4-byte floating-point values:",

@@ -9,7 +9,7 @@ namespace frame {
 // when the exponent is written.
 class CNumberFormatPage : public COptionsPage {
 public:
-    explicit CNumberFormatPage(COptionsSheet& sheet);
+    explicit CNumberFormatPage(OptionsPageSheet& sheet);
 
     QComboBox* digitsList(int format) const { return m_digits[static_cast<size_t>(format)]; }
     QComboBox* exponentList(int format) const { return m_exponents[static_cast<size_t>(format)]; }

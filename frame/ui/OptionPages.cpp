@@ -3,7 +3,6 @@
 #include "frame/EditorFontSizes.h"
 #include "frame/OptionsValues.h"
 #include "frame/ui/LineEditNumber.h"
-#include "frame/ui/OptionsSheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +37,7 @@ TargetTexts programTargets()
 
 } // namespace
 
-CXTitlePage::CXTitlePage(COptionsSheet& sheet)
+CXTitlePage::CXTitlePage(OptionsPageSheet& sheet)
     : COptionsPage(sheet, kAxisTitlePage, defaultsOnly())
     , m_time(new QLineEdit(valueArea()))
     , m_coordinate(new QLineEdit(valueArea()))
@@ -63,7 +62,7 @@ void CXTitlePage::ShowValues()
     m_coordinate->setText(QString::fromStdString(values().coordinateAxisTitle));
 }
 
-CFormulasPage::CFormulasPage(COptionsSheet& sheet)
+CFormulasPage::CFormulasPage(OptionsPageSheet& sheet)
     : COptionsPage(sheet, kFormulasPage, TargetTexts{})
 {
     const char* texts[3] = {"After a change of built-in arrays, recalculate formulas that depend on them",
@@ -92,7 +91,7 @@ void CFormulasPage::ShowValues()
     m_options[2]->setChecked(options.savePlotPoints != 0);
 }
 
-CCurveIDPage::CCurveIDPage(COptionsSheet& sheet)
+CCurveIDPage::CCurveIDPage(OptionsPageSheet& sheet)
     : COptionsPage(sheet, kCurveIdPage, TargetTexts{})
     , m_legend(new QCheckBox(QStringLiteral("Show curve identifiers in the legend"), valueArea()))
     , m_titles(new QCheckBox(
@@ -119,7 +118,7 @@ void CCurveIDPage::ShowValues()
     m_titles->setChecked(values().formulaIdsInTitles);
 }
 
-CCodeEditorPage::CCodeEditorPage(COptionsSheet& sheet)
+CCodeEditorPage::CCodeEditorPage(OptionsPageSheet& sheet)
     : COptionsPage(sheet, kCodeEditorPage, programTargets())
     , m_sizes(new QComboBox(valueArea()))
     , m_statusBar(new QCheckBox(QStringLiteral("Show status bar"), valueArea()))
@@ -168,7 +167,7 @@ TargetTexts ImportPageTexts()
 
 } // namespace
 
-CImportOptionsPage::CImportOptionsPage(COptionsSheet& sheet)
+CImportOptionsPage::CImportOptionsPage(OptionsPageSheet& sheet)
     : COptionsPage(sheet, kImportPage, ImportPageTexts())
     , m_hideAll(new QRadioButton(QStringLiteral("Hide all new curves"), valueArea()))
     , m_hideFrom(new QRadioButton(QStringLiteral("Hide new curves when the total number of plotted curves reaches"),
@@ -214,7 +213,7 @@ bool CImportOptionsPage::ValidatePending()
         return true;
     LineEditField field(*m_threshold);
     int32_t read = values().importHiding;
-    const int code = ReadImportThresholdEdit(&sheet(), field, read);
+    const int code = ReadImportThresholdEdit(window(), field, read);
     sheet().invalidEntry() = code;
     if (code != 0)
         return false;

@@ -14,7 +14,7 @@ namespace frame {
 // "X axis title": the default titles of new graphs' time and coordinate axes.
 class CXTitlePage : public COptionsPage {
 public:
-    explicit CXTitlePage(COptionsSheet& sheet);
+    explicit CXTitlePage(OptionsPageSheet& sheet);
     QLineEdit* timeTitle() const { return m_time; }
     QLineEdit* coordinateTitle() const { return m_coordinate; }
 
@@ -29,7 +29,7 @@ private:
 // "Formulas": three of the formula and program calculation options.
 class CFormulasPage : public COptionsPage {
 public:
-    explicit CFormulasPage(COptionsSheet& sheet);
+    explicit CFormulasPage(OptionsPageSheet& sheet);
     QCheckBox* option(int index) const { return m_options[static_cast<size_t>(index)]; }
 
 protected:
@@ -42,7 +42,7 @@ private:
 // "Curve IDs": identifiers in the legend and in the code editor titles.
 class CCurveIDPage : public COptionsPage {
 public:
-    explicit CCurveIDPage(COptionsSheet& sheet);
+    explicit CCurveIDPage(OptionsPageSheet& sheet);
     QCheckBox* legendBox() const { return m_legend; }
     QCheckBox* titleBox() const { return m_titles; }
 
@@ -59,7 +59,7 @@ private:
 // "existing" targets are the active program window and all programs.
 class CCodeEditorPage : public COptionsPage {
 public:
-    explicit CCodeEditorPage(COptionsSheet& sheet);
+    explicit CCodeEditorPage(OptionsPageSheet& sheet);
     QComboBox* fontSizes() const { return m_sizes; }
     QCheckBox* statusBarBox() const { return m_statusBar; }
     QCheckBox* rememberBox() const { return m_remember; }
@@ -78,7 +78,7 @@ private:
 // loses the focus after a change.
 class CImportOptionsPage : public COptionsPage {
 public:
-    explicit CImportOptionsPage(COptionsSheet& sheet);
+    explicit CImportOptionsPage(OptionsPageSheet& sheet);
     QRadioButton* hideAllButton() const { return m_hideAll; }
     QRadioButton* hideFromButton() const { return m_hideFrom; }
     QLineEdit* thresholdEdit() const { return m_threshold; }

@@ -1,7 +1,6 @@
 #include "frame/ui/OptionsPage.h"
 
 #include "frame/ui/FieldLeaving.h"
-#include "frame/ui/OptionsSheet.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -10,7 +9,7 @@
 
 namespace frame {
 
-COptionsPage::COptionsPage(COptionsSheet& sheet, OptionsPage page, const TargetTexts& texts)
+COptionsPage::COptionsPage(OptionsPageSheet& sheet, OptionsPage page, const TargetTexts& texts)
     : m_sheet(sheet)
     , m_page(page)
     , m_values(new QWidget(this))

@@ -11,12 +11,11 @@
 
 #include <array>
 
+class AppSettings;
 class QCheckBox;
 class QPushButton;
 
 namespace frame {
-
-class COptionsSheet;
 
 // The texts of a page's target boxes; null for a target the page lacks.
 struct TargetTexts {
@@ -28,9 +27,26 @@ struct TargetTexts {
     bool singleValue = false;
 };
 
+// The sheet as its pages see it: the settings, the working values and
+// targets that the pages show and change, and the code of a refused entry.
+class OptionsPageSheet {
+public:
+    virtual AppSettings& settings() const = 0;
+    virtual OptionsValues& values() = 0;
+    virtual OptionTargets& targets() = 0;
+    // The code of the last refused number entry on any page, 0 when none.
+    virtual int& invalidEntry() = 0;
+    // A target or value changed on some page: every page shows its targets
+    // again and Apply follows the pages' modified marks.
+    virtual void OnTargetsChanged() = 0;
+
+protected:
+    ~OptionsPageSheet() = default;
+};
+
 class COptionsPage : public QWidget {
 public:
-    COptionsPage(COptionsSheet& sheet, OptionsPage page, const TargetTexts& texts);
+    COptionsPage(OptionsPageSheet& sheet, OptionsPage page, const TargetTexts& texts);
 
     OptionsPage page() const { return m_page; }
     // Shows the working values in the controls.
@@ -52,13 +68,13 @@ protected:
     // Leaving `edit` validates the page's pending entry (ValidatePending).
     void ValidateOnLeaving(QWidget& edit);
     bool filling() const { return m_filling; }
-    COptionsSheet& sheet() const { return m_sheet; }
+    OptionsPageSheet& sheet() const { return m_sheet; }
     OptionsValues& values() const;
 
 private:
     void OnSource(SettingCopy copy);
 
-    COptionsSheet& m_sheet;
+    OptionsPageSheet& m_sheet;
     OptionsPage m_page;
     QWidget* m_values;
     std::array<QCheckBox*, 4> m_targets = {};

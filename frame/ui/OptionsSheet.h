@@ -4,6 +4,7 @@
 // its targets say (OptionsApply.h holds the steps).
 #include "frame/OptionTargets.h"
 #include "frame/OptionsValues.h"
+#include "frame/ui/OptionsPage.h"
 
 #include <QDialog>
 
@@ -15,22 +16,20 @@ class QTabWidget;
 
 namespace frame {
 
-class COptionsPage;
 class OptionsWindows;
 
-class COptionsSheet : public QDialog {
+class COptionsSheet : public QDialog, public OptionsPageSheet {
 public:
     // `windows` are the open graphs and windows; the sheet opens from the
     // active graph window when the windows name one.
     COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWidget* parent = nullptr);
     ~COptionsSheet() override;
 
-    AppSettings& settings() const { return m_settings; }
+    AppSettings& settings() const override { return m_settings; }
     OptionsWindows& windows() const { return m_windows; }
-    OptionsValues& values() { return m_values; }
-    OptionTargets& targets() { return m_targets; }
-    // The code of the last refused number entry on any page, 0 when none.
-    int& invalidEntry() { return m_invalidEntry; }
+    OptionsValues& values() override { return m_values; }
+    OptionTargets& targets() override { return m_targets; }
+    int& invalidEntry() override { return m_invalidEntry; }
 
     QTabWidget* tabs() const { return m_tabs; }
     COptionsPage* page(OptionsPage page) const { return m_pages[static_cast<size_t>(page)]; }
@@ -38,9 +37,7 @@ public:
     QPushButton* applyButton() const { return m_apply; }
     QPushButton* cancelButton() const { return m_cancel; }
 
-    // A target or value changed on some page: every page shows its targets
-    // again and Apply follows the pages' modified marks.
-    void OnTargetsChanged();
+    void OnTargetsChanged() override;
     // Apply: nothing while an entry is refused.
     void ApplyOptions();
     // OK: Apply when it is offered, then the sheet closes unless an entry

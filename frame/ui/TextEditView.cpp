@@ -1,12 +1,7 @@
 #include "frame/ui/TextEditView.h"
 
 #include "frame/CommandIds.h"
-#include "frame/MessageBoxes.h"
-#include "frame/ui/FindReplaceDialog.h"
 #include "frame/ui/TextBuffer.h"
-#include "platform/MessageBox.h"
-#include "platform/StringTable.h"
-#include "platform/TextFormat.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -161,7 +156,7 @@ int CTextEditView::ReplaceAll(const FindOptions& options, const QString& with)
 void CTextEditView::OnEditFind(bool replace)
 {
     if (!m_findDialog)
-        m_findDialog = new CFindReplaceDialog(*this, replace);
+        m_findDialog = new CFindReplaceDialog(window(), *this, replace);
     else
         m_findDialog->SetReplaceMode(replace);
     QTextCursor cursor = textCursor();
@@ -178,13 +173,6 @@ void CTextEditView::OnEditFindNext()
 {
     if (!FindNext(m_find))
         ShowTextNotFound(this, m_find.text);
-}
-
-void ShowTextNotFound(QWidget* owner, const QString& text)
-{
-    ShowMessageBox(platform::languageStrings().get(), owner,
-                   platform::formatText("The text \"%s\" was not found.", {text.toStdString()}), nullptr,
-                   platform::mb::Ok | platform::mb::IconInformation);
 }
 
 } // namespace frame

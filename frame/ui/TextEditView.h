@@ -3,6 +3,7 @@
 // find and replace, with the buffer's line limit on everything inserted.
 // The information window shows its text in one; the program editors will.
 #include "frame/CmdTarget.h"
+#include "frame/ui/FindReplaceDialog.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -10,16 +11,8 @@
 namespace frame {
 
 class CTextBuffer;
-class CFindReplaceDialog;
 
-struct FindOptions {
-    QString text;
-    bool matchCase = false;
-    bool wholeWord = false;
-    bool up = false;
-};
-
-class CTextEditView : public QPlainTextEdit, public CCmdTarget {
+class CTextEditView : public QPlainTextEdit, public CCmdTarget, public FindTarget {
 public:
     explicit CTextEditView(CTextBuffer& buffer, QWidget* parent = nullptr);
     ~CTextEditView() override;
@@ -30,11 +23,11 @@ public:
     void InsertAtCaret(const QString& text);
     // Selects the next occurrence after the selection (before it when
     // searching up), going round the text once; false when there is none.
-    bool FindNext(const FindOptions& options);
+    bool FindNext(const FindOptions& options) override;
     // Replaces the selection when it is an occurrence, then finds the next.
-    bool Replace(const FindOptions& options, const QString& with);
+    bool Replace(const FindOptions& options, const QString& with) override;
     // Replaces every occurrence as one undo step; returns how many.
-    int ReplaceAll(const FindOptions& options, const QString& with);
+    int ReplaceAll(const FindOptions& options, const QString& with) override;
     const FindOptions& lastFind() const { return m_find; }
     // Find Next with the last search; says so when nothing is found.
     void OnEditFindNext();
@@ -51,8 +44,5 @@ private:
     FindOptions m_find;
     QPointer<CFindReplaceDialog> m_findDialog;
 };
-
-// Tells the user that `text` was not found.
-void ShowTextNotFound(QWidget* owner, const QString& text);
 
 } // namespace frame

@@ -1,3 +1,4 @@
+#include "graph/AnnotationGroup.h"
 #include "graph/GraphLines.h"
 #include "graph/TextLabels.h"
 
@@ -86,7 +87,7 @@ TEST(TextLabels, DeletedLabelTakesItsPlaceInTheStackingOrderWithIt)
         AddTextLabel(graph, labelAnchoredAt(0, 0), text);
     lines::AppendFreeLine(graph, {});
     EXPECT_EQ(graph.m_freeLineCount, 1);
-    lines::RaiseAnnotation(graph.m_annotationOrder, {GraphAnnotationRef::TextLabel, 0});
+    RaiseAnnotation(graph.m_annotationOrder, {GraphAnnotationRef::TextLabel, 0});
     // From the top: label 0, the line, labels 2 and 1.
     DeleteTextLabel(graph, 0);
     EXPECT_EQ(graph.m_labelTexts, (std::vector<std::string>{"second", "third"}));

@@ -106,7 +106,7 @@ void GraphLabels::LabelMoved(int32_t index, PixelPoint at)
 {
     LABELRECORD& r = m_state.m_labelRecords.at(static_cast<size_t>(index));
     AnchorLabelAt(r, m_window.geometry(), at, r.width, r.height);
-    lines::RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
+    RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
 }
 
 void GraphLabels::LabelPressed(int32_t index, PixelPoint at, bool shift)
@@ -173,7 +173,7 @@ void GraphLabels::LabelEditingEnded(int32_t index, const std::string& text)
     r.xReferencePixel = referenceX;
     r.yReferencePixel = referenceY;
     AnchorLabelAt(r, geometry, {r.x, r.y}, size.width(), size.height());
-    lines::RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
+    RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
     m_textBoxes.at(static_cast<size_t>(index))->ApplyRecord();
 }
 
@@ -229,7 +229,7 @@ void GraphLabels::PasteLabel(TextLabelBlock block, std::optional<PixelPoint> pas
 void GraphLabels::RepositionLabel(int32_t index, const LABELRECORD& old)
 {
     RefitLabel(index, old);
-    lines::RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
+    RaiseAnnotation(m_state.m_annotationOrder, {GraphAnnotationRef::TextLabel, index});
     if (CTextBox* box = textBox(index))
         box->raise();
 }

@@ -177,7 +177,7 @@ void GraphLines::Format(int32_t stroke)
     } else {
         // A line with its new pen lies above the other annotations; the
         // marker stays at the bottom.
-        lines::RaiseAnnotation(s.m_annotationOrder, *line);
+        RaiseAnnotation(s.m_annotationOrder, *line);
     }
     m_window.view.update();
 }

@@ -4,6 +4,7 @@
 #include "model/ExternalCircuit.h"
 #include "model/FieldSolver.h"
 #include "model/InterfaceTrapKinetics.h"
+#include "model/PhaseDispatch.h"
 #include "model/PhysicsPhases.h"
 #include "model/ReactionRates.h"
 #include "model/SpatialGrid.h"

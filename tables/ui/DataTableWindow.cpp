@@ -59,7 +59,7 @@ CWksView::CWksView(CWksDoc& document, CGraphView& graph, DataTableParts parts, s
     }
     {
         std::lock_guard guard(m_lock);
-        m_parts.tables.Add(this);
+        m_parts.tables.Add(&m_feed);
     }
     m_graph->tableLink().Attach(*this);
     OnCommand(
@@ -88,7 +88,7 @@ CWksView::~CWksView()
 {
     {
         std::lock_guard guard(m_lock);
-        m_parts.tables.Remove(this);
+        m_parts.tables.Remove(&m_feed);
         m_feed.Stop();
     }
     if (m_graph)
@@ -148,7 +148,7 @@ void CWksView::GraphClosing()
     // The table goes with its graph; nothing reads the graph any more.
     {
         std::lock_guard guard(m_lock);
-        m_parts.tables.Remove(this);
+        m_parts.tables.Remove(&m_feed);
         m_feed.Stop();
     }
     // The graph is going: nothing reads it any more.

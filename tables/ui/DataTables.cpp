@@ -1,26 +1,26 @@
 #include "tables/ui/DataTables.h"
 
-#include "tables/ui/DataTableWindow.h"
+#include "tables/LiveRowFeed.h"
 
 #include <algorithm>
 
 namespace tables {
 
-void DataTables::Remove(CWksView* table)
+void DataTables::Remove(LiveRowFeed* feed)
 {
-    std::erase(m_tables, table);
+    std::erase(m_feeds, feed);
 }
 
 void DataTables::TimeStored(int32_t index) const
 {
-    for (CWksView* table : m_tables)
-        table->TimeStored(index);
+    for (LiveRowFeed* feed : m_feeds)
+        feed->TimeStored(index);
 }
 
 void DataTables::FunctionStored(int32_t function, int32_t index) const
 {
-    for (CWksView* table : m_tables)
-        table->FunctionStored(function, index);
+    for (LiveRowFeed* feed : m_feeds)
+        feed->FunctionStored(function, index);
 }
 
 } // namespace tables

@@ -35,7 +35,7 @@ struct GridPrintJob;
 // visible rows just before each paint. It answers its own commands (Copy,
 // Cut, Paste, Select All, enabled as they can act), which its owner offers
 // it first.
-class CGridCtrl2 : public QAbstractScrollArea, public frame::CCmdTarget {
+class CGridCtrl2 : public QAbstractScrollArea, public frame::CCmdTarget, private InPlaceEditOwner {
     Q_OBJECT
 
 public:
@@ -172,7 +172,7 @@ public:
     void EndLeftEdit();
     bool IsEditing() const { return m_editing; }
     // An edit is being ended by Enter or an arrow key: owners may read EditEndedByKey.
-    void NoteKeyEndingEdit(int key);
+    void NoteKeyEndingEdit(int key) override;
     CInPlaceEdit2* InPlaceEditor() const { return m_editor; }
 
     // Printing: OnBeginPrinting returns the page count; pages are numbered from 1.
@@ -280,7 +280,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    friend class CInPlaceEdit2;
     void Construct(int rows, int cols, int fixedRows, int fixedCols);
     void RegisterCommands();
     void OnDraw(QPainter& painter, const QRect& clip);
@@ -311,7 +310,7 @@ private:
     CCellID NextFocusCell(int key, Qt::KeyboardModifiers modifiers);
     void MoveFocusTo(const CCellID& cell, int key, Qt::KeyboardModifiers modifiers);
     void TypeIntoCell(int character);
-    void OnEditorEnded(CInPlaceEdit2* editor, int row, int col, const std::string& text, int lastKey);
+    void OnEditorEnded(CInPlaceEdit2* editor, int row, int col, const std::string& text, int lastKey) override;
     bool GridHandlesKey(int key, Qt::KeyboardModifiers modifiers) const;
     void PrintCell(QPainter& painter, int row, int col, const QRect& rect);
     // The title that heads the printed pages: the nearest window's that has one.

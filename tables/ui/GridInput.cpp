@@ -694,7 +694,7 @@ void CGridCtrl2::OnEditCell(int row, int col, const QPoint&, int firstChar)
     }
     m_editing = true;
     const std::string_view text = m_model->ItemTextView(row, col);
-    m_editor = new CInPlaceEdit2(this, rect, row, col,
+    m_editor = new CInPlaceEdit2(this, viewport(), m_gridFont, rect, row, col,
                                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), firstChar);
 }
 

@@ -1,7 +1,6 @@
 #include "tables/ui/InPlaceEdit2.h"
 
 #include "frame/ui/FieldLeaving.h"
-#include "tables/ui/GridCtrl2.h"
 
 #include <QKeyEvent>
 
@@ -32,9 +31,10 @@ bool IsNavigationKey(int key)
 
 } // namespace
 
-CInPlaceEdit2::CInPlaceEdit2(CGridCtrl2* grid, const QRect& rect, int row, int col, const QString& text, int firstChar)
-    : QLineEdit(grid->viewport())
-    , m_grid(grid)
+CInPlaceEdit2::CInPlaceEdit2(InPlaceEditOwner* owner, QWidget* viewport, const QFont& font, const QRect& rect, int row,
+                             int col, const QString& text, int firstChar)
+    : QLineEdit(viewport)
+    , m_owner(owner)
     , m_row(row)
     , m_col(col)
     , m_initialText(text)
@@ -50,7 +50,7 @@ CInPlaceEdit2::CInPlaceEdit2(CGridCtrl2* grid, const QRect& rect, int row, int c
             return true;
         },
         frame::LeavingCheck::FocusLoss::Any);
-    setFont(grid->GridFont());
+    setFont(font);
     setGeometry(rect);
     setText(text);
     show();
@@ -102,8 +102,8 @@ void CInPlaceEdit2::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         m_lastKey = key;
-        if (m_grid && (key == Qt::Key_Return || key == Qt::Key_Enter))
-            m_grid->NoteKeyEndingEdit(key);
+        if (m_owner && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            m_owner->NoteKeyEndingEdit(key);
         EndEdit();
         return;
     case Qt::Key_Escape:
@@ -119,8 +119,8 @@ void CInPlaceEdit2::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down:
         if (m_arrowsEndEdit || ctrl) {
             m_lastKey = key;
-            if (m_grid && key != Qt::Key_PageUp && key != Qt::Key_PageDown)
-                m_grid->NoteKeyEndingEdit(key);
+            if (m_owner && key != Qt::Key_PageUp && key != Qt::Key_PageDown)
+                m_owner->NoteKeyEndingEdit(key);
             EndEdit();
             return;
         }
@@ -135,10 +135,10 @@ void CInPlaceEdit2::keyPressEvent(QKeyEvent* event)
 
 void CInPlaceEdit2::WidenToText()
 {
-    if (!m_grid)
+    if (!m_owner)
         return;
     const int needed = fontMetrics().horizontalAdvance(text() + QStringLiteral("  ")) + 8;
-    const int room = m_grid->viewport()->width() - x();
+    const int room = parentWidget()->width() - x();
     if (needed > width())
         resize(std::min(needed, std::max(room, width())), height());
 }
@@ -151,8 +151,8 @@ void CInPlaceEdit2::EndEdit()
     g_ending = true;
     const std::string finalText = text().toStdString();
     hide();
-    if (m_grid && !m_abandoned)
-        m_grid->OnEditorEnded(this, m_row, m_col, finalText, m_lastKey);
+    if (m_owner)
+        m_owner->OnEditorEnded(this, m_row, m_col, finalText, m_lastKey);
     g_ending = false;
     deleteLater();
 }

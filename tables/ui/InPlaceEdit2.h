@@ -1,12 +1,24 @@
 #pragma once
 #include <QLineEdit>
-#include <QPointer>
 
 #include <string>
 
 namespace tables {
 
-class CGridCtrl2;
+class CInPlaceEdit2;
+
+// What an in-place editor tells the grid it edits.
+class InPlaceEditOwner {
+public:
+    // An edit is being ended by Enter or an arrow key.
+    virtual void NoteKeyEndingEdit(int key) = 0;
+    // The edit of (row, col) ended with `text`; `lastKey` is the key that
+    // ended it (0 when the focus went elsewhere).
+    virtual void OnEditorEnded(CInPlaceEdit2* editor, int row, int col, const std::string& text, int lastKey) = 0;
+
+protected:
+    ~InPlaceEditOwner() = default;
+};
 
 // How an edit was started, when not by typing a character: a mouse click
 // (or F2), or one of the keys that carry an edit on to the next cell (a
@@ -24,7 +36,9 @@ class CInPlaceEdit2 : public QLineEdit {
     Q_OBJECT
 
 public:
-    CInPlaceEdit2(CGridCtrl2* grid, const QRect& rect, int row, int col, const QString& text, int firstChar);
+    // Shown over `viewport`, the grid's, in the grid's `font`.
+    CInPlaceEdit2(InPlaceEditOwner* owner, QWidget* viewport, const QFont& font, const QRect& rect, int row, int col,
+                  const QString& text, int firstChar);
 
     int Row() const { return m_row; }
     int Col() const { return m_col; }
@@ -35,7 +49,7 @@ public:
     // Types `firstChar` as the start of an edit does.
     void Type(int firstChar);
     // The grid goes away: close without handing anything over.
-    void Abandon() { m_abandoned = true; }
+    void Abandon() { m_owner = nullptr; }
 
 protected:
     bool event(QEvent* event) override;
@@ -44,14 +58,13 @@ protected:
 private:
     void WidenToText();
 
-    QPointer<CGridCtrl2> m_grid;
+    InPlaceEditOwner* m_owner; // null once the grid goes
     int m_row;
     int m_col;
     QString m_initialText;
     int m_lastKey = 0;
     bool m_arrowsEndEdit;
     bool m_ended = false;
-    bool m_abandoned = false;
 };
 
 } // namespace tables

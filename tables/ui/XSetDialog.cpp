@@ -9,7 +9,6 @@
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "tables/ui/GridCtrl.h"
-#include "tables/ui/XSetProperties.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -522,7 +521,7 @@ void CXSetDialog::OnSetProperties()
     CGraphView* view = selectedGraph();
     if (!view || m_selectedSet < 0)
         return;
-    CXSetProperties properties(*this, *view, m_selectedSet);
+    CXSetProperties properties(this, *this, *view, m_selectedSet);
     properties.exec();
 }
 

@@ -5,6 +5,7 @@
 // changes" (graph/XDatasetDialogLogic holds the rules).
 #include "frame/ui/SizingDialog.h"
 #include "graph/XDatasetDialogLogic.h"
+#include "tables/ui/XSetProperties.h"
 
 #include <QPointer>
 
@@ -25,7 +26,7 @@ namespace tables {
 class CGridCtrl;
 }
 
-class CXSetDialog : public frame::CSizingDialog {
+class CXSetDialog : public frame::CSizingDialog, public XSetRows {
 public:
     static constexpr int kGraphGridId = 1341, kSetGridId = 1342, kCurveGridId = 17;
     static constexpr int kPropertiesId = 1343, kRecalculateId = 1216, kApplyId = 1348, kDeleteSetsId = 1350,
@@ -44,8 +45,8 @@ public:
     QLabel& label(int id) const;
     CGraphView* selectedGraph() const;
     int32_t selectedSet() const { return m_selectedSet; }
-    const xdatasets::SetTable& table() const { return m_table; }
-    std::string numberFormat() const;
+    const xdatasets::SetTable& table() const override { return m_table; }
+    std::string numberFormat() const override;
 
     void OnGraphSelChanged(int row);
     void OnSetSelChanged(int row);
@@ -61,12 +62,12 @@ public:
 
     // The properties dialog's work on a row.
     void StageLimits(int32_t row, const std::optional<std::string>& min, const std::optional<std::string>& max,
-                     const std::optional<std::string>& count);
+                     const std::optional<std::string>& count) override;
     // Regenerates the sets of `plan` and shows them; false (with the
     // message shown) when the memory cannot be had.
-    bool RegenerateSets(const std::vector<xdatasets::Regeneration>& plan);
-    void RefreshSystemSetRow(int32_t row);
-    void RenameSet(int32_t row, const std::string& name);
+    bool RegenerateSets(const std::vector<xdatasets::Regeneration>& plan) override;
+    void RefreshSystemSetRow(int32_t row) override;
+    void RenameSet(int32_t row, const std::string& name) override;
 
     void accept() override;
     void reject() override;

@@ -5,7 +5,6 @@
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "tables/ui/XSetDialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -38,12 +37,12 @@ QWidget* WithMark(QLineEdit* edit, bool staged, int markId)
 
 } // namespace
 
-CXSetProperties::CXSetProperties(CXSetDialog& parent, CGraphView& view, int32_t row)
-    : QDialog(&parent)
-    , m_parent(parent)
+CXSetProperties::CXSetProperties(QWidget* parent, XSetRows& rows, CGraphView& view, int32_t row)
+    : QDialog(parent)
+    , m_rows(rows)
     , m_view(view)
     , m_row(row)
-    , m_opened(xdatasets::OpenProperties(view.state(), parent.table(), row))
+    , m_opened(xdatasets::OpenProperties(view.state(), rows.table(), row))
     , m_name(new frame::CEditDisable(this))
     , m_min(new QLineEdit(Q(m_opened.min), this))
     , m_max(new QLineEdit(Q(m_opened.max), this))
@@ -111,7 +110,7 @@ void CXSetProperties::OnSameAbscissas()
     const bool on = m_same->isChecked();
     m_points->setEnabled(on);
     m_points->setText(
-        on ? QString::number(xdatasets::ProposedMaxPoints(m_view.state(), m_view.modelData(), m_parent.table(), m_row))
+        on ? QString::number(xdatasets::ProposedMaxPoints(m_view.state(), m_view.modelData(), m_rows.table(), m_row))
            : QString());
     m_points->setModified(false);
 }
@@ -137,7 +136,7 @@ xdatasets::PropertyFields CXSetProperties::Fields() const
 void CXSetProperties::accept()
 {
     const xdatasets::PropertiesOutcome out =
-        xdatasets::ConfirmProperties(m_view.curves(), m_parent.table(), m_row, Fields(), m_parent.numberFormat());
+        xdatasets::ConfirmProperties(m_view.curves(), m_rows.table(), m_row, Fields(), m_rows.numberFormat());
     auto warn = [this](const std::string& text) {
         frame::ShowMessageBox(platform::languageStrings().get(), this, text, nullptr,
                               platform::mb::Ok | platform::mb::IconStop);
@@ -146,11 +145,11 @@ void CXSetProperties::accept()
         warn(out.error);
         return;
     }
-    const int32_t set = xdatasets::SetCode(m_parent.table(), m_row);
+    const int32_t set = xdatasets::SetCode(m_rows.table(), m_row);
     if (out.maxPoints)
         m_view.curveSet().SetCommonMaxPoints(set, *out.maxPoints);
     if (out.newName)
-        m_parent.RenameSet(m_row, *out.newName);
+        m_rows.RenameSet(m_row, *out.newName);
     if (!out.freeCurveRefusal.empty()) {
         warn(out.freeCurveRefusal);
         QDialog::accept();
@@ -158,11 +157,11 @@ void CXSetProperties::accept()
     }
     if (!m_recalculate->isChecked()) {
         if (out.limitsChanged())
-            m_parent.StageLimits(m_row, out.min, out.max, out.count);
-    } else if (m_parent.table().isSystemRow(m_row)) {
-        m_parent.RefreshSystemSetRow(m_row);
+            m_rows.StageLimits(m_row, out.min, out.max, out.count);
+    } else if (m_rows.table().isSystemRow(m_row)) {
+        m_rows.RefreshSystemSetRow(m_row);
     } else {
-        m_parent.RegenerateSets({out.regeneration});
+        m_rows.RegenerateSets({out.regeneration});
     }
     QDialog::accept();
 }

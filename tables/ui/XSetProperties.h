@@ -8,8 +8,11 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 class CGraphView;
-class CXSetDialog;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -18,12 +21,29 @@ namespace frame {
 class CEditDisable;
 }
 
+// The rows of the X dataset dialog, as the properties of one of them read
+// and change them.
+class XSetRows {
+public:
+    virtual const xdatasets::SetTable& table() const = 0;
+    virtual std::string numberFormat() const = 0;
+    virtual void StageLimits(int32_t row, const std::optional<std::string>& min, const std::optional<std::string>& max,
+                             const std::optional<std::string>& count) = 0;
+    // False (with the message shown) when the memory cannot be had.
+    virtual bool RegenerateSets(const std::vector<xdatasets::Regeneration>& plan) = 0;
+    virtual void RefreshSystemSetRow(int32_t row) = 0;
+    virtual void RenameSet(int32_t row, const std::string& name) = 0;
+
+protected:
+    ~XSetRows() = default;
+};
+
 class CXSetProperties : public QDialog {
 public:
     static constexpr int kNameId = 1191, kMinId = 1146, kMaxId = 1148, kCountId = 1196, kSameId = 1359,
                          kPointsId = 1197, kRecalculateId = 1216;
 
-    CXSetProperties(CXSetDialog& parent, CGraphView& view, int32_t row);
+    CXSetProperties(QWidget* parent, XSetRows& rows, CGraphView& view, int32_t row);
 
     QLineEdit& field(int id) const;
     QCheckBox& sameAbscissas() const { return *m_same; }
@@ -35,7 +55,7 @@ public:
 private:
     xdatasets::PropertyFields Fields() const;
 
-    CXSetDialog& m_parent;
+    XSetRows& m_rows;
     CGraphView& m_view;
     int32_t m_row;
     xdatasets::PropertyFields m_opened;

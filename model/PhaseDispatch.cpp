@@ -1,10 +1,11 @@
-#include "model/PhysicsPhases.h"
+#include "model/PhaseDispatch.h"
 
 #include "model/BoundaryCurrents.h"
 #include "model/ExternalCircuit.h"
 #include "model/FieldSolver.h"
 #include "model/InterfaceTrapKinetics.h"
 #include "model/PhaseProtocol.h"
+#include "model/PhysicsPhases.h"
 #include "model/ReactionRates.h"
 #include "model/SourceRate.h"
 #include "model/StepLimit.h"
