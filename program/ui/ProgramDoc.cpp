@@ -109,6 +109,10 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
 CProgramDoc::~CProgramDoc()
 {
     QObject::disconnect(m_modifiedNotice);
+    // The kept text outlives this document, which goes without closing when
+    // the program ends: it follows it no more.
+    if (m_text)
+        m_text->setWindow(nullptr);
     // The tools window serves this window no longer.
     if (CFormulaToolsDlg* tools = m_windows.formulaTools(); tools && tools->target() == this) {
         tools->BindToDocument(nullptr);
@@ -165,7 +169,7 @@ bool CProgramDoc::OnNewDocument()
         subroutines.CompleteWindowStates(m_viewData);
         LoadSubroutine();
     }
-    m_text->setDocument(this);
+    m_text->setWindow(this);
     QTextDocument& text = buffer().document();
     // The kept history goes on; a text that changed meanwhile (a project was
     // read) starts a new one.
@@ -304,7 +308,12 @@ formula::OPDATA* CProgramDoc::storedCode() const
     return &m_pGraphView->formulas().formulaCode(m_formulaIndex);
 }
 
-void CProgramDoc::OnSubroutineMoved(int index)
+formula::OPDATA* CProgramDoc::appliedWindowCode()
+{
+    return HoldsChanges() ? nullptr : &m_opData;
+}
+
+void CProgramDoc::subroutineMoved(int index)
 {
     m_subroutineIndex = index;
     m_viewData.subroutine = index;
@@ -755,7 +764,7 @@ void CProgramDoc::OnCloseDocument()
     QObject::disconnect(m_modifiedNotice);
     if (!m_text)
         return;
-    m_text->setDocument(nullptr);
+    m_text->setWindow(nullptr);
     // Removing a never compiled formula lets go of it.
     CGraphView* graph = isFormula() ? m_pGraphView.data() : nullptr;
     if (!m_programGone) {

@@ -4,6 +4,7 @@
 // code, compiles the editor's text into them, writes the program back into
 // its store and computes a formula's curve, and shows the errors of the
 // program in its frame's status line and as highlighted editor lines.
+#include "core/FormulaData.h"
 #include "core/NewWindowRequest.h"
 #include "core/ViewRecords.h"
 #include "formula/EqData.h"
@@ -35,7 +36,8 @@ class CTextBuffer;
 class CProgramDoc : public frame::CDocument,
                     public frame::DocumentSubject,
                     public frame::ProgramDocumentPort,
-                    public FormulaToolsTarget {
+                    public FormulaToolsTarget,
+                    public ProgramEditState {
 public:
     // The program the new-window request names: a subroutine (-2, -3-k: a
     // new one), or a formula of a graph window, given by number or else the
@@ -101,8 +103,11 @@ public:
     std::string programName() const { return m_eqData.name; }
     const QFont& font() const { return m_font; }
     const program::ErrorLines& errorLines() const { return m_errorLines; }
-    // The subroutine moved to number `index` in the store.
-    void OnSubroutineMoved(int index);
+    // ProgramEditState: what the store asks of the open window. The working
+    // code while the window holds no change; the subroutine moved to number
+    // `index` in the store.
+    formula::OPDATA* appliedWindowCode() override;
+    void subroutineMoved(int index) override;
 
     // Compiles the text into the working copies and stores text and code.
     void CompileProgram();
