@@ -16,8 +16,6 @@
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramTextState.h"
 #include "program/ui/ProgramView.h"
-#include "program/ui/StoreSubroutineActions.h"
-#include "program/ui/SubroutineDialog.h"
 
 #include <QMdiArea>
 
@@ -70,21 +68,6 @@ void ProgramWindows::OnUserDllFunctions(CProgramDoc* document)
     const int result = dialog.resultCode();
     if (document && result >= 0 && (result & 1))
         document->InsertDllReference(result / 4);
-}
-
-int ProgramWindows::OnSubroutines(CProgramDoc* target)
-{
-    StoreSubroutineActions actions(*this, target);
-    const DialogLayoutSlot layout = target ? DialogLayoutSlot::SubroutinesWithReference : DialogLayoutSlot::Subroutines;
-    CSubroutineDialog dialog(actions, target != nullptr, m_parts.windows.dialogLayout(layout), m_mainFrame);
-    actions.setOwner(&dialog);
-    dialog.exec();
-    const std::optional<int> window = dialog.model().windowToOpen();
-    CProgramDoc* opened = window ? OpenProgramWindow(*window, nullptr) : nullptr;
-    // A new subroutine is named at once.
-    if (opened && *window < 0 && opened->m_isNew)
-        opened->OnSubroutineName();
-    return dialog.resultCode();
 }
 
 void ProgramWindows::OpenFormulaWindow(CGraphView& graph)

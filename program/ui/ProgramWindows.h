@@ -101,12 +101,6 @@ public:
     // table; from a program window `document` its "OK, insert reference"
     // inserts a call of the chosen function.
     void OnUserDllFunctions(CProgramDoc* document);
-    // Command 32824 "Subroutines...": the dialog over the subroutine store,
-    // with `target` the window a reference would be inserted into (or
-    // null); opens the window the dialog closed for (a new subroutine's with
-    // its name dialog). Returns the dialog's
-    // code (4 x selection + 1 for "Insert reference" + 2 when changed).
-    int OnSubroutines(CProgramDoc* target);
 
     // The open program documents, in opening order.
     std::vector<CProgramDoc*> documents() const;
