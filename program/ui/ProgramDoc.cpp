@@ -37,7 +37,6 @@
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
 #include "program/ui/SubroutineNameDlg.h"
-#include "program/ui/TextEditorOptionsDlg.h"
 
 #include <QMdiArea>
 #include <QTextBlock>
@@ -88,10 +87,6 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
         [this](frame::CCmdUI& ui) {
             ui.Enable(m_pGraphView && m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->curves().formulaCount());
         });
-    OnCommand(cmd::EditorOptions, [this] {
-        CTextEditorOptionsDlg options(*this, m_pFrame);
-        options.exec();
-    });
     OnCommand(
         cmd::ToggleFormulaTitles,
         [this] {

@@ -6,10 +6,10 @@
 #include "frame/MenuLayout.h"
 #include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/DrawingToolForwarding.h"
-#include "program/ui/CodeEditorSettings.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
+#include "program/ui/TextEditorOptionsDlg.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -35,6 +35,10 @@ CProgramFrame::CProgramFrame(CProgramView* view, CProgramDoc& document)
             ShowStatusBarSetting(m_doc);
         },
         [this](frame::CCmdUI& ui) { ui.SetCheck(m_doc.m_viewData.statusBar != 0); });
+    OnCommand(cmd::EditorOptions, [this] {
+        CTextEditorOptionsDlg options(m_doc, this);
+        options.exec();
+    });
 }
 
 void CProgramFrame::StoreWindowState()

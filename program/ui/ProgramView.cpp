@@ -194,3 +194,10 @@ void CProgramView::OnContextMenu(const QPoint& position)
     mainFrame->UpdateCommandUI(actions);
     menu.exec(m_edit->viewport()->mapToGlobal(position));
 }
+
+void ShowStatusBarSetting(CProgramDoc& document)
+{
+    for (frame::CView* view : document.GetViews())
+        if (auto* programView = dynamic_cast<CProgramView*>(view))
+            programView->statusBar().setVisible(document.m_viewData.statusBar != 0);
+}

@@ -55,3 +55,6 @@ private:
     CProgramEdit* m_edit;
     frame::CColoredStatusBarCtrl* m_statusBar;
 };
+
+// The views of the document show or hide their status bar as its record says.
+void ShowStatusBarSetting(CProgramDoc& document);
