@@ -225,7 +225,7 @@ TEST_F(SubroutinesDialogTest, TheWindowsOfLaterSubroutinesFollowThemWhenOneBefor
     EXPECT_EQ(windows().subroutineDocument(2), nullptr);
     viewOf(*three).edit().moveCursor(QTextCursor::End);
     viewOf(*three).edit().InsertAtCaret("+30");
-    frame->mdiArea().setActiveSubWindow(three->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*three));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     EXPECT_EQ(subroutines().texts, (std::vector<std::string>{"2", "3+30"}));
 }

@@ -145,11 +145,6 @@ CProgramDoc* ProgramWindows::OpenProgramWindow(int subroutine, CGraphView* graph
     return dynamic_cast<CProgramDoc*>(m_activateMdiChild(subroutine, graphIndex(graph)));
 }
 
-void ProgramWindows::Forget(CProgramDoc* document)
-{
-    m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), document), m_documents.end());
-}
-
 program::SubroutineStore ProgramWindows::subroutineStore()
 {
     return program::SubroutineStore(m_parts.workspace.subroutines(),
@@ -322,7 +317,7 @@ void ProgramWindows::compileSubroutineDocument(int s)
 bool ProgramWindows::closeSubroutineDocument(int s)
 {
     CProgramDoc* document = subroutineDocument(s);
-    if (!document || !document->m_pFrame)
+    if (!document || !frameOf(*document))
         return false;
     // A subroutine never stored goes with its window; any other leaves the
     // store now, and its window lets go of it.
