@@ -51,6 +51,7 @@
 #include "program/ui/LocalParametersCommand.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramWindows.h"
+#include "program/ui/SubroutinesCommand.h"
 #include "tables/ui/DataTableWindow.h"
 #include "tables/ui/LinkDialog.h"
 
@@ -262,7 +263,7 @@ void CCurvidorProgram::BindWorkspaceDialogs()
         m_globalParameters->Run(m_mainFrame.get(), dynamic_cast<CProgramDoc*>(document));
     };
     m_workspaceDialogs.subroutines = [this](frame::ProgramDocumentPort* document) {
-        return m_programWindows->OnSubroutines(dynamic_cast<CProgramDoc*>(document));
+        return RunSubroutinesCommand(*m_programWindows, dynamic_cast<CProgramDoc*>(document));
     };
     m_workspaceDialogs.formulaList = [this] { m_fittingCommands->OnFormulaList(); };
     m_workspaceDialogs.arrays = [this](frame::ProgramDocumentPort* document) { m_arrayWindows->OnArrays(document); };

@@ -44,13 +44,10 @@ function(curvidor_write_layering_manifest file)
 endfunction()
 
 curvidor_write_layering_manifest(${CMAKE_BINARY_DIR}/layering-manifest.txt)
-# The folders whose files include each other in a circle still; every other
-# folder is checked for circles among its files.
-set(folders_with_circles program/ui)
-list(JOIN folders_with_circles "," known_circles)
+# Every folder is checked for circles among its files.
 add_test(NAME Layering.EveryIncludeFollowsALinkAndNoFolderLoopsOrFileCircles
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/check_layering.py
-                 ${CMAKE_BINARY_DIR}/layering-manifest.txt ${CMAKE_SOURCE_DIR} --known-circles ${known_circles})
+                 ${CMAKE_BINARY_DIR}/layering-manifest.txt ${CMAKE_SOURCE_DIR})
 
 # The check itself, on a small tree with faults planted in it.
 set(fixture ${CMAKE_SOURCE_DIR}/cmake/tests/layering)

@@ -1,10 +1,13 @@
 #pragma once
 // The started program with its graph of time functions, for tests of the
-// program windows: the active program window and the views of a document.
+// program windows: the active program window and the view and frame of a
+// document.
 #include "app/testing/StartedProgram.h"
 #include "graph/ui/GraphView.h"
 #include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramView.h"
+#include "program/ui/ProgramWindows.h"
 
 class ProgramWindowTest : public StartedProgramTest {
 protected:
@@ -20,6 +23,7 @@ protected:
     {
         return *static_cast<CProgramView*>(document.GetViews().front());
     }
+    CProgramFrame* frameOf(const CProgramDoc& document) const { return program->programWindows().frameOf(document); }
 
     CGraphView* graph = nullptr;
 };

@@ -328,7 +328,7 @@ public:
     // The formula's "Independent set of values" of the programming tools, applied.
     void ChooseIndependentSet(CProgramDoc& formula)
     {
-        frame->mdiArea().setActiveSubWindow(formula.m_pFrame);
+        frame->mdiArea().setActiveSubWindow(program->programWindows().frameOf(formula));
         Settle();
         if (!program->programmingTools().dialog() || !program->programmingTools().dialog()->isVisible())
             frame->ExecuteCommand(cmd::ShowProgrammingTools);

@@ -600,9 +600,9 @@ TEST_F(FittingDialogTest, EditOfTheFormulasManagerBringsBackTheFormulasOwnWindow
             ASSERT_NO_FATAL_FAILURE(AddFormula("2*T"));
         CProgramDoc* window = program->programWindows().formulaDocument(graph, 0);
         ASSERT_NE(window, nullptr);
-        frame->mdiArea().setActiveSubWindow(window->m_pFrame);
+        frame->mdiArea().setActiveSubWindow(frameOf(*window));
         if (minimised)
-            window->m_pFrame->showMinimized();
+            frameOf(*window)->showMinimized();
         ASSERT_EQ(active(), window);
         RunModalCommand<analysis::CNLSF_NewFormula>(*frame, cmd::Formulas, [&](analysis::CNLSF_NewFormula& dialog) {
             dialog.formulaList()->item(0)->setSelected(true);
@@ -611,7 +611,7 @@ TEST_F(FittingDialogTest, EditOfTheFormulasManagerBringsBackTheFormulasOwnWindow
         QCoreApplication::processEvents();
         EXPECT_EQ(GraphState(*graph).m_curves.formulaCount(), 1);
         EXPECT_EQ(active(), window);
-        EXPECT_FALSE(window->m_pFrame->isMinimized());
+        EXPECT_FALSE(frameOf(*window)->isMinimized());
     }
 }
 

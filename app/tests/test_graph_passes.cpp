@@ -11,7 +11,6 @@
 #include "graph/ui/GraphView.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "program/ui/ProgramDoc.h"
-#include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramWindows.h"
 
 #include <QCoreApplication>
@@ -50,7 +49,7 @@ protected:
         graph(number).grab();
         QCoreApplication::processEvents();
     }
-    static std::string status(CProgramDoc& document) { return document.m_pFrame->statusText(); }
+    static std::string status(CProgramDoc& document) { return document.statusText(); }
 
     ScriptedMessageBoxes quiet{platform::answer::Yes};
 };

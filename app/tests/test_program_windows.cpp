@@ -77,7 +77,7 @@ protected:
     void close(CProgramDoc& document, int answer)
     {
         ScriptedMessageBoxes boxes(answer);
-        document.m_pFrame->close();
+        frameOf(document)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         lastBoxes = boxes.shown;
     }
@@ -140,7 +140,7 @@ TEST_F(ProgramWindowsTest, AnAppliedFormulaSelectsItsTwoColumnsInTheGraphsTable)
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 
-    frame->mdiArea().setActiveSubWindow(first->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*first));
     type(*first, "+1");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     for (int i = 0; i < 5; ++i)
@@ -169,7 +169,7 @@ TEST_F(ProgramWindowsTest, WindowsThatAreNoGraphReachTheGraphsDataTable)
     };
     CProgramDoc* formula = AppliedFormula("1");
     ASSERT_NE(formula, nullptr);
-    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*formula));
     // The formula's "Open table window" opens its graph's table.
     EXPECT_FALSE(enabled(cmd::ShowAllData)); // no table yet
     ASSERT_TRUE(enabled(cmd::OpenTableWindow));
@@ -324,7 +324,7 @@ TEST_F(ProgramWindowsTest, AFormulaTypedAndAppliedIsComputedOverItsArgumentValue
         EXPECT_DOUBLE_EQ(GraphState(*graph).m_curves.formula(0).y[i],
                          2 * GraphState(*graph).m_curves.formula(0).x[i] + 1);
     EXPECT_EQ(document->GetTitle(), "F1");
-    EXPECT_EQ(document->m_pFrame->statusText(), "");
+    EXPECT_EQ(document->statusText(), "");
     // The new curve joins the legend, which the next paint adds.
     EXPECT_EQ(GraphState(*graph).m_legendOutdated, 1);
     graph->grab();
@@ -432,8 +432,8 @@ TEST_F(ProgramWindowsTest, ACompileErrorShowsInTheStatusLineAndAsAHighlightedLin
     type(*document, "y=1\ny=sin(\ny");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.errorFlag, 1);
-    EXPECT_FALSE(document->m_pFrame->statusText().empty());
-    EXPECT_EQ(document->m_pFrame->statusText(), GraphState(*graph).m_curves.formula(0).eqData.message);
+    EXPECT_FALSE(document->statusText().empty());
+    EXPECT_EQ(document->statusText(), GraphState(*graph).m_curves.formula(0).eqData.message);
     EXPECT_EQ(document->errorLines().compile, 1);
     CProgramView& view = viewOf(*document);
     ASSERT_EQ(view.edit().extraSelections().size(), 1);
@@ -442,11 +442,11 @@ TEST_F(ProgramWindowsTest, ACompileErrorShowsInTheStatusLineAndAsAHighlightedLin
 
     type(*document, ")");
     EXPECT_TRUE(view.edit().extraSelections().isEmpty());
-    EXPECT_EQ(document->m_pFrame->statusText(), "");
+    EXPECT_EQ(document->statusText(), "");
     EXPECT_EQ(document->GetTitle(), "F1 *");
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
-    EXPECT_EQ(document->m_pFrame->statusText(), GraphState(*graph).m_curves.formula(0).eqData.message);
+    EXPECT_EQ(document->statusText(), GraphState(*graph).m_curves.formula(0).eqData.message);
 }
 
 TEST_F(ProgramWindowsTest, ANewSubroutineClosedWithoutSavingLeavesTheStoreAsBefore)
@@ -549,7 +549,7 @@ TEST_F(ProgramWindowsTest, NewWindowsTakeHalfTheClientAreaAndCtrlWheelStepsTheFo
     CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(document, nullptr);
     const QSize client = frame->mdiArea().viewport()->size();
-    EXPECT_EQ(document->m_pFrame->width(), std::min(std::clamp(client.width() / 2, 300, 600), client.width()));
+    EXPECT_EQ(frameOf(*document)->width(), std::min(std::clamp(client.width() / 2, 300, 600), client.width()));
     EXPECT_EQ(document->fontSize(), 13);
     document->SetEditorFont(1);
     EXPECT_EQ(document->fontSize(), 14);
@@ -573,7 +573,7 @@ TEST_F(ProgramWindowsTest, AFormulaIsTheGraphsCurrentCurveWhileItsWindowIsActive
     // Every activation, not only the first, makes the window's formula current.
     for (int round = 0; round < 2; ++round) {
         for (auto [document, stroke] : {std::pair{first, f1}, std::pair{second, f2}}) {
-            frame->mdiArea().setActiveSubWindow(document->m_pFrame);
+            frame->mdiArea().setActiveSubWindow(frameOf(*document));
             EXPECT_EQ(graph->selectedStroke(), stroke) << round;
             EXPECT_EQ(legendStroke(), stroke) << round;
         }
@@ -592,7 +592,7 @@ TEST_F(ProgramWindowsTest, CompileLeavesTheCurveWaitingAndMarksWhetherItsArgumen
     CProgramDoc* first = AppliedFormula("1");
     ASSERT_NE(first, nullptr);
     const FormulaCurve& one = GraphState(*graph).m_curves.formula(0);
-    frame->mdiArea().setActiveSubWindow(first->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*first));
     type(*first, "+1");
     ASSERT_TRUE(frame->ExecuteCommand(cmd::Compile));
     EXPECT_EQ(one.text, "1+1");
@@ -640,7 +640,7 @@ TEST_F(ProgramWindowsTest, ClosingAskToUpdateTheDependentCurvesAndNoLeavesThemWa
     {
         ScriptedMessageBoxes boxes;
         boxes.answers = {platform::answer::Yes, platform::answer::No};
-        subroutine->m_pFrame->close();
+        frameOf(*subroutine)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(boxes.shown.size(), 2u);
         EXPECT_EQ(boxes.shown[1].text, "Do you want to update the curves that depend on the modified program?");
@@ -663,7 +663,7 @@ TEST_F(ProgramWindowsTest, TheFormulasCurveFormatCommandKeepsItsNameAndPointCoun
 {
     CProgramDoc* document = AppliedFormula("1");
     ASSERT_NE(document, nullptr);
-    frame->mdiArea().setActiveSubWindow(document->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*document));
     auto format = [&](const QString& name, const QString& points, bool ok) {
         bool shown = false;
         QTimer::singleShot(0, [&] {
@@ -772,14 +772,14 @@ TEST_F(ProgramWindowsTest, TheViewMenusStatusBarEntryTogglesTheProgramWindowsSta
     const bool mainBar = frame->statusBar()->isVisibleTo(frame);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ViewStatusBar));
     EXPECT_EQ(document->m_viewData.statusBar, 0);
-    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
+    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(frameOf(*document)));
     EXPECT_EQ(frame->statusBar()->isVisibleTo(frame), mainBar);
     frame::CCmdUI entry(cmd::ViewStatusBar);
     frame->commandRoute().Update(entry);
     EXPECT_FALSE(entry.checked());
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ViewStatusBar));
     EXPECT_EQ(document->m_viewData.statusBar, 1);
-    EXPECT_TRUE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
+    EXPECT_TRUE(viewOf(*document).statusBar().isVisibleTo(frameOf(*document)));
 }
 
 // The first right or middle press after a long calculation's Break dialog
@@ -789,7 +789,7 @@ TEST_F(ProgramWindowsTest, ThePressAfterALongCalculationOnlyClearsItsMark)
 {
     ASSERT_NE(AppliedFormula("1"), nullptr);
     CProgramDoc* document = program->programWindows().documents().front();
-    frame->mdiArea().setActiveSubWindow(document->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*document));
     CProgramEdit& edit = viewOf(*document).edit();
     std::vector<std::string> shown;
     auto rightClick = [&] {
@@ -1226,7 +1226,7 @@ TEST_F(ProgramWindowsTest, DeletingAFormulaClosesItsEditorAndTheLaterEditorsFoll
     EXPECT_EQ(third->buffer().GetText(), graph->curves().formula(1).text);
     // What the later editor applies goes to its own formula.
     type(*third, "+5");
-    frame->mdiArea().setActiveSubWindow(third->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*third));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     ASSERT_EQ(graph->curves().formulaCount(), 2);
     EXPECT_EQ(graph->curves().formula(0).text, "T*2");
@@ -1267,7 +1267,7 @@ TEST_F(ProgramWindowsTest, AWindowOfALoadedProjectTakesItsRecordAndBadRecordsMak
     ASSERT_NE(document, nullptr);
     EXPECT_FALSE(document->HoldsChanges());
     EXPECT_EQ(document->fontSize(), 20);
-    EXPECT_EQ(document->m_pFrame->geometry(), QRect(10, 20, 300, 200));
+    EXPECT_EQ(frameOf(*document)->geometry(), QRect(10, 20, 300, 200));
     EXPECT_EQ(app->workspace().subroutines().views[0].fontSize, 20);
     EXPECT_EQ(app->workspace().subroutines().views[0].orderCounter, -1) << "the stacking position was the file's";
     for (size_t i = 1; i < records.size(); ++i)
@@ -1288,7 +1288,7 @@ TEST_F(ProgramWindowsTest, TheTextEditorOptionsOfASubroutineChangeOnlyItsWindow)
     options.statusBar()->setChecked(false);
     options.accept();
     EXPECT_EQ(document->fontSize(), 33);
-    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
+    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(frameOf(*document)));
     EXPECT_EQ(app->settings().Settings(SettingCopy::Project).importOptions.fontSize, 13);
 
     close(*document, platform::answer::Yes);
@@ -1338,7 +1338,7 @@ TEST_F(ProgramWindowsTest, TheCodeEditorPageReachesEveryStoredProgramAndOpenWind
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     const PRGVIEWDATA programDefault = app->settings().Settings(SettingCopy::ProgramDefault).importOptions;
 
-    const int pixelsBefore = document->font().pixelSize();
+    const int pixelsBefore = viewOf(*document).edit().font().pixelSize();
     CodeEditorSheet options(*program, *app, *frame);
     EXPECT_EQ(options.page.fontSizes()->count(), 19);
     EXPECT_TRUE(options.box(OptionTarget::CurrentGraph).isEnabled());
@@ -1366,8 +1366,8 @@ TEST_F(ProgramWindowsTest, TheCodeEditorPageReachesEveryStoredProgramAndOpenWind
     EXPECT_EQ(formula.formula, 0);
     // The open window shows it at once.
     EXPECT_EQ(document->fontSize(), 20);
-    EXPECT_GT(document->font().pixelSize(), pixelsBefore);
-    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(document->m_pFrame));
+    EXPECT_GT(viewOf(*document).edit().font().pixelSize(), pixelsBefore);
+    EXPECT_FALSE(viewOf(*document).statusBar().isVisibleTo(frameOf(*document)));
     // New programs take it; new projects do not.
     EXPECT_EQ(app->settings().Settings(SettingCopy::Project).importOptions.fontSize, 20);
     EXPECT_EQ(app->settings().Settings(SettingCopy::ProgramDefault).importOptions, programDefault);

@@ -170,7 +170,7 @@ TEST_F(ProgrammingToolsTest, TheToolsServeTheActiveProgramWindow)
     // A graph's activation hides the window, the program's shows it again.
     ActivateGraph();
     EXPECT_FALSE(tools()->isVisible());
-    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*formula));
     Settle();
     EXPECT_TRUE(tools()->isVisible());
 
@@ -184,7 +184,7 @@ TEST_F(ProgrammingToolsTest, TheToolsServeTheActiveProgramWindow)
     EXPECT_FALSE(control<QWidget>(CFormulaToolsDlg::ArgumentGroup)->isVisibleTo(tools()));
     EXPECT_FALSE(control<QPushButton>(CFormulaToolsDlg::InsertFc)->isEnabled());
     EXPECT_TRUE(control<QPushButton>(CFormulaToolsDlg::NameButton)->isVisibleTo(tools()));
-    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*formula));
     Settle();
     EXPECT_FALSE(tools()->compact());
     EXPECT_TRUE(control<QPushButton>(CFormulaToolsDlg::InsertFc)->isEnabled());
@@ -207,7 +207,7 @@ TEST_F(ProgrammingToolsTest, EscapeHidesTheToolsUntilTheyAreWantedAgain)
     EXPECT_FALSE(tools()->isVisible());
     EXPECT_FALSE(app->windows().programmingToolsWanted());
     ActivateGraph();
-    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*formula));
     Settle();
     EXPECT_FALSE(tools()->isVisible());
 }
@@ -227,7 +227,7 @@ TEST_F(ProgrammingToolsTest, TheToolsWaitForAModalDialogToClose)
     QDialog modal(frame);
     modal.setWindowModality(Qt::ApplicationModal);
     modal.show();
-    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*formula));
     Settle();
     EXPECT_FALSE(tools()->isVisible());
 
@@ -315,13 +315,13 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowAnotherFormulasNewSetOfValues)
     ASSERT_NE(second, first);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
-    frame->mdiArea().setActiveSubWindow(first->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*first));
     Settle();
     ASSERT_EQ(tools()->target(), first);
     control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->click();
     ASSERT_TRUE(first->HoldsChanges());
 
-    frame->mdiArea().setActiveSubWindow(second->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*second));
     Settle();
     ASSERT_EQ(tools()->target(), second);
     ASSERT_FALSE(control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->isEnabled()) << "no set to offer yet";
@@ -340,10 +340,10 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowAnotherFormulasNewSetOfValues)
     Type(CFormulaToolsDlg::SetCountEdit, "11");
     control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
     ASSERT_EQ(graph->curves().xDatasetCount(), 2);
-    frame->mdiArea().setActiveSubWindow(first->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*first));
     Settle();
     Type(CFormulaToolsDlg::SetCountEdit, "21");
-    frame->mdiArea().setActiveSubWindow(second->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*second));
     Settle();
     Type(CFormulaToolsDlg::MinimumEdit, "5");
     Type(CFormulaToolsDlg::MaximumEdit, "1");
@@ -517,7 +517,7 @@ TEST_F(ProgrammingToolsTest, AFormulaWindowOnTheModelsTimesKeepsThemAsItsOwnSetA
     EXPECT_EQ(formula->argumentRecord().xDatasetLink, times);
     EXPECT_TRUE(control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->isChecked());
 
-    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*formula));
     Settle();
     control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
     const FormulaCurve& curve = graph->curves().formula(0);
@@ -578,8 +578,8 @@ TEST_F(ProgrammingToolsTest, TheStatusLineFollowsTheCompileOfANewArgumentSource)
 {
     CProgramDoc* formula = FormulaReadingFxRefused();
     ASSERT_NE(formula, nullptr);
-    EXPECT_NE(formula->m_pFrame->statusText().find("\"t\" values are not the model time values"), std::string::npos)
-        << formula->m_pFrame->statusText();
+    EXPECT_NE(formula->statusText().find("\"t\" values are not the model time values"), std::string::npos)
+        << formula->statusText();
 
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
     control<QRadioButton>(CFormulaToolsDlg::DatasetRadio)->click();
@@ -587,7 +587,7 @@ TEST_F(ProgrammingToolsTest, TheStatusLineFollowsTheCompileOfANewArgumentSource)
     control<QPushButton>(CFormulaToolsDlg::ApplyButton)->click();
     EXPECT_EQ(graph->curves().formula(0).eqData.errorFlag, 0) << graph->curves().formula(0).eqData.message;
     EXPECT_EQ(graph->curves().formula(0).y.size(), static_cast<size_t>(app->host().model().services.nTimes));
-    EXPECT_EQ(formula->m_pFrame->statusText(), "");
+    EXPECT_EQ(formula->statusText(), "");
     EXPECT_EQ(control<QLabel>(CFormulaToolsDlg::Status)->text(), "");
 }
 
@@ -599,7 +599,7 @@ TEST_F(ProgrammingToolsTest, AWindowOpenedOnATimeFormulaReadingFxTurnsItToTheMod
     CProgramDoc* formula = FormulaReadingFxRefused();
     ASSERT_NE(formula, nullptr);
     ScriptedMessageBoxes boxes(platform::answer::No);
-    formula->m_pFrame->close();
+    frameOf(*formula)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(boxes.shown.empty());
 
@@ -659,7 +659,7 @@ TEST_F(ProgrammingToolsTest, TheMessageLineStaysEmptyWhileTheProgramIsEdited)
     program->programWindows().RefreshProgramDocuments();
     EXPECT_EQ(status->text(), "");
     ActivateGraph();
-    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*formula));
     Settle();
     ASSERT_EQ(tools()->target(), formula);
     EXPECT_EQ(status->text(), "");
@@ -705,7 +705,7 @@ TEST_F(ProgrammingToolsTest, AnEmptyRangeFieldOfASetStillToBeEnteredIsRefused)
     CProgramDoc* formula = NewFormula("2*T");
     ASSERT_NE(formula, nullptr);
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
-    formula->m_pFrame->close();
+    frameOf(*formula)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     formula::EQDATA& record = GraphState(*graph).m_curves.formula(0).eqData;
     record.ownPointCount = 0;
@@ -829,7 +829,7 @@ TEST_F(ProgrammingToolsTest, TheToolsFollowTheAxisRangeUpdateAllGraphsGaveTheirG
     state.m_xAxis.rescaleOnCurveChange = 1;
     state.m_yAxis.rescaleOnCurveChange = 0;
     graph->parentWidget()->showMinimized();
-    frame->mdiArea().setActiveSubWindow(formula->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*formula));
     Settle();
     ASSERT_TRUE(tools()->isVisible());
     ASSERT_EQ(tools()->target(), formula);

@@ -804,13 +804,13 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     CProgramDoc* subroutineWindow = program->programWindows().OpenProgramWindow(0, nullptr);
     ASSERT_NE(subroutineWindow, nullptr);
     subroutineWindow->SetEditorFont(2);
-    subroutineWindow->m_pFrame->setGeometry(40, 30, 420, 260);
+    program->programWindows().frameOf(*subroutineWindow)->setGeometry(40, 30, 420, 260);
     // A subroutine whose window was closed keeps its own font.
     CProgramDoc* closedWindow = program->programWindows().OpenProgramWindow(1, nullptr);
     ASSERT_NE(closedWindow, nullptr);
     closedWindow->SetEditorFont(-1);
     const int closedFont = closedWindow->fontSize();
-    closedWindow->m_pFrame->close();
+    program->programWindows().frameOf(*closedWindow)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // From the top: the first graph, the subroutine, the formula window, the
     // information window and the second graph.
@@ -834,7 +834,7 @@ TEST_F(ProjectCommandsTest, ARealProjectOpenedInAFreshProgramSavesToTheSameBytes
     ASSERT_NE(subroutineAgain, nullptr);
     EXPECT_EQ(subroutineAgain->buffer().GetText(), "gain*2");
     EXPECT_EQ(subroutineAgain->fontSize(), subroutineWindow->fontSize());
-    EXPECT_EQ(subroutineAgain->m_pFrame->geometry(), QRect(40, 30, 420, 260));
+    EXPECT_EQ(program->programWindows().frameOf(*subroutineAgain)->geometry(), QRect(40, 30, 420, 260));
     CProgramDoc* formulaAgain =
         program->programWindows().formulaDocument(dynamic_cast<CGraphView*>(frame().graphs().views()[0]), 0);
     ASSERT_NE(formulaAgain, nullptr);

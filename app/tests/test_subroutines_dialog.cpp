@@ -156,6 +156,28 @@ TEST_F(SubroutinesDialogTest, DeletingASubroutineClosesItsWindowAndTheFormulasCa
     EXPECT_EQ(GraphState(*graph).m_curves.formula(0).eqData.errorFlag, 1);
 }
 
+// Cut from the dialog opened in its window, a subroutine takes its window
+// along while the dialog stays open; pasting it back checks the names
+// without the window that went.
+TEST_F(SubroutinesDialogTest, ASubroutineCutFromItsOwnWindowsDialogPastesBackAfterTheWindowWent)
+{
+    AddSubroutines({{"one", "1"}, {"two", "2"}});
+    ASSERT_NE(windows().OpenProgramWindow(1, nullptr), nullptr);
+
+    RunDialog([&](CSubroutineDialog& dialog) {
+        Click(dialog, 1);
+        dialog.button(SubCut)->click();
+        // The window closed for its subroutine goes as the dialog's loop goes on.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(windows().subroutineDocument(1), nullptr);
+        EXPECT_FALSE(dialog.button(SubInsertReference)->isVisibleTo(&dialog));
+        dialog.button(SubPaste)->click();
+        EXPECT_EQ(dialog.list()->count(), 2);
+    });
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_TRUE(windows().documents().empty());
+}
+
 TEST_F(SubroutinesDialogTest, ADuplicateContinuesTheUndoHistoryOfItsOriginal)
 {
     AddSubroutines({{"one", "1"}});
@@ -225,7 +247,7 @@ TEST_F(SubroutinesDialogTest, TheWindowsOfLaterSubroutinesFollowThemWhenOneBefor
     EXPECT_EQ(windows().subroutineDocument(2), nullptr);
     viewOf(*three).edit().moveCursor(QTextCursor::End);
     viewOf(*three).edit().InsertAtCaret("+30");
-    frame->mdiArea().setActiveSubWindow(three->m_pFrame);
+    frame->mdiArea().setActiveSubWindow(frameOf(*three));
     ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
     EXPECT_EQ(subroutines().texts, (std::vector<std::string>{"2", "3+30"}));
 }

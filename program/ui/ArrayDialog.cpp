@@ -1,7 +1,6 @@
 #include "program/ui/ArrayDialog.h"
 
 #include "program/ArrayDialogLogic.h"
-#include "program/ui/ArrayWindows.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,10 +63,10 @@ const Place kPlaces[] = {
 
 } // namespace
 
-CArrayDialog::CArrayDialog(ArrayWindows& windows, SIZINGLAYOUT& layout, QWidget* parent)
+CArrayDialog::CArrayDialog(program::ArrayOperations operations, Windows windows, SIZINGLAYOUT& layout, QWidget* parent)
     : CSizingDialog(layout, parent)
-    , m_windows(windows)
-    , m_operations(windows.operations())
+    , m_windows(std::move(windows))
+    , m_operations(std::move(operations))
     , m_list(new CArrayList(this))
 {
     setWindowTitle(QStringLiteral("Arrays"));
@@ -172,7 +171,7 @@ void CArrayDialog::OnNew()
     if (!m_operations.RoomForOne())
         return;
     const int count = m_operations.count();
-    m_windows.RunNewArray(m_operations.NewArrayRecord("Array"), count, this);
+    m_windows.newArray(m_operations.NewArrayRecord("Array"), count, this);
     m_changed = m_changed || m_operations.count() != count;
     Refill();
     if (m_operations.count() != count)
@@ -184,7 +183,7 @@ void CArrayDialog::OnInsertBefore()
     if (m_selected < 0 || !m_operations.RoomForOne())
         return;
     const int count = m_operations.count();
-    m_windows.RunNewArray(m_operations.NewArrayRecord("Array"), m_selected, this);
+    m_windows.newArray(m_operations.NewArrayRecord("Array"), m_selected, this);
     m_changed = m_changed || m_operations.count() != count;
     Refill();
 }
@@ -223,14 +222,14 @@ void CArrayDialog::OnView()
         return;
     const int shown = m_selected;
     accept();
-    m_windows.OpenWindow(shown);
+    m_windows.open(shown);
 }
 
 void CArrayDialog::OnProperties()
 {
     if (m_selected < 0)
         return;
-    m_windows.RunProperties(m_selected, this);
+    m_windows.properties(m_selected, this);
     m_changed = true;
     Refill();
 }

@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 
-class ArrayWindows;
 class QPushButton;
 
 // The list of arrays: a double click opens the array's window (or its
@@ -66,7 +65,18 @@ public:
         Close = 2,
     };
 
-    CArrayDialog(ArrayWindows& windows, SIZINGLAYOUT& layout, QWidget* parent);
+    // What the dialog opens of the array windows.
+    struct Windows {
+        // The window of an array, brought to the front or made.
+        std::function<void(int array)> open;
+        // "Array properties" of an array, owned by `owner`.
+        std::function<void(int array, QWidget* owner)> properties;
+        // "Array properties" of the new array `record`, inserted at
+        // `insertAt` by its first Apply.
+        std::function<void(const formula::ARRAYDATA& record, int insertAt, QWidget* owner)> newArray;
+    };
+
+    CArrayDialog(program::ArrayOperations operations, Windows windows, SIZINGLAYOUT& layout, QWidget* parent);
 
     CArrayList* list() const { return m_list; }
     QPushButton* button(Button id) const { return m_buttons.at(id); }
@@ -97,7 +107,7 @@ private:
     void Refresh();
     void OnListCommand(CArrayList::Command command);
 
-    ArrayWindows& m_windows;
+    Windows m_windows;
     program::ArrayOperations m_operations;
     CArrayList* m_list;
     std::map<int, QPushButton*> m_buttons;

@@ -3,8 +3,8 @@
 #include "formula/ArrayData.h"
 #include "program/ArrayDefinition.h"
 #include "program/ArrayStrings.h"
-#include "program/ui/ArrayWindow.h"
-#include "program/ui/ArrayWindows.h"
+#include "program/ui/ArrayOutOfMemory.h"
+#include "program/ui/ArrayViewOptionsTarget.h"
 #include "tables/ui/GridCtrl.h"
 #include "tables/ui/GridCtrl2.h"
 
@@ -35,7 +35,7 @@ std::string Caption(const formula::ARRAYDATA& array)
 
 } // namespace
 
-CArrayViewOptDlg::CArrayViewOptDlg(CArrayView& window, QWidget* parent)
+CArrayViewOptDlg::CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* parent)
     : QDialog(parent)
     , m_window(window)
     , m_model(window.array(), window.TakeGridSizes())

@@ -8,7 +8,7 @@
 
 #include <array>
 
-class CArrayView;
+class ArrayViewOptionsTarget;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -19,7 +19,7 @@ class CGridCtrl;
 
 class CArrayViewOptDlg : public QDialog {
 public:
-    CArrayViewOptDlg(CArrayView& window, QWidget* parent);
+    CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* parent);
 
     const program::ArrayViewOptionsLogic& model() const { return m_model; }
     QComboBox* indexBox(int i) const { return m_index[i]; }
@@ -40,7 +40,7 @@ private:
     void FollowEditableCell();
     double Number(const QLineEdit* edit) const;
 
-    CArrayView& m_window;
+    ArrayViewOptionsTarget& m_window;
     program::ArrayViewOptionsLogic m_model;
     std::array<QComboBox*, 2> m_index{};
     std::array<QLineEdit*, 2> m_start{}, m_end{}, m_count{};

@@ -6,17 +6,14 @@
 #include "core/project/ProjectWindowRecords.h"
 #include "formula/ArrayData.h"
 #include "frame/CommandIds.h"
-#include "frame/MessageBoxes.h"
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/DrawingToolForwarding.h"
 #include "frame/ui/MainFrame.h"
-#include "platform/MessageBox.h"
-#include "platform/StringTable.h"
 #include "program/ArraySlice.h"
 #include "program/ArrayStrings.h"
+#include "program/ui/ArrayOutOfMemory.h"
 #include "program/ui/ArrayViewOptDlg.h"
-#include "program/ui/ArrayWindows.h"
-#include "program/ui/ProgramWindows.h"
+#include "program/ui/ArrayWindowHost.h"
 #include "tables/DataTableFrameFit.h"
 #include "tables/GridModel.h"
 #include "tables/GridStrings.h"
@@ -45,16 +42,7 @@ int CappedCount(int64_t count)
 
 } // namespace
 
-void ShowArrayOutOfMemory(QWidget* owner, uint32_t text)
-{
-    tables::RegisterGridStrings();
-    program::RegisterArrayStrings();
-    const std::string caption = platform::loadString(tables::ids::OutOfMemoryCaption);
-    frame::ShowMessageBox(platform::languageStrings().get(), owner, platform::loadString(text), caption.c_str(),
-                          platform::mb::Ok | platform::mb::IconStop);
-}
-
-CArrayDoc::CArrayDoc(ArrayWindows& windows, int array)
+CArrayDoc::CArrayDoc(ArrayWindowHost& windows, int array)
     : m_windows(windows)
     , m_array(array)
 {
@@ -82,7 +70,7 @@ CArrayView::CArrayView(CArrayDoc& document)
     m_grid->PasteDoneCallback = &CArrayView::PasteDone;
     m_grid->SetOwner(this);
     m_grid->Create(rect(), this, 100);
-    document.windows().m_views.push_back(this);
+    document.windows().WindowMade(*this);
 
     OnCommand(cmd::InitializeArray, [this] { OnInitializeArray(); });
     OnCommand(cmd::ArrayProperties, [this] { OnArrayProperties(); });
@@ -105,7 +93,7 @@ bool CArrayView::OnUpdateCmdUI(frame::CCmdUI& ui)
 
 CArrayView::~CArrayView()
 {
-    m_doc.windows().Forget(this);
+    m_doc.windows().WindowGone(*this);
 }
 
 bool CArrayView::showsArray() const
@@ -292,10 +280,7 @@ void CArrayView::ArrayMoved(int position)
 
 void CArrayView::OnInitializeArray()
 {
-    ArrayWindows& windows = m_doc.windows();
-    windows.setOwner(this);
-    windows.setContext(nullptr);
-    windows.operations().Initialize(arrayPosition());
+    m_doc.windows().Initialize(arrayPosition(), this);
 }
 
 void CArrayView::OnArrayProperties()
@@ -407,7 +392,7 @@ void CArrayView::contextMenuEvent(QContextMenuEvent* event)
     menu.addSeparator();
     add(cmd::ApplyArrayValues, QStringLiteral("Apply current array element values"));
     // While some formula curve waits for its update.
-    if (m_doc.windows().m_parts.programs.anyCurveWaiting()) {
+    if (m_doc.windows().anyCurveWaiting()) {
         QAction* update = menu.addAction(QStringLiteral("Update curves"));
         connect(update, &QAction::triggered, this, [this] {
             if (auto* mainFrame = dynamic_cast<frame::CMainFrame*>(window()))

@@ -7,6 +7,7 @@
 #include "frame/DocumentSubject.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/ProjectWindow.h"
+#include "program/ui/ArrayViewOptionsTarget.h"
 #include "tables/ui/GridOwner.h"
 
 #include <QSize>
@@ -14,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-class ArrayWindows;
+class ArrayWindowHost;
 
 namespace formula {
 struct ARRAYDATA;
@@ -26,27 +27,22 @@ namespace tables {
 class CGridCtrl2;
 }
 
-// The "Out of memory" box (error icon) over `owner` with the text of string
-// `text`: the window's grid that could not be built (2815), the view options
-// that were put back (2817).
-void ShowArrayOutOfMemory(QWidget* owner, uint32_t text);
-
 class CArrayDoc : public frame::CDocument, public frame::DocumentSubject {
 public:
-    CArrayDoc(ArrayWindows& windows, int array);
+    CArrayDoc(ArrayWindowHost& windows, int array);
 
     int shownArray() const override { return m_array; }
     void setShownArray(int array) { m_array = array; }
-    ArrayWindows& windows() const { return m_windows; }
+    ArrayWindowHost& windows() const { return m_windows; }
     // The program closes the window (its array goes or loses its storage).
     bool m_closedByProgram = false;
 
 private:
-    ArrayWindows& m_windows;
+    ArrayWindowHost& m_windows;
     int m_array;
 };
 
-class CArrayView : public frame::CView, public tables::GridOwner {
+class CArrayView : public frame::CView, public tables::GridOwner, public ArrayViewOptionsTarget {
 public:
     explicit CArrayView(CArrayDoc& document);
     ~CArrayView() override;
@@ -55,20 +51,20 @@ public:
     int arrayPosition() const { return m_doc.shownArray(); }
     // Its array is still in the store (a window the program closes has none).
     bool showsArray() const;
-    formula::ARRAYDATA& array() const;
+    formula::ARRAYDATA& array() const override;
     // The window's working copy of its array's view data.
-    const ARRAYVIEWDATA& viewData() const { return m_view; }
-    tables::CGridCtrl2* grid() const { return m_grid; }
+    const ARRAYVIEWDATA& viewData() const override { return m_view; }
+    tables::CGridCtrl2* grid() const override { return m_grid; }
 
     void OnInitialUpdate() override;
     void OnActivateView(bool active) override;
     // Takes `view` as its settings and rebuilds the grid; false when memory
     // ran out (reported when `report`).
-    bool TakeViewData(const ARRAYVIEWDATA& view, bool report = true);
+    bool TakeViewData(const ARRAYVIEWDATA& view, bool report = true) override;
     // The frame's default size when the window was made; it caps automatic
     // sizing where no size was stored, and again after a new slice or shape.
     void TakeDefaultFrameSize(QSize size, bool asStored);
-    QSize defaultFrameSize() const { return m_defaultFrameSize; }
+    QSize defaultFrameSize() const override { return m_defaultFrameSize; }
     // The size the user gave the frame caps its automatic sizing from now on
     // (sizes the program gives it while sizing it to its grid do not count).
     void NoteFrameSize(QSize size);
@@ -83,14 +79,14 @@ public:
     void UpdateTitle();
     // Sizes the frame to the grid within the stored frame size: it grows to
     // the wanted size, or `fromNothing` takes just that size.
-    void AutoSizeFrame(bool fromNothing = false);
+    void AutoSizeFrame(bool fromNothing = false) override;
     // Gives the frame `size` without taking it as the user's.
     void ResizeFrame(QSize size);
     // The grid's column width and row height (as the user left them) into
     // the view data, which are returned.
-    const ARRAYVIEWDATA& TakeGridSizes();
+    const ARRAYVIEWDATA& TakeGridSizes() override;
     // The view data back into the store (column width and row height included).
-    void StoreViewData();
+    void StoreViewData() override;
     // The array moved to `position`.
     void ArrayMoved(int position);
 

@@ -88,7 +88,13 @@ std::unique_ptr<frame::CDocTemplate> ArrayWindows::MakeTemplate(int resourceId)
 void ArrayWindows::OnArrays(frame::ProgramDocumentPort* document)
 {
     frame::CMainFrame* mainFrame = m_parts.programs.mainFrame();
-    CArrayDialog dialog(*this, m_parts.programs.parts().windows.dialogLayout(DialogLayoutSlot::Arrays), mainFrame);
+    CArrayDialog::Windows windows{[this](int a) { OpenWindow(a); },
+                                  [this](int a, QWidget* owner) { RunProperties(a, owner); },
+                                  [this](const formula::ARRAYDATA& record, int insertAt, QWidget* owner) {
+                                      RunNewArray(record, insertAt, owner);
+                                  }};
+    CArrayDialog dialog(operations(), std::move(windows),
+                        m_parts.programs.parts().windows.dialogLayout(DialogLayoutSlot::Arrays), mainFrame);
     setOwner(&dialog);
     setContext(dynamic_cast<CProgramDoc*>(document));
     dialog.exec();
@@ -144,9 +150,26 @@ CArrayView* ArrayWindows::windowOf(int a) const
     return nullptr;
 }
 
-void ArrayWindows::Forget(CArrayView* view)
+void ArrayWindows::WindowMade(CArrayView& view)
 {
-    std::erase(m_views, view);
+    m_views.push_back(&view);
+}
+
+void ArrayWindows::WindowGone(CArrayView& view)
+{
+    std::erase(m_views, &view);
+}
+
+void ArrayWindows::Initialize(int a, QWidget* owner)
+{
+    setOwner(owner);
+    setContext(nullptr);
+    operations().Initialize(a);
+}
+
+bool ArrayWindows::anyCurveWaiting() const
+{
+    return m_parts.programs.anyCurveWaiting();
 }
 
 void ArrayWindows::CloseWindow(int a)
@@ -157,7 +180,7 @@ void ArrayWindows::CloseWindow(int a)
     // The window goes now, before the storage it shows.
     view->document().m_closedByProgram = true;
     view->document().SetModifiedFlag(false);
-    Forget(view);
+    WindowGone(*view);
     view->document().setShownArray(-1);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(view->parentWidget())) {
         frame->hide();

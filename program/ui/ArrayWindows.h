@@ -8,6 +8,7 @@
 #include "frame/OptionsGraphs.h"
 #include "frame/ui/FileChoice.h"
 #include "program/ArrayOperations.h"
+#include "program/ui/ArrayWindowHost.h"
 
 #include <QPointer>
 
@@ -42,7 +43,7 @@ struct ArrayWindowParts {
     ProjectState& project;
 };
 
-class ArrayWindows : public program::ArrayServices, public frame::OptionsArrayWindows {
+class ArrayWindows : public program::ArrayServices, public frame::OptionsArrayWindows, public ArrayWindowHost {
 public:
     explicit ArrayWindows(ArrayWindowParts parts);
     ~ArrayWindows() override;
@@ -57,8 +58,8 @@ public:
     }
 
     // The operations over the store, with these windows as their services.
-    program::ArrayOperations operations();
-    const AppSettings& settings() const { return m_parts.settings; }
+    program::ArrayOperations operations() override;
+    const AppSettings& settings() const override { return m_parts.settings; }
 
     // Command 32825 "Arrays...": the Arrays dialog, in the context of the
     // program document `document` (or none).
@@ -66,7 +67,7 @@ public:
     // The window of array a, brought to the front or made.
     void OpenWindow(int a);
     // "Array properties" for array a, owned by `owner`.
-    void RunProperties(int a, QWidget* owner);
+    void RunProperties(int a, QWidget* owner) override;
     // "Array properties" for the new array `record`, inserted at `insertAt`
     // by its first Apply.
     void RunNewArray(const formula::ARRAYDATA& record, int insertAt, QWidget* owner);
@@ -99,9 +100,13 @@ public:
     void SetRecalculation(int16_t recalculate) override;
     void Redraw() override;
 
+    // ArrayWindowHost.
+    void WindowMade(CArrayView& view) override;
+    void WindowGone(CArrayView& view) override;
+    void Initialize(int a, QWidget* owner) override;
+    bool anyCurveWaiting() const override;
+
 private:
-    friend class CArrayView;
-    void Forget(CArrayView* view);
     // Runs "Array properties", its import starting where array data dialogs
     // start (the project's folder, else the folder of the last import).
     void RunPropertiesDialog(CNewArrayDialog& dialog);

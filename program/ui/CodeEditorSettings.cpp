@@ -5,19 +5,11 @@
 
 #include "core/AppSettings.h"
 #include "core/FormulaWorkspace.h"
-#include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/MainFrame.h"
 #include "graph/ui/GraphView.h"
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
-
-void ShowStatusBarSetting(CProgramDoc& document)
-{
-    for (frame::CView* view : document.GetViews())
-        if (auto* programView = dynamic_cast<CProgramView*>(view))
-            programView->statusBar().setVisible(document.m_viewData.statusBar != 0);
-}
 
 void ApplyCodeEditorSettings(CProgramDoc& document, const PRGVIEWDATA& settings)
 {

@@ -7,10 +7,6 @@
 class CProgramDoc;
 class ProgramWindows;
 
-// The open windows of the document show or hide their status bar as its
-// record says.
-void ShowStatusBarSetting(CProgramDoc& document);
-
 // An open program window takes the settings into its document's record and
 // shows them: its status bar and its font.
 void ApplyCodeEditorSettings(CProgramDoc& document, const PRGVIEWDATA& settings);

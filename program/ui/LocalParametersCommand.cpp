@@ -87,7 +87,8 @@ void LocalParametersCommand::Run(CProgramDoc& document)
     const program::ExpressionScope scope = program::ProgramScope(document, active);
     program::ParameterCalculation calculation(m_windows.parts().formulas, m_windows.parts().workspace,
                                               program::CalculationHooks(m_windows, scope), true, scope);
-    CParmDialog dialog(WorkingList(document), Caption(document), MakePorts(document, &calculation), document.m_pFrame,
+    CParmDialog dialog(WorkingList(document), Caption(document), MakePorts(document, &calculation),
+                       m_windows.windowOf(document),
                        &m_windows.parts().windows.dialogLayout(DialogLayoutSlot::ParameterValues));
     program::ForgetGraphWhenItGoes(program::ScopeGraph(&document, active), calculation, dialog);
     dialog.exec();

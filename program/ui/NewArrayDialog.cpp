@@ -5,7 +5,6 @@
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "program/ArrayStrings.h"
-#include "program/ui/ArrayWindows.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -18,7 +18,6 @@
 #include "frame/ui/TextBuffer.h"
 #include "graph/CurrentCurve.h"
 #include "graph/GraphDataTable.h"
-#include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
@@ -32,21 +31,17 @@
 #include "program/ProgramTitle.h"
 #include "program/SubroutineStore.h"
 #include "program/WorkspaceNames.h"
-#include "program/ui/ProgramFrame.h"
+#include "program/ui/ProgramDocHost.h"
 #include "program/ui/ProgramTextState.h"
-#include "program/ui/ProgramView.h"
-#include "program/ui/ProgramWindows.h"
 #include "program/ui/SubroutineNameDlg.h"
-#include "program/ui/TextEditorOptionsDlg.h"
 
 #include <QMdiArea>
-#include <QTextBlock>
 
-CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& request)
+CProgramDoc::CProgramDoc(ProgramDocHost& host, const NewWindowRequest& request)
     : m_subroutineIndex(request.subroutine)
     , m_formulaIndex(request.subroutine == -1 ? request.formula : -1)
-    , m_windows(windows)
-    , m_pGraphView(request.subroutine == -1 ? windows.graphAt(request.graph) : nullptr)
+    , m_host(host)
+    , m_pGraphView(request.subroutine == -1 ? host.graphAt(request.graph) : nullptr)
 {
     program::RegisterProgramStrings();
     if (request.record) {
@@ -55,7 +50,7 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
         // The stacking position was the file's; the program keeps none.
         m_viewData.orderCounter = -1;
     } else {
-        m_viewData = windows.parts().settings.Settings(SettingCopy::Project).importOptions;
+        m_viewData = host.parts().settings.Settings(SettingCopy::Project).importOptions;
     }
     if (m_pGraphView) {
         // A formula given by number becomes the graph's current curve; else
@@ -67,19 +62,15 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
     }
     m_isNew =
         !m_restoredFromRecord && (m_subroutineIndex < -1 || (m_subroutineIndex == -1 && m_formulaIndex < 0)) ? 1 : 0;
-    m_font.setFamily(QStringLiteral("Courier"));
-    m_font.setStyleHint(QFont::TypeWriter);
-    m_font.setFixedPitch(true);
-    m_font.setWeight(QFont::Normal);
 
-    OnCommand(cmd::Compile, [this] { m_windows.ApplyCodeChanges(true); });
-    OnCommand(cmd::ApplyCodeChanges, [this] { m_windows.ApplyCodeChanges(false); });
+    OnCommand(cmd::Compile, [this] { m_host.ApplyCodeChanges(true); });
+    OnCommand(cmd::ApplyCodeChanges, [this] { m_host.ApplyCodeChanges(false); });
     OnCommand(cmd::ActivateGraphWindow, [this] { OnActivateGraphWindow(); });
     // A subroutine leaves "Open table window" to the main frame, which opens
     // the current graph's table.
     if (m_pGraphView)
         OnCommand(cmd::OpenTableWindow, [this] { OnOpenTableWindow(); });
-    OnCommand(cmd::UserDllFunctions, [this] { m_windows.OnUserDllFunctions(this); });
+    OnCommand(cmd::UserDllFunctions, [this] { m_host.OnUserDllFunctions(this); });
     OnCommand(
         cmd::NameAndFormalParameters, [this] { OnSubroutineName(); },
         [this](frame::CCmdUI& ui) { ui.Enable(!isFormula()); });
@@ -88,17 +79,13 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
         [this](frame::CCmdUI& ui) {
             ui.Enable(m_pGraphView && m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->curves().formulaCount());
         });
-    OnCommand(cmd::EditorOptions, [this] {
-        CTextEditorOptionsDlg options(*this, m_pFrame);
-        options.exec();
-    });
     OnCommand(
         cmd::ToggleFormulaTitles,
         [this] {
             if (!m_pGraphView)
                 return;
             m_pGraphView->formulas().SetIdsInEditorTitle(!m_pGraphView->formulas().showsIdsInEditorTitle());
-            m_windows.RetitleFormulaWindows(m_pGraphView);
+            m_host.RetitleFormulaWindows(m_pGraphView);
         },
         [this](frame::CCmdUI& ui) {
             ui.Enable(m_pGraphView != nullptr);
@@ -109,13 +96,12 @@ CProgramDoc::CProgramDoc(ProgramWindows& windows, const NewWindowRequest& reques
 CProgramDoc::~CProgramDoc()
 {
     QObject::disconnect(m_modifiedNotice);
-    // The tools window serves this window no longer.
-    if (CFormulaToolsDlg* tools = m_windows.formulaTools(); tools && tools->target() == this) {
-        tools->BindToDocument(nullptr);
-        tools->hide();
-    }
+    // The kept text outlives this document, which goes without closing when
+    // the program ends: it follows it no more.
+    if (m_text)
+        m_text->setWindow(nullptr);
     // A document whose program could not be loaded goes without closing.
-    m_windows.Forget(this);
+    m_host.DocumentGoing(*this);
 }
 
 int CProgramDoc::shownSubroutine() const
@@ -125,7 +111,7 @@ int CProgramDoc::shownSubroutine() const
 
 int CProgramDoc::shownGraph() const
 {
-    return isFormula() ? m_windows.graphIndex(m_pGraphView) : -1;
+    return isFormula() ? m_host.graphIndex(m_pGraphView) : -1;
 }
 
 int CProgramDoc::shownFormula() const
@@ -159,13 +145,13 @@ bool CProgramDoc::OnNewDocument()
         if (!LoadFormula())
             return false;
     } else {
-        Subroutines& subroutines = m_windows.parts().workspace.subroutines();
+        Subroutines& subroutines = m_host.parts().workspace.subroutines();
         if (!m_isNew && m_subroutineIndex >= subroutines.Count())
             return false;
         subroutines.CompleteWindowStates(m_viewData);
         LoadSubroutine();
     }
-    m_text->setDocument(this);
+    m_text->setWindow(this);
     QTextDocument& text = buffer().document();
     // The kept history goes on; a text that changed meanwhile (a project was
     // read) starts a new one.
@@ -189,7 +175,7 @@ bool CProgramDoc::OnNewDocument()
 
 void CProgramDoc::LoadSubroutine()
 {
-    FormulaWorkspace& workspace = m_windows.parts().workspace;
+    FormulaWorkspace& workspace = m_host.parts().workspace;
     Subroutines& subroutines = workspace.subroutines();
     if (m_isNew) {
         const int count = subroutines.Count();
@@ -208,7 +194,7 @@ void CProgramDoc::LoadSubroutine()
         added.equation.name = MakeUniqueIdentifier("FUNC", names);
         added.view = m_viewData;
         added.editState = std::make_shared<ProgramTextState>();
-        m_windows.subroutineStore().Insert(k, std::move(added));
+        m_host.subroutineStore().Insert(k, std::move(added));
         m_subroutineIndex = k;
     } else if (m_restoredFromRecord) {
         // A window restored with a project: its record becomes the subroutine's.
@@ -218,7 +204,7 @@ void CProgramDoc::LoadSubroutine()
     } else {
         m_viewData = subroutines.views[m_subroutineIndex];
     }
-    m_text = m_windows.subroutineText(m_subroutineIndex);
+    m_text = m_host.subroutineText(m_subroutineIndex);
     m_eqData = subroutines.equations[m_subroutineIndex];
     m_argInfo = subroutines.arguments[m_subroutineIndex];
 }
@@ -239,7 +225,7 @@ bool CProgramDoc::LoadFormula()
         place.xDatasets = graph->curves().xDatasetCount();
         place.format = graph->formulas().defaultFormulaFormat();
         place.graph = graph->windowNumber();
-        place.windowDefaults = m_windows.parts().settings.Settings(SettingCopy::Project).importOptions;
+        place.windowDefaults = m_host.parts().settings.Settings(SettingCopy::Project).importOptions;
         FormulaCurve formula = program::NewFormula(name, place);
         m_formulaIndex = graph->formulas().AppendFormula(std::move(formula), true);
         graph->update();
@@ -250,10 +236,10 @@ bool CProgramDoc::LoadFormula()
     if (!m_isNew && !m_restoredFromRecord)
         m_viewData = formula.viewData;
     m_viewData.subroutine = -1;
-    m_viewData.graph = m_windows.graphIndex(graph);
+    m_viewData.graph = m_host.graphIndex(graph);
     m_viewData.formula = m_formulaIndex;
     m_eqData = formula.eqData;
-    m_text = m_windows.formulaText(*graph, m_formulaIndex);
+    m_text = m_host.formulaText(*graph, m_formulaIndex);
     LoadArgumentFields();
     return true;
 }
@@ -264,7 +250,7 @@ bool CProgramDoc::ProgramStored() const
         return false;
     if (isFormula())
         return m_pGraphView && m_formulaIndex >= 0 && m_formulaIndex < m_pGraphView->curves().formulaCount();
-    return m_subroutineIndex >= 0 && m_subroutineIndex < m_windows.parts().workspace.subroutines().Count();
+    return m_subroutineIndex >= 0 && m_subroutineIndex < m_host.parts().workspace.subroutines().Count();
 }
 
 std::string CProgramDoc::storedText() const
@@ -272,7 +258,7 @@ std::string CProgramDoc::storedText() const
     if (!ProgramStored())
         return {};
     if (!isFormula())
-        return m_windows.parts().workspace.subroutines().texts[static_cast<size_t>(m_subroutineIndex)];
+        return m_host.parts().workspace.subroutines().texts[static_cast<size_t>(m_subroutineIndex)];
     return m_pGraphView->curves().formula(m_formulaIndex).text;
 }
 
@@ -281,7 +267,7 @@ formula::EQDATA* CProgramDoc::storedRecord() const
     if (!ProgramStored())
         return nullptr;
     if (!isFormula())
-        return &m_windows.parts().workspace.subroutines().equations[static_cast<size_t>(m_subroutineIndex)];
+        return &m_host.parts().workspace.subroutines().equations[static_cast<size_t>(m_subroutineIndex)];
     return &m_pGraphView->formulas().formulaRecord(m_formulaIndex);
 }
 
@@ -300,11 +286,16 @@ formula::OPDATA* CProgramDoc::storedCode() const
     if (!ProgramStored())
         return nullptr;
     if (!isFormula())
-        return &m_windows.parts().workspace.subroutines().codes[static_cast<size_t>(m_subroutineIndex)];
+        return &m_host.parts().workspace.subroutines().codes[static_cast<size_t>(m_subroutineIndex)];
     return &m_pGraphView->formulas().formulaCode(m_formulaIndex);
 }
 
-void CProgramDoc::OnSubroutineMoved(int index)
+formula::OPDATA* CProgramDoc::appliedWindowCode()
+{
+    return HoldsChanges() ? nullptr : &m_opData;
+}
+
+void CProgramDoc::subroutineMoved(int index)
 {
     m_subroutineIndex = index;
     m_viewData.subroutine = index;
@@ -312,7 +303,7 @@ void CProgramDoc::OnSubroutineMoved(int index)
 
 void CProgramDoc::CompileWorkingCopies()
 {
-    FormulaProject& formulas = m_windows.parts().formulas;
+    FormulaProject& formulas = m_host.parts().formulas;
     // One array of local values for the program: the working copy reads the
     // stored code's.
     if (const formula::OPDATA* stored = storedCode())
@@ -328,14 +319,14 @@ void CProgramDoc::CompileWorkingCopies()
 
 int CProgramDoc::FindFitFunction() const
 {
-    const FittingState* fitting = m_windows.parts().fitting;
+    const FittingState* fitting = m_host.parts().fitting;
     if (!fitting)
         return -1;
     const int graph = m_pGraphView ? m_pGraphView->windowNumber() : -1;
     return program::FitFunctionOfProgram(
         fitting->state(), graph, isFormula() ? m_formulaIndex : -1, isFormula() ? -1 : m_subroutineIndex,
         [this](int g, int j) -> const formula::OPDATA* {
-            const CGraphView* view = m_windows.graphAt(g);
+            const CGraphView* view = m_host.graphAt(g);
             return view && j >= 0 && j < view->curves().formulaCount() ? &view->curves().formula(j).code : nullptr;
         });
 }
@@ -345,7 +336,7 @@ void CProgramDoc::CompileProgram()
     if (isFormula() ? !m_pGraphView : !HoldsChanges())
         return;
     if (!isFormula())
-        m_windows.parts().workspace.subroutines().arguments[static_cast<size_t>(m_subroutineIndex)] = m_argInfo;
+        m_host.parts().workspace.subroutines().arguments[static_cast<size_t>(m_subroutineIndex)] = m_argInfo;
     CompileWorkingCopies();
     // The store gets the text and code compiled from it: the stored code owns
     // its own value table.
@@ -353,18 +344,18 @@ void CProgramDoc::CompileProgram()
     // A changed program that feeds a fitting function invalidates the fit.
     m_fitFunctionIndex = FindFitFunction();
     const bool changed = isFormula() ? text != storedText() : true;
-    if (m_fitFunctionIndex >= 0 && changed && m_windows.parts().resetFitting)
-        m_windows.parts().resetFitting();
+    if (m_fitFunctionIndex >= 0 && changed && m_host.parts().resetFitting)
+        m_host.parts().resetFitting();
     // The stored code, compiled next, keeps the working copy's array.
     storedCode()->localValues = m_opData.localValues;
     if (isFormula()) {
         m_pGraphView->formulas().StoreFormula(m_formulaIndex, text, m_eqData.name);
     } else {
-        Subroutines& subroutines = m_windows.parts().workspace.subroutines();
+        Subroutines& subroutines = m_host.parts().workspace.subroutines();
         const size_t k = static_cast<size_t>(m_subroutineIndex);
         subroutines.texts[k] = text;
         subroutines.equations[k].name = m_eqData.name;
-        formula::CompileProgram(m_windows.parts().formulas, text, &subroutines.equations[k], &subroutines.codes[k],
+        formula::CompileProgram(m_host.parts().formulas, text, &subroutines.equations[k], &subroutines.codes[k],
                                 nullptr, m_subroutineIndex, 0);
         m_isNew = m_modified = m_signatureChanged = 0;
     }
@@ -398,7 +389,7 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
     }
     // The formulas that count the graph's formulas follow a new one.
     if (m_isNew)
-        if (CurveUpdates* updates = m_windows.curveUpdates())
+        if (CurveUpdates* updates = m_host.curveUpdates())
             updates->FollowNewFormula();
     graph.formulas().EvaluateFormulaCurve(m_formulaIndex);
     m_eqData.status = stored.status;
@@ -412,8 +403,7 @@ int CProgramDoc::CalculateCurve(bool compileOnly)
         graph.tableLink().SelectCurveColumns({CurveKind::Formula, m_formulaIndex});
     m_isNew = m_modified = m_signatureChanged = 0;
     UpdateTitle();
-    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
-        tools->UpdateArgumentSourceControls();
+    m_host.ArgumentSourceChanged(*this);
     // A formula this one left alone on an X dataset took that set as its
     // own: the other open windows hold what the graph holds.
     if (sourceChanged)
@@ -442,14 +432,11 @@ void CProgramDoc::TakeStoredRecord()
         LoadArgumentFields();
     }
     UpdateTitle();
-    CFormulaToolsDlg* tools = m_windows.toolsServing(this);
-    if (!tools)
-        return;
     // Another formula's change may rename, fill or empty the sets offered.
     if (sourceChanged)
-        tools->UpdateArgumentSourceControls();
+        m_host.ArgumentSourceChanged(*this);
     else
-        tools->FollowXDatasets();
+        m_host.XDatasetsChanged(*this);
 }
 
 void CProgramDoc::UpdateTitle()
@@ -457,18 +444,14 @@ void CProgramDoc::UpdateTitle()
     std::string title;
     if (isFormula()) {
         const bool showIds = m_pGraphView && m_pGraphView->formulas().showsIdsInEditorTitle();
-        title = program::FormulaTitle(m_windows.graphIndex(m_pGraphView), m_formulaIndex, m_eqData.name, showIds,
+        title = program::FormulaTitle(m_host.graphIndex(m_pGraphView), m_formulaIndex, m_eqData.name, showIds,
                                       m_modified != 0);
     } else {
         // The list on one line: the typed text may span lines and hold comments.
         title = program::SubroutineTitle(m_eqData.name, m_argInfo.formalList, m_modified != 0);
     }
     SetTitle(title);
-    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this)) {
-        tools->ShowTitle(title);
-        if (m_isNew || edited())
-            tools->ShowStatus({});
-    }
+    m_host.TitleChanged(*this);
 }
 
 void CProgramDoc::ShowErrorStatus()
@@ -478,13 +461,14 @@ void CProgramDoc::ShowErrorStatus()
     state.edited = edited();
     state.signatureChanged = m_signatureChanged != 0;
     const formula::OPDATA* stored = storedCode();
-    const std::string text = stored
-        ? program::StatusText(state, m_eqData, *stored, m_subroutineIndex, m_windows.parts().formulas)
-        : std::string();
-    if (m_pFrame)
-        m_pFrame->SetStatusText(text);
-    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
-        tools->ShowStatus(text);
+    SetStatusText(stored ? program::StatusText(state, m_eqData, *stored, m_subroutineIndex, m_host.parts().formulas)
+                         : std::string());
+}
+
+void CProgramDoc::SetStatusText(std::string text)
+{
+    m_statusText = std::move(text);
+    m_host.StatusChanged(*this);
 }
 
 void CProgramDoc::OnRefreshErrorPosition()
@@ -494,12 +478,10 @@ void CProgramDoc::OnRefreshErrorPosition()
                           : program::ErrorLines{};
     ShowErrorStatus();
     // While the fit deletes the model data before a run the titles stay.
-    const FittingState* fitting = m_windows.parts().fitting;
+    const FittingState* fitting = m_host.parts().fitting;
     if (!fitting || !fitting->deletingData())
         UpdateTitle();
-    for (frame::CView* view : GetViews())
-        if (auto* programView = dynamic_cast<CProgramView*>(view))
-            programView->ShowErrorLines(!edited());
+    m_host.ErrorLinesChanged(*this);
 }
 
 void CProgramDoc::TakeStoredErrorState()
@@ -511,7 +493,7 @@ void CProgramDoc::TakeStoredErrorState()
     if (!m_isNew && !HoldsChanges()) {
         const formula::EQDATA& stored = isFormula()
             ? m_pGraphView->curves().formula(m_formulaIndex).eqData
-            : m_windows.parts().workspace.subroutines().equations[static_cast<size_t>(m_subroutineIndex)];
+            : m_host.parts().workspace.subroutines().equations[static_cast<size_t>(m_subroutineIndex)];
         m_eqData.errorFlag = stored.errorFlag;
         m_eqData.message = stored.message;
         if (const formula::OPDATA* code = storedCode())
@@ -526,27 +508,20 @@ void CProgramDoc::OnBufferModified(bool modified)
         return;
     m_modified = 1;
     UpdateTitle();
-    if (m_pFrame)
-        m_pFrame->SetStatusText({});
-    for (frame::CView* view : GetViews())
-        if (auto* programView = dynamic_cast<CProgramView*>(view))
-            programView->ShowErrorLines(false);
+    SetStatusText({});
+    m_host.ErrorLinesChanged(*this);
 }
 
 void CProgramDoc::SetEditorFont(int step)
 {
     m_viewData.fontSize = program::SteppedFontSize(m_viewData.fontSize, step);
-    for (frame::CView* view : GetViews()) {
-        m_font.setPixelSize(program::FontPixelHeight(m_viewData.fontSize, view->logicalDpiY()));
-        if (auto* programView = dynamic_cast<CProgramView*>(view))
-            programView->edit().setFont(m_font);
-    }
+    m_host.EditorFontChanged(*this);
     ShowFontSizeInMenu();
 }
 
 void CProgramDoc::ShowFontSizeInMenu()
 {
-    frame::CMainFrame* mainFrame = m_windows.mainFrame();
+    frame::CMainFrame* mainFrame = m_host.mainFrame();
     if (!mainFrame || mainFrame->activeProgramDocument() != this)
         return;
     frame::SetActionMenuText(
@@ -568,7 +543,7 @@ void CProgramDoc::OnViewActivated(bool active)
 
 void CProgramDoc::InsertDllReference(int function)
 {
-    const DllFunctions& table = m_windows.parts().workspace.dllFunctions();
+    const DllFunctions& table = m_host.parts().workspace.dllFunctions();
     if (function < 0 || function >= table.Count() || GetViews().empty())
         return;
     const formula::UserFunction& declared = table.functions[static_cast<size_t>(function)];
@@ -601,39 +576,26 @@ void CProgramDoc::MarkChangedSinceCompile()
 
 int CProgramDoc::caretColumn() const
 {
-    if (GetViews().empty())
-        return 0;
-    return static_cast<CProgramView*>(GetViews().front())->edit().textCursor().positionInBlock();
+    return m_host.caretColumn(*this);
 }
 
 void CProgramDoc::InsertAtCaret(const std::string& text, int caretColumn)
 {
     if (GetViews().empty())
         return;
-    CProgramEdit& edit = static_cast<CProgramView*>(GetViews().front())->edit();
-    edit.InsertAtCaret(QString::fromStdString(text));
-    QTextCursor cursor = edit.textCursor();
-    cursor.setPosition(cursor.block().position() + std::clamp(caretColumn, 0, cursor.block().length() - 1));
-    edit.setTextCursor(cursor);
-    edit.setFocus();
+    m_host.InsertAtCaret(*this, text, caretColumn);
     m_modified = 1;
     UpdateTitle();
 }
 
 void CProgramDoc::ActivateFrame()
 {
-    frame::CMainFrame* mainFrame = m_windows.mainFrame();
-    if (!mainFrame || !m_pFrame)
-        return;
-    if (m_pFrame->isMinimized())
-        m_pFrame->showNormal();
-    mainFrame->mdiArea().setActiveSubWindow(m_pFrame);
+    m_host.ActivateWindow(*this);
 }
 
 void CProgramDoc::FocusFrame()
 {
-    if (!GetViews().empty())
-        static_cast<CProgramView*>(GetViews().front())->edit().setFocus();
+    m_host.FocusEditor(*this);
 }
 
 void CProgramDoc::OnSubroutineName()
@@ -642,8 +604,9 @@ void CProgramDoc::OnSubroutineName()
         return;
     // The subroutine's own local parameters are names of another kind.
     CSubroutineNameDlg dialog(m_eqData.name, m_argInfo.description, m_subroutineIndex,
-                              program::WorkspaceNames(m_windows.parts().workspace, storedRecord()),
-                              m_windows.parts().windows.dialogLayout(DialogLayoutSlot::SubroutineName), m_pFrame);
+                              program::WorkspaceNames(m_host.parts().workspace, storedRecord()),
+                              m_host.parts().windows.dialogLayout(DialogLayoutSlot::SubroutineName),
+                              m_host.windowOf(*this));
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (dialog.nameChanged())
@@ -660,38 +623,29 @@ bool CProgramDoc::OnCloseQuery()
     if (!HoldsChanges())
         return true;
     int changed = 0;
-    for (CProgramDoc* document : m_windows.documents())
+    for (CProgramDoc* document : m_host.documents())
         changed += document->HoldsChanges() ? 1 : 0;
     const uint32_t id = isFormula()
         ? (changed > 1 ? program::ids::SaveFormulaAndOthers : program::ids::SaveFormula)
         : (changed > 1 ? program::ids::SaveSubroutineAndOthers : program::ids::SaveSubroutine);
-    const int answer = frame::ShowMessageBox(platform::languageStrings().get(), m_pFrame,
+    const int answer = frame::ShowMessageBox(platform::languageStrings().get(), m_host.windowOf(*this),
                                              platform::formatText(platform::loadString(id), {m_eqData.name}), nullptr,
                                              platform::mb::YesNoCancel | platform::mb::IconQuestion);
     if (answer == platform::answer::Cancel)
         return false;
     if (answer == platform::answer::Yes) {
-        m_windows.ApplyCodeChanges(false, true);
+        m_host.ApplyCodeChanges(false, true);
         return m_calcRefused == 0;
     }
     m_discarding = true;
     return true;
 }
 
-void CProgramDoc::StoreWindowState()
-{
-    if (m_pFrame)
-        m_pFrame->StorePlacement();
-    StoreViewData();
-}
-
 PRGVIEWDATA CProgramDoc::SavedWindowRecord()
 {
-    if (m_pFrame)
-        m_pFrame->StorePlacement();
     PRGVIEWDATA record = m_viewData;
     record.subroutine = isFormula() ? -1 : m_subroutineIndex;
-    record.graph = isFormula() ? m_windows.graphIndex(m_pGraphView) : -1;
+    record.graph = isFormula() ? m_host.graphIndex(m_pGraphView) : -1;
     record.formula = isFormula() ? m_formulaIndex : -1;
     return record;
 }
@@ -709,8 +663,7 @@ void CProgramDoc::CloseWithoutSaving()
 {
     m_closing = 1;
     m_discarding = true;
-    if (m_pFrame)
-        m_pFrame->close();
+    m_host.CloseWindow(*this);
 }
 
 void CProgramDoc::DiscardEdits()
@@ -731,7 +684,7 @@ void CProgramDoc::StoreViewData()
             m_pGraphView->formulas().SetFormulaViewData(m_formulaIndex, m_viewData);
         return;
     }
-    Subroutines& subroutines = m_windows.parts().workspace.subroutines();
+    Subroutines& subroutines = m_host.parts().workspace.subroutines();
     if (m_subroutineIndex < static_cast<int>(subroutines.views.size()))
         subroutines.views[static_cast<size_t>(m_subroutineIndex)] = m_viewData;
 }
@@ -744,8 +697,8 @@ void CProgramDoc::RemoveNeverCompiled()
             m_pGraphView->curveSet().DeleteCurve(m_pGraphView->curves().StrokeOf({CurveKind::Formula, m_formulaIndex}));
         return;
     }
-    if (m_windows.subroutineStore().RemoveUncalled(m_subroutineIndex))
-        if (CurveUpdates* updates = m_windows.curveUpdates())
+    if (m_host.subroutineStore().RemoveUncalled(m_subroutineIndex))
+        if (CurveUpdates* updates = m_host.curveUpdates())
             updates->UpdateCurvesAfterProgramChange(false, -2);
 }
 
@@ -755,7 +708,7 @@ void CProgramDoc::OnCloseDocument()
     QObject::disconnect(m_modifiedNotice);
     if (!m_text)
         return;
-    m_text->setDocument(nullptr);
+    m_text->setWindow(nullptr);
     // Removing a never compiled formula lets go of it.
     CGraphView* graph = isFormula() ? m_pGraphView.data() : nullptr;
     if (!m_programGone) {
@@ -768,7 +721,7 @@ void CProgramDoc::OnCloseDocument()
     }
     if (graph)
         graph->SelectStroke(GraphViewState::kNothingSelected);
-    m_windows.Forget(this);
+    m_host.DocumentGoing(*this);
 }
 
 void CProgramDoc::OnCurveFormat()
@@ -799,8 +752,7 @@ void CProgramDoc::OnCurveFormat()
     if (linkChanged)
         m_modified = 1;
     UpdateTitle();
-    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
-        tools->UpdateArgumentSourceControls();
+    m_host.ArgumentSourceChanged(*this);
 }
 
 void CProgramDoc::OnOpenTableWindow()
@@ -817,7 +769,7 @@ void CProgramDoc::OnOpenTableWindow()
 
 void CProgramDoc::OnActivateGraphWindow()
 {
-    frame::CMainFrame* mainFrame = m_windows.mainFrame();
+    frame::CMainFrame* mainFrame = m_host.mainFrame();
     if (!mainFrame)
         return;
     CGraphView* graph = m_pGraphView

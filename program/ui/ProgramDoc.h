@@ -2,8 +2,11 @@
 // CProgramDoc: the document of one program window, a formula of a graph or a
 // subroutine. It holds working copies of the program's record and compiled
 // code, compiles the editor's text into them, writes the program back into
-// its store and computes a formula's curve, and shows the errors of the
-// program in its frame's status line and as highlighted editor lines.
+// its store and computes a formula's curve, and holds the program's errors
+// as its status line and error lines. It knows neither its windows nor the
+// programming tools: what changed goes to the program windows through
+// ProgramDocHost, which show it in them.
+#include "core/FormulaData.h"
 #include "core/NewWindowRequest.h"
 #include "core/ViewRecords.h"
 #include "formula/EqData.h"
@@ -16,7 +19,6 @@
 #include "program/ErrorStatus.h"
 #include "program/ParameterList.h"
 
-#include <QFont>
 #include <QPointer>
 
 #include <memory>
@@ -24,9 +26,8 @@
 #include <string>
 
 class CGraphView;
-class CProgramFrame;
+class ProgramDocHost;
 class ProgramTextState;
-class ProgramWindows;
 
 namespace frame {
 class CTextBuffer;
@@ -35,14 +36,15 @@ class CTextBuffer;
 class CProgramDoc : public frame::CDocument,
                     public frame::DocumentSubject,
                     public frame::ProgramDocumentPort,
-                    public FormulaToolsTarget {
+                    public FormulaToolsTarget,
+                    public ProgramEditState {
 public:
     // The program the new-window request names: a subroutine (-2, -3-k: a
     // new one), or a formula of a graph window, given by number or else the
     // graph's current curve (a new formula when that is none). With an order
     // of 0 or more the window is restored from that program-window record of
     // the project being loaded.
-    CProgramDoc(ProgramWindows& windows, const NewWindowRequest& request);
+    CProgramDoc(ProgramDocHost& host, const NewWindowRequest& request);
     ~CProgramDoc() override;
 
     // DocumentSubject: what the application's window search compares.
@@ -93,16 +95,21 @@ public:
     // stored); none while the program is not stored yet.
     formula::EQDATA* storedRecord() const;
     CGraphView* graph() const;
-    ProgramWindows& windows() const { return m_windows; }
+    ProgramDocHost& host() const { return m_host; }
     // The editor's text changed since the last compilation.
     bool edited() const;
     // Anything not stored yet: a new program, edits, a changed signature.
     bool HoldsChanges() const;
     std::string programName() const { return m_eqData.name; }
-    const QFont& font() const { return m_font; }
     const program::ErrorLines& errorLines() const { return m_errorLines; }
-    // The subroutine moved to number `index` in the store.
-    void OnSubroutineMoved(int index);
+    // The status line: the last compilation's or run's message, empty while
+    // the text is edited.
+    const std::string& statusText() const { return m_statusText; }
+    // ProgramEditState: what the store asks of the open window. The working
+    // code while the window holds no change; the subroutine moved to number
+    // `index` in the store.
+    formula::OPDATA* appliedWindowCode() override;
+    void subroutineMoved(int index) override;
 
     // Compiles the text into the working copies and stores text and code.
     void CompileProgram();
@@ -123,7 +130,8 @@ public:
     void OnRefreshErrorPosition();
     // Takes the stored compile outcome into the working copies, then shows it.
     void TakeStoredErrorState();
-    // Font size one step up (> 0), down (< 0), or as it is (0), for every view.
+    // Font size one step up (> 0), down (< 0), or as it is (0), for every
+    // window.
     void SetEditorFont(int step);
     int fontSize() const { return m_viewData.fontSize; }
     // The main menu's "Code editor options" entry names this window's font
@@ -150,11 +158,11 @@ public:
     bool programGone() const { return m_programGone; }
     // The close question; true when the window may close.
     bool OnCloseQuery();
-    // The window's placement and view state into its program's store, where
-    // a project file takes them from.
-    void StoreWindowState();
+    // The window's view state (with the placement its frame stored last)
+    // into its program's store, where a project file takes it from.
+    void StoreViewData();
     // The window's record for a project file: its view state with the
-    // program it shows and its frame's placement.
+    // program it shows and the placement its frame stored last.
     PRGVIEWDATA SavedWindowRecord();
 
     int m_subroutineIndex = -1;
@@ -178,16 +186,15 @@ public:
     int m_rangeIncomplete = 0;
     PRGVIEWDATA m_viewData;
     formula::FUNCARGINFO m_argInfo;
-    CProgramFrame* m_pFrame = nullptr;
 
 private:
     void LoadSubroutine();
     bool LoadFormula();
     void CompileWorkingCopies();
     void ShowErrorStatus();
+    void SetStatusText(std::string text);
     void OnBufferModified(bool modified);
     void DiscardEdits();
-    void StoreViewData();
     void RemoveNeverCompiled();
     // The program is in its store still, where the window knows it.
     bool ProgramStored() const;
@@ -205,20 +212,17 @@ private:
     // A formula's argument values into its graph before its curve is
     // computed; false when they are refused (the message shown).
     bool ApplyArgumentValues();
-    // The tools window shown for this window, the caret in the field whose
-    // value the calculation refused.
-    void ShowFieldAtFault(uint32_t refusal, tools::ArgumentSource source);
     // The values of the set the formula's X dataset reference names.
     std::vector<double> LinkedValues() const;
 
-    ProgramWindows& m_windows;
+    ProgramDocHost& m_host;
     QPointer<CGraphView> m_pGraphView;
     std::shared_ptr<ProgramTextState> m_text;
     formula::EQDATA m_eqData;
     formula::OPDATA m_opData;
     program::ErrorLines m_errorLines;
     tools::ArgumentFields m_arguments;
-    QFont m_font;
+    std::string m_statusText;
     bool m_discarding = false;
     // The kept buffer outlives this document: its notice goes when it does.
     QMetaObject::Connection m_modifiedNotice;

@@ -9,17 +9,12 @@
 #include "graph/CurveRelink.h"
 #include "graph/FunctionList.h"
 #include "graph/HostGraphModelData.h"
-#include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/ListDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "program/ArgumentValues.h"
-#include "program/ProgramStrings.h"
-#include "program/ui/ProgramFrame.h"
-#include "program/ui/ProgramWindows.h"
-
-#include <QLineEdit>
+#include "program/ui/ProgramDocHost.h"
 
 #include <algorithm>
 #include <mutex>
@@ -50,7 +45,7 @@ std::string CProgramDoc::toolsStatus() const
     // shows of the last compile.
     if (m_isNew || edited())
         return {};
-    return m_pFrame ? m_pFrame->statusText() : std::string();
+    return m_statusText;
 }
 
 const CurveSet* CProgramDoc::formulaCurves() const
@@ -73,7 +68,7 @@ int CProgramDoc::ownXDataset() const
 tools::SystemSets CProgramDoc::systemSets() const
 {
     tools::SystemSets sets;
-    const ModelHost& host = m_windows.parts().host;
+    const ModelHost& host = m_host.parts().host;
     sets.timeGraph = inTimeGraph();
     sets.modelFunctions = host.store().ftTotal() + host.store().fxTotal() > 0;
     if (!sets.timeGraph)
@@ -145,8 +140,7 @@ void CProgramDoc::LeaveModelLink(int level)
     m_eqData.xDatasetLink = std::max(m_arguments.n, 0);
     m_arguments.rangeState = program::RangeKept;
     MarkArgumentsChanged();
-    if (CFormulaToolsDlg* tools = m_windows.toolsServing(this))
-        tools->UpdateArgumentSourceControls();
+    m_host.ArgumentSourceChanged(*this);
 }
 
 void CProgramDoc::MarkArgumentsChanged()
@@ -191,22 +185,17 @@ bool CProgramDoc::ApplyArgumentValues()
     }
     // A range still to be entered in the tools window of the active program
     // window must not have an empty field.
-    const frame::CMainFrame* mainFrame = m_windows.mainFrame();
+    const frame::CMainFrame* mainFrame = m_host.mainFrame();
     const bool active = mainFrame && mainFrame->activeProgramDocument() == this;
-    const CFormulaToolsDlg* shown = m_windows.toolsServing(this);
-    auto empty = [&](int field) {
-        const auto* edit = shown ? qobject_cast<const QLineEdit*>(shown->control(field)) : nullptr;
-        return active && m_rangeIncomplete && edit && edit->text().trimmed().isEmpty();
-    };
-    const bool minimumEmpty = empty(CFormulaToolsDlg::MinimumEdit);
-    const bool maximumEmpty = empty(CFormulaToolsDlg::MaximumEdit);
+    const ProgramDocHost::EmptyRangeFields empty =
+        active && m_rangeIncomplete ? m_host.emptyRangeFields(*this) : ProgramDocHost::EmptyRangeFields{};
     if (const uint32_t refusal =
-            program::ArgumentRangeRefusal(n, low, high, graph.isTimeGraph(), minimumEmpty, maximumEmpty)) {
-        frame::ShowMessageBox(platform::languageStrings().get(), m_pFrame, platform::loadString(refusal),
+            program::ArgumentRangeRefusal(n, low, high, graph.isTimeGraph(), empty.minimum, empty.maximum)) {
+        frame::ShowMessageBox(platform::languageStrings().get(), m_host.windowOf(*this), platform::loadString(refusal),
                               m_eqData.name.c_str(), platform::mb::Ok | platform::mb::IconStop);
         m_calcRefused = 1;
         if (active)
-            ShowFieldAtFault(refusal, source);
+            m_host.ShowArgumentFieldAtFault(*this, refusal, source);
         return false;
     }
     // The stored record takes the argument values.
@@ -241,28 +230,6 @@ bool CProgramDoc::ApplyArgumentValues()
     return true;
 }
 
-void CProgramDoc::ShowFieldAtFault(uint32_t refusal, tools::ArgumentSource source)
-{
-    // Shown anew, the tools window would resolve the range again: the values
-    // typed and refused stay in the fields to be put right.
-    const tools::ArgumentFields typed = m_arguments;
-    CFormulaToolsDlg* tools = m_windows.ShowToolsFor(*this);
-    if (!tools)
-        return;
-    m_arguments = typed;
-    tools->UpdateArgumentRangeFields();
-    int field = CFormulaToolsDlg::MaximumEdit;
-    if (refusal == program::ids::NoPoints)
-        field = source == tools::ArgumentSource::AxisRange ? CFormulaToolsDlg::AxisPointsEdit
-                                                           : CFormulaToolsDlg::SetCountEdit;
-    else if (refusal == program::ids::MinimumEmpty)
-        field = CFormulaToolsDlg::MinimumEdit;
-    if (auto* edit = qobject_cast<QLineEdit*>(tools->control(field))) {
-        edit->selectAll();
-        edit->setFocus();
-    }
-}
-
 void CProgramDoc::InsertReference(int kind)
 {
     std::vector<std::string> names;
@@ -272,12 +239,12 @@ void CProgramDoc::InsertReference(int kind)
         for (const FreeCurve& curve : m_pGraphView->curves().freeCurves())
             names.push_back(curve.name);
     } else {
-        HostGraphModelData model(m_windows.parts().host);
+        HostGraphModelData model(m_host.parts().host);
         const int count = kind == 1 ? model.FtTotal() : model.FxTotal();
         for (int i = 0; i < count; ++i)
             names.push_back(kind == 1 ? model.FtName(i) : model.FxName(i));
     }
-    const int row = CListDlg::Choose(FunctionListOf(kind, names), m_windows.parts().windows, m_pFrame);
+    const int row = CListDlg::Choose(FunctionListOf(kind, names), m_host.parts().windows, m_host.windowOf(*this));
     if (row >= 0) {
         const std::string reference = FunctionReference(kind, row);
         InsertAtCaret(reference, std::min(caretColumn() + static_cast<int>(reference.size()), 255));

@@ -4,12 +4,11 @@
 #include "core/project/ProjectWindowRecords.h"
 #include "frame/CommandIds.h"
 #include "frame/MenuLayout.h"
-#include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/DrawingToolForwarding.h"
-#include "program/ui/CodeEditorSettings.h"
 #include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramDocHost.h"
 #include "program/ui/ProgramView.h"
-#include "program/ui/ProgramWindows.h"
+#include "program/ui/TextEditorOptionsDlg.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -23,10 +22,8 @@ constexpr int32_t kShowRestore = 9;
 CProgramFrame::CProgramFrame(CProgramView* view, CProgramDoc& document)
     : CMDIChildWnd(view, frame::ChildKind::ProgramEditor)
     , m_doc(document)
-    , m_view(view)
 {
-    m_doc.m_pFrame = this;
-    frame::ForwardDrawingToolsToActiveGraph(*this, [this] { return m_doc.windows().mainFrame(); });
+    frame::ForwardDrawingToolsToActiveGraph(*this, [this] { return m_doc.host().mainFrame(); });
     // "Status bar" of the View menu is the window's own status line here.
     OnCommand(
         cmd::ViewStatusBar,
@@ -35,22 +32,22 @@ CProgramFrame::CProgramFrame(CProgramView* view, CProgramDoc& document)
             ShowStatusBarSetting(m_doc);
         },
         [this](frame::CCmdUI& ui) { ui.SetCheck(m_doc.m_viewData.statusBar != 0); });
+    OnCommand(cmd::EditorOptions, [this] {
+        CTextEditorOptionsDlg options(m_doc, this);
+        options.exec();
+    });
 }
 
 void CProgramFrame::StoreWindowState()
 {
-    m_doc.StoreWindowState();
+    StorePlacement();
+    m_doc.StoreViewData();
 }
 
 void CProgramFrame::CaptureRecord(ProjectImage& image, int32_t order)
 {
+    StorePlacement();
     AddProgramWindowRecord(image, m_doc.SavedWindowRecord(), order);
-}
-
-void CProgramFrame::SetStatusText(const std::string& text)
-{
-    m_statusText = text;
-    m_view->statusBar().SetText(text);
 }
 
 void CProgramFrame::showEvent(QShowEvent* event)

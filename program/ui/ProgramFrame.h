@@ -1,12 +1,10 @@
 #pragma once
 // CProgramFrame: the child frame of a program window. It takes the default
 // placement of program windows (or the stored one), asks before a window
-// with changes closes, and keeps the status line text. A project keeps its
-// document's view record.
+// with changes closes, and runs the window's own commands of the status bar
+// and the editor options. A project keeps its document's view record.
 #include "frame/ui/DocView.h"
 #include "frame/ui/ProjectWindow.h"
-
-#include <string>
 
 class CProgramDoc;
 class CProgramView;
@@ -16,13 +14,11 @@ public:
     CProgramFrame(CProgramView* view, CProgramDoc& document);
 
     QMdiSubWindow* stackingKey() override { return this; }
-    // The program takes the window's state (CProgramDoc::StoreWindowState).
+    // The program takes the window's state: its placement and the view record.
     void StoreWindowState() override;
     void CaptureRecord(ProjectImage& image, int32_t order) override;
 
     CProgramDoc& document() const { return m_doc; }
-    void SetStatusText(const std::string& text);
-    const std::string& statusText() const { return m_statusText; }
     // The window's normal rectangle into the document's view record, shown
     // restored.
     void StorePlacement();
@@ -35,7 +31,5 @@ private:
     void PlaceFirstTime();
 
     CProgramDoc& m_doc;
-    CProgramView* m_view;
-    std::string m_statusText;
     bool m_placed = false;
 };

@@ -1,15 +1,14 @@
 #include "program/ui/ProgramTextState.h"
 
 #include "program/CodeColouring.h"
-#include "program/ui/ProgramDoc.h"
 
 #include <QColor>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <QTextCharFormat>
 #include <algorithm>
 #include <vector>
-#include <QTextCharFormat>
 
 namespace {
 
@@ -21,7 +20,8 @@ void ReplaceDifference(QTextDocument& document, const QString& from, const QStri
     while (head < from.size() && head < to.size() && from[head] == to[head])
         ++head;
     qsizetype tail = 0;
-    while (tail < from.size() - head && tail < to.size() - head && from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
+    while (tail < from.size() - head && tail < to.size() - head &&
+           from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
         ++tail;
     QTextCursor cursor(&document);
     cursor.setPosition(static_cast<int>(head));
@@ -69,7 +69,7 @@ ProgramTextState::~ProgramTextState() = default;
 
 formula::OPDATA* ProgramTextState::appliedWindowCode()
 {
-    return m_document && !m_document->HoldsChanges() ? &m_document->workingCode() : nullptr;
+    return m_window ? m_window->appliedWindowCode() : nullptr;
 }
 
 std::shared_ptr<ProgramTextState> ProgramTextState::CopyWithHistory(const std::string& text)
@@ -102,6 +102,6 @@ std::shared_ptr<ProgramTextState> ProgramTextState::CopyWithHistory(const std::s
 
 void ProgramTextState::subroutineMoved(int index)
 {
-    if (m_document)
-        m_document->OnSubroutineMoved(index);
+    if (m_window)
+        m_window->subroutineMoved(index);
 }

@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 
-class CProgramDoc;
-
 // Colours program text by the colouring rules, block by block.
 class ProgramHighlighter : public QSyntaxHighlighter {
 public:
@@ -28,9 +26,9 @@ public:
     ~ProgramTextState() override;
 
     frame::CTextBuffer& buffer() { return m_buffer; }
-    // The open document of the program, null while it has no window.
-    CProgramDoc* document() const { return m_document; }
-    void setDocument(CProgramDoc* document) { m_document = document; }
+    // The open window of the program, which answers what the store asks of
+    // it; null while it has none.
+    void setWindow(ProgramEditState* window) { m_window = window; }
 
     formula::OPDATA* appliedWindowCode() override;
     void subroutineMoved(int index) override;
@@ -47,5 +45,5 @@ private:
     frame::CTextBuffer m_buffer;
     bool m_walking = false;
     ProgramHighlighter* m_highlighter;
-    CProgramDoc* m_document = nullptr;
+    ProgramEditState* m_window = nullptr;
 };

@@ -11,17 +11,19 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
+#include "program/EditorFont.h"
 #include "program/ProgramMenuEntries.h"
 #include "program/ProgramStrings.h"
 #include "program/ui/ProgramDoc.h"
-#include "program/ui/ProgramFrame.h"
-#include "program/ui/ProgramWindows.h"
+#include "program/ui/ProgramDocHost.h"
 
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,11 +62,11 @@ void CProgramEdit::mousePressEvent(QMouseEvent* event)
 
 bool CProgramEdit::ConsumeBreakMark()
 {
-    int32_t* mark = m_doc.windows().parts().windows.breakShown();
+    int32_t* mark = m_doc.host().parts().windows.breakShown();
     if (!mark || *mark == 0)
         return false;
     *mark = 0;
-    if (frame::CMainFrame* mainFrame = m_doc.windows().mainFrame())
+    if (frame::CMainFrame* mainFrame = m_doc.host().mainFrame())
         mainFrame->SyncTimeSlider();
     return true;
 }
@@ -75,6 +77,10 @@ CProgramView::CProgramView(CProgramDoc& document)
     , m_statusBar(new frame::CColoredStatusBarCtrl(this))
 {
     frame::RegisterDialogStrings();
+    m_font.setFamily(QStringLiteral("Courier"));
+    m_font.setStyleHint(QFont::TypeWriter);
+    m_font.setFixedPitch(true);
+    m_font.setWeight(QFont::Normal);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -110,7 +116,7 @@ void CProgramView::OnActivateView(bool active)
 
 std::vector<int> CProgramView::ProgrammingMenuEntries() const
 {
-    return program::ProgramPopupEntries(document().isFormula(), document().windows().anyCurveWaiting());
+    return program::ProgramPopupEntries(document().isFormula(), document().host().anyCurveWaiting());
 }
 
 bool CProgramView::OnCmdMsg(int id)
@@ -126,7 +132,7 @@ bool CProgramView::OnUpdateCmdUI(frame::CCmdUI& ui)
 void CProgramView::WarnLineTooLong()
 {
     frame::ShowMessageBox(
-        platform::languageStrings().get(), document().m_pFrame,
+        platform::languageStrings().get(), parentWidget(),
         platform::formatText(platform::loadString(frame::ids::LineTooLong), {static_cast<int>(frame::kMaxLineLength)}),
         nullptr, platform::mb::Ok | platform::mb::IconExclamation);
 }
@@ -164,6 +170,26 @@ void CProgramView::ShowErrorLines(bool show)
     m_edit->setExtraSelections(selections);
 }
 
+void CProgramView::ShowEditorFont()
+{
+    m_font.setPixelSize(program::FontPixelHeight(document().fontSize(), logicalDpiY()));
+    m_edit->setFont(m_font);
+}
+
+int CProgramView::caretColumn() const
+{
+    return m_edit->textCursor().positionInBlock();
+}
+
+void CProgramView::InsertAtCaret(const std::string& text, int caretColumn)
+{
+    m_edit->InsertAtCaret(QString::fromStdString(text));
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.setPosition(cursor.block().position() + std::clamp(caretColumn, 0, cursor.block().length() - 1));
+    m_edit->setTextCursor(cursor);
+    m_edit->setFocus();
+}
+
 void CProgramView::OnContextMenu(const QPoint& position)
 {
     frame::CMainFrame* mainFrame = dynamic_cast<frame::CMainFrame*>(window());
@@ -171,7 +197,7 @@ void CProgramView::OnContextMenu(const QPoint& position)
         return;
     OnActivateView(true);
     const std::vector<int> entries =
-        program::ProgramContextMenuEntries(document().isFormula(), document().windows().anyCurveWaiting());
+        program::ProgramContextMenuEntries(document().isFormula(), document().host().anyCurveWaiting());
     // Not a child of the view: a command of the menu may close this window
     // (its subroutine deleted or replaced) while the menu still runs.
     QMenu menu;
@@ -193,4 +219,11 @@ void CProgramView::OnContextMenu(const QPoint& position)
     }
     mainFrame->UpdateCommandUI(actions);
     menu.exec(m_edit->viewport()->mapToGlobal(position));
+}
+
+void ShowStatusBarSetting(CProgramDoc& document)
+{
+    for (frame::CView* view : document.GetViews())
+        if (auto* programView = dynamic_cast<CProgramView*>(view))
+            programView->statusBar().setVisible(document.m_viewData.statusBar != 0);
 }

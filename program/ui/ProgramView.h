@@ -6,6 +6,10 @@
 #include "frame/ui/DocView.h"
 #include "frame/ui/TextEditView.h"
 
+#include <QFont>
+
+#include <string>
+
 class CProgramDoc;
 
 namespace frame {
@@ -47,6 +51,12 @@ public:
     // Highlights the compile-error, run-time and warning lines (in that
     // order of precedence), or none; the caret goes to the first of them.
     void ShowErrorLines(bool show);
+    // The editor takes the document's font size at this view's resolution.
+    void ShowEditorFont();
+    // The caret's column in its line; `text` put in at the caret, which then
+    // stands at `caretColumn` with the focus in the editor.
+    int caretColumn() const;
+    void InsertAtCaret(const std::string& text, int caretColumn);
 
 private:
     void OnContextMenu(const QPoint& position);
@@ -54,4 +64,8 @@ private:
 
     CProgramEdit* m_edit;
     frame::CColoredStatusBarCtrl* m_statusBar;
+    QFont m_font;
 };
+
+// The views of the document show or hide their status bar as its record says.
+void ShowStatusBarSetting(CProgramDoc& document);

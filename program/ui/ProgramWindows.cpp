@@ -16,8 +16,6 @@
 #include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramTextState.h"
 #include "program/ui/ProgramView.h"
-#include "program/ui/StoreSubroutineActions.h"
-#include "program/ui/SubroutineDialog.h"
 
 #include <QMdiArea>
 
@@ -70,21 +68,6 @@ void ProgramWindows::OnUserDllFunctions(CProgramDoc* document)
     const int result = dialog.resultCode();
     if (document && result >= 0 && (result & 1))
         document->InsertDllReference(result / 4);
-}
-
-int ProgramWindows::OnSubroutines(CProgramDoc* target)
-{
-    StoreSubroutineActions actions(*this, target);
-    const DialogLayoutSlot layout = target ? DialogLayoutSlot::SubroutinesWithReference : DialogLayoutSlot::Subroutines;
-    CSubroutineDialog dialog(actions, target != nullptr, m_parts.windows.dialogLayout(layout), m_mainFrame);
-    actions.setOwner(&dialog);
-    dialog.exec();
-    const std::optional<int> window = dialog.model().windowToOpen();
-    CProgramDoc* opened = window ? OpenProgramWindow(*window, nullptr) : nullptr;
-    // A new subroutine is named at once.
-    if (opened && *window < 0 && opened->m_isNew)
-        opened->OnSubroutineName();
-    return dialog.resultCode();
 }
 
 void ProgramWindows::OpenFormulaWindow(CGraphView& graph)
@@ -160,11 +143,6 @@ CProgramDoc* ProgramWindows::OpenProgramWindow(int subroutine, CGraphView* graph
     if (!m_activateMdiChild)
         return nullptr;
     return dynamic_cast<CProgramDoc*>(m_activateMdiChild(subroutine, graphIndex(graph)));
-}
-
-void ProgramWindows::Forget(CProgramDoc* document)
-{
-    m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), document), m_documents.end());
 }
 
 program::SubroutineStore ProgramWindows::subroutineStore()
@@ -339,7 +317,7 @@ void ProgramWindows::compileSubroutineDocument(int s)
 bool ProgramWindows::closeSubroutineDocument(int s)
 {
     CProgramDoc* document = subroutineDocument(s);
-    if (!document || !document->m_pFrame)
+    if (!document || !frameOf(*document))
         return false;
     // A subroutine never stored goes with its window; any other leaves the
     // store now, and its window lets go of it.

@@ -11,6 +11,7 @@
 #include "program/WorkspaceNames.h"
 #include "program/ui/OverwritePromptDlg.h"
 #include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramFrame.h"
 #include "program/ui/ProgramTextState.h"
 #include "program/ui/ProgramWindows.h"
 
@@ -28,8 +29,13 @@
 
 StoreSubroutineActions::StoreSubroutineActions(ProgramWindows& windows, CProgramDoc* target)
     : m_windows(windows)
-    , m_target(target)
+    , m_target(target ? windows.frameOf(*target) : nullptr)
 {
+}
+
+CProgramDoc* StoreSubroutineActions::target() const
+{
+    return m_target ? &m_target->document() : nullptr;
 }
 
 Subroutines& StoreSubroutineActions::subroutines() const
@@ -54,7 +60,8 @@ std::string StoreSubroutineActions::formalList(int k) const
 
 int StoreSubroutineActions::targetSubroutine() const
 {
-    return m_target && !m_target->isFormula() ? m_target->m_subroutineIndex : -1;
+    const CProgramDoc* document = target();
+    return document && !document->isFormula() ? document->m_subroutineIndex : -1;
 }
 
 void StoreSubroutineActions::Remove(int k)
@@ -171,7 +178,8 @@ std::optional<std::vector<program::CopiedSubroutine>> StoreSubroutineActions::Cl
 
 program::NameSpaces StoreSubroutineActions::nameSpaces() const
 {
-    return program::WorkspaceNames(m_windows.parts().workspace, m_target ? m_target->storedRecord() : nullptr);
+    const CProgramDoc* document = target();
+    return program::WorkspaceNames(m_windows.parts().workspace, document ? document->storedRecord() : nullptr);
 }
 
 void StoreSubroutineActions::InsertPasted(int at, const program::CopiedSubroutine& subroutine)

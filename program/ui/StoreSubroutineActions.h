@@ -4,7 +4,10 @@
 // program windows following their subroutines.
 #include "program/SubroutineActions.h"
 
+#include <QPointer>
+
 class CProgramDoc;
+class CProgramFrame;
 class ProgramWindows;
 class QWidget;
 struct Subroutines;
@@ -40,6 +43,9 @@ public:
     void setOwner(QWidget* owner) { m_owner = owner; }
 
 private:
+    // The target window's document while the window stands: a subroutine
+    // deleted or replaced in the dialog takes its window along.
+    CProgramDoc* target() const;
     Subroutines& subroutines() const;
     // Inserts `subroutine` at `at` and compiles it there.
     void InsertCompiled(int at, program::NewSubroutine subroutine);
@@ -48,6 +54,6 @@ private:
     void RecompileAfterChange();
 
     ProgramWindows& m_windows;
-    CProgramDoc* m_target;
+    QPointer<CProgramFrame> m_target;
     QWidget* m_owner = nullptr;
 };

@@ -2,8 +2,8 @@
 
 #include "platform/TextFormat.h"
 #include "program/EditorFont.h"
-#include "program/ui/CodeEditorSettings.h"
 #include "program/ui/ProgramDoc.h"
+#include "program/ui/ProgramView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
