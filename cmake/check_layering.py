@@ -7,8 +7,7 @@ header, and fails, naming file and include, when
   - a target includes a header of a library it does not link directly,
   - a target that links no Qt includes a Qt header,
   - the top-level folders include each other in a loop,
-  - the files of one folder include each other in a circle (unless the folder
-    is named after --known-circles).
+  - the files of one folder include each other in a circle.
 A header belongs to the target that lists it, else to the target of its
 same-named source, else to the library whose sources lie in its folder (a
 library others can link before a plug-in or a program).
@@ -18,7 +17,7 @@ GraphViewInput.cpp) belongs to the header whose name begins its own, the
 longest one. Components include each other in a circle when one reaches
 itself again through the includes of their files.
 
-usage: check_layering.py MANIFEST SOURCE_ROOT [--known-circles FOLDER,...]
+usage: check_layering.py MANIFEST SOURCE_ROOT
 """
 import re
 import sys
@@ -133,9 +132,9 @@ def component_of(path, headers):
     return max(prefixes, key=len) if prefixes else path.stem
 
 
-def folder_circles(paths, root, known):
+def folder_circles(paths, root):
     """One circle of components for every folder whose files include each
-    other in one, except the folders in `known`."""
+    other in one."""
     by_folder = defaultdict(list)
     for path in paths:
         if path.suffix in CHECKED_SUFFIXES and path.is_file():
@@ -143,8 +142,6 @@ def folder_circles(paths, root, known):
     errors = []
     for folder in sorted(by_folder):
         shown = folder.relative_to(root).as_posix()
-        if shown in known:
-            continue
         headers = {path.stem for path in by_folder[folder] if path.suffix == '.h'}
         edges = defaultdict(dict)
         for path in sorted(by_folder[folder]):
@@ -163,7 +160,7 @@ def folder_circles(paths, root, known):
     return errors
 
 
-def check(targets, root, known_circles=frozenset()):
+def check(targets, root):
     owners, errors = owners_of_files(targets, root)
     files_of = defaultdict(set)
     for path, names in owners.items():
@@ -197,19 +194,16 @@ def check(targets, root, known_circles=frozenset()):
     if loop:
         steps = [f'{a} -> {b} ({folder_edges[a][b]})' for a, b in zip(loop, loop[1:])]
         errors.append('folders include each other in a loop: ' + '; '.join(steps))
-    errors += folder_circles(owners, root, known_circles)
+    errors += folder_circles(owners, root)
     return list(dict.fromkeys(errors))
 
 
 def main(argv):
-    known = set()
-    if len(argv) == 5 and argv[3] == '--known-circles':
-        known = {folder for folder in argv[4].split(',') if folder}
-    elif len(argv) != 3:
+    if len(argv) != 3:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     root = Path(argv[2]).resolve()
-    errors = check(read_manifest(argv[1], root), root, known)
+    errors = check(read_manifest(argv[1], root), root)
     for error in errors:
         print(error)
     return 1 if errors else 0
