@@ -45,26 +45,6 @@ constexpr RichProject kRichProjects[] = {
      "Statistics of \"Electric charge\": mean 1.5e+10, sigma 3e+09\n"},
 };
 
-void Activate(frame::CMainFrame& frame, CGraphView& view)
-{
-    frame.mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view.parentWidget()));
-    QCoreApplication::processEvents();
-}
-
-// Loads the bundled model and runs it to `finalTime` with its defaults.
-std::string RunBundledModel(CGraphApp& app, double finalTime)
-{
-    ModelHost& host = app.host();
-    if (host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so") != 1)
-        return "the bundled model did not load";
-    host.model().services.tFinal = finalTime;
-    host.setEditorCalled(true);
-    host.StartStopSimulation(false, true);
-    host.WaitForSimulation();
-    host.FinishEndedSimulation();
-    return {};
-}
-
 // A text label typed at `at`, as the toolbar's label tool and a click make
 // one.
 std::string TypeLabel(CGraphView& view, QPoint at, const char* text)
@@ -113,7 +93,7 @@ std::string Build(CGraphApp& app, CCurvidorProgram& program, const RichProject& 
     auto* coordinateGraph = dynamic_cast<CGraphView*>(frame.graphs().views().back());
     coordinateGraph->curveSet().ChooseModelFunctions({0});
 
-    Activate(frame, *timeGraph);
+    ActivateGraph(frame, *timeGraph);
     if (std::string error = TypeLabel(*timeGraph, {80, 60}, project.label); !error.empty())
         return error;
     app.windows().setInfoText(project.report);
@@ -126,7 +106,7 @@ std::string Build(CGraphApp& app, CCurvidorProgram& program, const RichProject& 
     app.workspace().subroutines().Add("twice", "2*gain", {});
     if (!program.programWindows().OpenProgramWindow(0, nullptr))
         return "no subroutine window";
-    Activate(frame, *timeGraph);
+    ActivateGraph(frame, *timeGraph);
     frame.ExecuteCommand(32810); // "Create a formula..."
     auto* formula = dynamic_cast<CProgramDoc*>(frame.activeProgramDocument());
     if (!formula)
@@ -143,6 +123,25 @@ std::string Build(CGraphApp& app, CCurvidorProgram& program, const RichProject& 
 }
 
 } // namespace
+
+void ActivateGraph(frame::CMainFrame& frame, CGraphView& view)
+{
+    frame.mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view.parentWidget()));
+    QCoreApplication::processEvents();
+}
+
+std::string RunBundledModel(CGraphApp& app, double finalTime)
+{
+    ModelHost& host = app.host();
+    if (host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so") != 1)
+        return "the bundled model did not load";
+    host.model().services.tFinal = finalTime;
+    host.setEditorCalled(true);
+    host.StartStopSimulation(false, true);
+    host.WaitForSimulation();
+    host.FinishEndedSimulation();
+    return {};
+}
 
 std::string MakeRichProjects(CGraphApp& app, CCurvidorProgram& program, const std::string& folder)
 {

@@ -10,8 +10,19 @@
 
 class CGraphApp;
 class CCurvidorProgram;
+class CGraphView;
+
+namespace frame {
+class CMainFrame;
+}
 
 // Builds and saves "rich-a.kpf" and "rich-b.kpf" in `folder`, then leaves
 // the program with the second one open. Returns what went wrong, empty when
 // both were saved.
 std::string MakeRichProjects(CGraphApp& app, CCurvidorProgram& program, const std::string& folder);
+
+// What the walk's projects are made with: the bundled model loaded and run to
+// `finalTime` with its defaults (what went wrong, empty when it ran), and a
+// graph made the active window.
+std::string RunBundledModel(CGraphApp& app, double finalTime);
+void ActivateGraph(frame::CMainFrame& frame, CGraphView& view);
