@@ -1,13 +1,18 @@
-// play_probe: how long a key waits for its answer while the time bar plays a
-// project whose formulas follow the time. It starts a virtual X server of its
-// own (Xvfb) and Curvidor in this process on it, in a sandbox, makes the
+// play_probe: how the program answers a user's hand while the time bar plays
+// a project whose formulas follow the time. It starts a virtual X server of
+// its own (Xvfb) and Curvidor in this process on it, in a sandbox, makes the
 // walk's playing project (three graphs, eight formulas that read the model's
-// data, an integral and loops over the stored times among them), starts the
-// animation and then, now and then, presses Alt+F through the X server's test
-// extension as a user's hand does, measures the time until the File menu
-// shows, and closes it with Escape. It prints the times and how far the
-// animation got meanwhile. With --save FILE it only makes the project, saves
-// it as FILE and ends (the window walk plays it).
+// data, an integral and loops over the stored times among them), and then,
+// through the X server's test extension as a user's hand:
+// - types "abc" into tMin and clicks Play (the animation stopped), or clicks
+//   tMax (the animation playing), and answers the refusal's message with
+//   Return after 2 s: whether Play started behind the message, how far the
+//   time slider went behind it, and how long Return waited for its answer;
+// - starts the animation and now and then presses Alt+F: how long the key
+//   waits until the File menu shows (Escape closes it), and how fast the
+//   animation went meanwhile.
+// With --save FILE it only makes the project, saves it as FILE and ends (the
+// window walk plays it).
 #include "app/ApplicationSetup.h"
 #include "app/CommandLine.h"
 #include "app/CurvidorProgram.h"
@@ -21,7 +26,10 @@
 #include "tools/walk/window/XServer.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSlider>
 #include <QTimer>
@@ -31,7 +39,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -43,14 +51,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-const char kUsage[] = "usage: play_probe [--keys N] [--displays A-B] | --save FILE\n"
+const char kUsage[] = "usage: play_probe [--keys N] [--refusals N] [--displays A-B] | --save FILE\n"
                       "  --keys N        how many Alt+F to press during the animation (default 30)\n"
+                      "  --refusals N    how many refused tMin to leave by Play and by tMax (default 3)\n"
                       "  --displays A-B  start the X server on the first free display from :A to :B\n"
                       "                  (default: $WINDOW_WALK_DISPLAYS, else any free display)\n"
                       "  --save FILE     make the playing project, save it as FILE and end\n";
 
-// A key not answered within this counts as unanswered.
+// An answer not given within this counts as none.
 constexpr auto kAnswerLimit = 30s;
+// How long the hand leaves a refusal's message up before it answers.
+constexpr auto kMessageUp = 2s;
 
 std::optional<std::pair<int, int>> ParseRange(const char* text)
 {
@@ -65,23 +76,44 @@ int64_t Now()
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
 }
 
-// When a menu showed and went last, as the window thread saw it.
-class MenuWatch : public QObject {
+double Milliseconds(int64_t from, int64_t to)
+{
+    return static_cast<double>(to - from) / 1000.0;
+}
+
+// What the window thread saw, for the hand: when a menu and a message box
+// showed and went last, the time slider's position then, and whether the
+// animation played when the message showed.
+class Watch : public QObject {
 public:
-    std::atomic<int64_t> shownAt{0};
-    std::atomic<int64_t> hiddenAt{0};
+    explicit Watch(const frame::CScaleBar& bar)
+        : m_bar(bar)
+    {
+    }
+
+    std::atomic<int64_t> menuShown{0}, menuHidden{0}, boxShown{0}, boxHidden{0};
+    std::atomic<int> sliderAtBoxShown{0}, sliderAtBoxHidden{0};
+    std::atomic<bool> playingAtBoxShown{false};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (qobject_cast<QMenu*>(watched)) {
-            if (event->type() == QEvent::Show)
-                shownAt = Now();
-            else if (event->type() == QEvent::Hide)
-                hiddenAt = Now();
+        const bool shown = event->type() == QEvent::Show, hidden = event->type() == QEvent::Hide;
+        if ((!shown && !hidden) || !watched->isWidgetType())
+            return false;
+        if (qobject_cast<QMessageBox*>(watched)) {
+            (shown ? sliderAtBoxShown : sliderAtBoxHidden) = m_bar.timeSlider().value();
+            if (shown)
+                playingAtBoxShown = m_bar.animating();
+            (shown ? boxShown : boxHidden) = Now();
+        } else if (qobject_cast<QMenu*>(watched)) {
+            (shown ? menuShown : menuHidden) = Now();
         }
         return false;
     }
+
+private:
+    const frame::CScaleBar& m_bar;
 };
 
 bool WaitFor(const std::atomic<int64_t>& stamp, int64_t after)
@@ -93,31 +125,52 @@ bool WaitFor(const std::atomic<int64_t>& stamp, int64_t after)
     return false;
 }
 
-// The hand: Alt+F now and then, its answer timed, Escape after it. The times
-// in ms; a key left unanswered ends the pressing.
-std::vector<double> PressMenuKeys(const std::string& display, MenuWatch& watch, int keys, int& unanswered)
+// Where the hand clicks, on the screen.
+struct Spots {
+    QPoint tMin, tMax, play;
+};
+
+struct Refusal {
+    bool playedBehind = false;
+    int moved = 0;
+    double answer = 0;
+};
+
+// A refusal's round: "abc" typed into tMin, the field left by a click at
+// `leave`, the message answered by Return after kMessageUp. None when the
+// message did not show or go.
+std::optional<Refusal> RefuseTMin(XInput& input, Watch& watch, const Spots& spots, QPoint leave)
 {
-    XInput input(display);
-    std::vector<double> times;
-    std::mt19937 chance(7);
-    std::uniform_int_distribution<int> pause(250, 600);
-    for (int key = 0; key < keys && input.connected(); ++key) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause(chance)));
-        const int64_t pressed = Now();
-        input.Key("f", XInput::Alt);
-        if (!WaitFor(watch.shownAt, pressed)) {
-            ++unanswered;
-            break;
-        }
-        times.push_back(static_cast<double>(watch.shownAt.load() - pressed) / 1000.0);
-        const int64_t escaped = Now();
-        input.Key("Escape");
-        if (!WaitFor(watch.hiddenAt, escaped)) {
-            ++unanswered;
-            break;
-        }
-    }
-    return times;
+    input.Click(spots.tMin.x(), spots.tMin.y());
+    input.Key("a", XInput::Control);
+    input.Type("abc");
+    const int64_t left = Now();
+    input.Tap(leave.x(), leave.y());
+    if (!WaitFor(watch.boxShown, left))
+        return std::nullopt;
+    std::this_thread::sleep_for(kMessageUp);
+    const int64_t answered = Now();
+    input.Key("Return");
+    if (!WaitFor(watch.boxHidden, answered))
+        return std::nullopt;
+    return Refusal{watch.playingAtBoxShown, watch.sliderAtBoxHidden - watch.sliderAtBoxShown,
+                   Milliseconds(answered, watch.boxHidden)};
+}
+
+// The menu key's round: Alt+F, its answer timed, Escape after it; none when
+// either waited in vain.
+std::optional<double> PressMenuKey(XInput& input, Watch& watch)
+{
+    const int64_t pressed = Now();
+    input.Key("f", XInput::Alt);
+    if (!WaitFor(watch.menuShown, pressed))
+        return std::nullopt;
+    const double answer = Milliseconds(pressed, watch.menuShown);
+    const int64_t escaped = Now();
+    input.Key("Escape");
+    if (!WaitFor(watch.menuHidden, escaped))
+        return std::nullopt;
+    return answer;
 }
 
 double Percentile(std::vector<double> times, double share)
@@ -128,11 +181,32 @@ double Percentile(std::vector<double> times, double share)
     return times[std::min(times.size() - 1, static_cast<size_t>(share * static_cast<double>(times.size())))];
 }
 
+void OnWindowThread(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+void PrintRefusals(const char* what, const std::vector<Refusal>& rounds)
+{
+    int played = 0;
+    double moved = 0;
+    std::vector<double> answers;
+    for (const Refusal& round : rounds) {
+        played += round.playedBehind ? 1 : 0;
+        moved += round.moved;
+        answers.push_back(round.answer);
+    }
+    std::printf("play_probe: %s, %zu rounds: playing behind the message in %d, the slider went %.0f positions "
+                "behind it (mean); Return answered in ms: median %.0f, longest %.0f\n",
+                what, rounds.size(), played, rounds.empty() ? 0.0 : moved / static_cast<double>(rounds.size()),
+                Percentile(answers, 0.5), Percentile(answers, 1.0));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    int keys = 30;
+    int keys = 30, refusals = 3;
     std::string savePath;
     std::optional<std::pair<int, int>> displays;
     if (const char* range = std::getenv("WINDOW_WALK_DISPLAYS"); range && *range)
@@ -140,8 +214,10 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (option == "--keys" && value && std::atoi(value) > 0)
+        if (option == "--keys" && value && std::atoi(value) >= 0)
             keys = std::atoi(value);
+        else if (option == "--refusals" && value && std::atoi(value) >= 0)
+            refusals = std::atoi(value);
         else if (option == "--displays" && ParseRange(value))
             displays = ParseRange(value);
         else if (option == "--save" && value)
@@ -175,8 +251,6 @@ int main(int argc, char* argv[])
                        QString::fromStdString(sandbox.root() + "config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(sandbox.root() + "config"));
     PrepareApplication();
-    // Questions (whether to save at the end) are answered No.
-    ScriptedMessageBoxes boxes(platform::answer::No);
 
     auto app = std::make_unique<CGraphApp>();
     int exitCode = 0;
@@ -201,48 +275,104 @@ int main(int argc, char* argv[])
         frame::AnimationSettings animation = bar.m_animation;
         animation.animationTime = animation.longestTime;
         bar.SetAnimation(animation);
-        MenuWatch watch;
+        Watch watch(bar);
         application.installEventFilter(&watch);
+        const auto centre = [](const QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); };
         // The animation plays from the start again whenever it reached the
-        // end; the slider positions it went forward are summed.
-        QTimer replay;
-        QObject::connect(&replay, &QTimer::timeout, [&bar] {
+        // end, while `replaying`; the slider positions it went forward are
+        // summed.
+        bool replaying = false;
+        const auto replay = [&bar] {
             if (bar.animating())
                 return;
             bar.SetCurrentTime(0, false);
             bar.StartStopAnimation();
+        };
+        QTimer replayer;
+        QObject::connect(&replayer, &QTimer::timeout, [&replaying, &replay] {
+            if (replaying)
+                replay();
         });
+        replayer.start(100);
         int64_t advanced = 0;
         int lastPosition = bar.timeSlider().value();
         QObject::connect(&bar.timeSlider(), &QSlider::valueChanged, [&advanced, &lastPosition](int position) {
             advanced += std::max(0, position - lastPosition);
             lastPosition = position;
         });
-        QTimer::singleShot(1000, [&replay] { replay.start(100); });
 
+        std::vector<Refusal> byPlay, byField;
+        std::vector<double> menuKeys;
         int unanswered = 0;
-        std::vector<double> times;
-        const Clock::time_point started = Clock::now();
+        Clock::time_point playStarted;
+        int64_t advancedAtStart = 0;
         std::thread hand([&] {
+            XInput input(server->name());
             std::this_thread::sleep_for(2s);
-            times = PressMenuKeys(server->name(), watch, keys, unanswered);
-            QMetaObject::invokeMethod(&application, &QApplication::quit, Qt::QueuedConnection);
+            Spots spots;
+            QMetaObject::invokeMethod(
+                &application,
+                [&] {
+                    spots = {centre(bar.firstEdit()), centre(bar.maximumEdit()), centre(bar.runButton())};
+                },
+                Qt::BlockingQueuedConnection);
+            for (int round = 0; round < refusals && unanswered == 0; ++round) {
+                OnWindowThread([&bar] {
+                    bar.StopAnimation();
+                    bar.SetCurrentTime(0, false);
+                });
+                std::this_thread::sleep_for(500ms);
+                if (std::optional<Refusal> refusal = RefuseTMin(input, watch, spots, spots.play))
+                    byPlay.push_back(*refusal);
+                else
+                    ++unanswered;
+                OnWindowThread([&replay] { replay(); });
+                std::this_thread::sleep_for(1s);
+                if (std::optional<Refusal> refusal = RefuseTMin(input, watch, spots, spots.tMax))
+                    byField.push_back(*refusal);
+                else
+                    ++unanswered;
+            }
+            OnWindowThread([&] {
+                replaying = true;
+                replay();
+                playStarted = Clock::now();
+                advancedAtStart = advanced;
+            });
+            std::mt19937 chance(7);
+            std::uniform_int_distribution<int> pause(250, 600);
+            for (int key = 0; key < keys && unanswered == 0; ++key) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause(chance)));
+                if (std::optional<double> answer = PressMenuKey(input, watch))
+                    menuKeys.push_back(*answer);
+                else
+                    ++unanswered;
+            }
+            OnWindowThread([] { QCoreApplication::exit(0); });
         });
         QApplication::exec();
         hand.join();
-        replay.stop();
+        const double seconds = std::chrono::duration<double>(Clock::now() - playStarted).count();
+        replaying = false;
         bar.StopAnimation();
-        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        std::printf("play_probe: %zu Alt+F during Play, answered in ms: median %.0f, 90%% %.0f, longest %.0f; "
-                    "%d unanswered within %lld s\n",
-                    times.size(), Percentile(times, 0.5), Percentile(times, 0.9), Percentile(times, 1.0), unanswered,
-                    static_cast<long long>(kAnswerLimit.count()));
+        PrintRefusals("\"abc\" in tMin, then a click on Play", byPlay);
+        PrintRefusals("\"abc\" in tMin while playing, then a click on tMax", byField);
+        std::printf("play_probe: %zu Alt+F during Play, answered in ms: median %.0f, 90%% %.0f, longest %.0f\n",
+                    menuKeys.size(), Percentile(menuKeys, 0.5), Percentile(menuKeys, 0.9), Percentile(menuKeys, 1.0));
         // At the longest animation time a lap of the slider's 65535 positions
-        // takes 30 s: 2185 positions a second when every tick keeps time.
-        std::printf("play_probe: the animation went %.0f slider positions a second (%.0f when it keeps time) over "
-                    "%.1f s\n",
-                    static_cast<double>(advanced) / seconds, 65535.0 * 1000.0 / animation.animationTime, seconds);
+        // takes 30 s.
+        std::printf("play_probe: meanwhile the animation went %.0f slider positions a second (%.0f when every tick "
+                    "keeps time)\n",
+                    static_cast<double>(advanced - advancedAtStart) / seconds,
+                    65535.0 * 1000.0 / animation.animationTime);
+        if (unanswered > 0)
+            std::printf("play_probe: %d answers not given within %lld s\n", unanswered,
+                        static_cast<long long>(kAnswerLimit.count()));
         exitCode = unanswered == 0 ? 0 : 1;
+        // The project is left without its question whether to save.
+        ScriptedMessageBoxes boxes(platform::answer::No);
+        std::fflush(stdout);
+        program.mainFrame()->close();
     }
     app.reset();
     return exitCode;

@@ -106,6 +106,15 @@ void XInput::Click(int x, int y, int button, unsigned modifiers)
     Sync();
 }
 
+void XInput::Tap(int x, int y)
+{
+    MoveTo(x, y);
+    Rest(5);
+    SendButton(1, true);
+    SendButton(1, false);
+    Sync();
+}
+
 void XInput::DoubleClick(int x, int y)
 {
     MoveTo(x, y);
