@@ -1,0 +1,39 @@
+#include "frame/ui/PacedTimer.h"
+
+namespace frame {
+
+PacedTimer::PacedTimer(std::function<void()> tick, QObject* parent)
+    : QObject(parent)
+    , m_tick(std::move(tick))
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+}
+
+void PacedTimer::start()
+{
+    m_active = true;
+    m_timer.start();
+}
+
+void PacedTimer::start(int intervalMs)
+{
+    m_timer.setInterval(intervalMs);
+    start();
+}
+
+void PacedTimer::stop()
+{
+    m_active = false;
+    m_timer.stop();
+}
+
+void PacedTimer::Tick()
+{
+    m_tick();
+    // The tick may have stopped the timer, or started it anew.
+    if (m_active && !m_timer.isActive())
+        m_timer.start();
+}
+
+} // namespace frame
