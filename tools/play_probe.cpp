@@ -22,8 +22,8 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tools/walk/PlayingProject.h"
 #include "tools/walk/common/WalkSandbox.h"
-#include "tools/walk/window/XInput.h"
-#include "tools/walk/window/XServer.h"
+#include "tools/walk/x11/XInput.h"
+#include "tools/walk/x11/XServer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -51,12 +51,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-const char kUsage[] = "usage: play_probe [--keys N] [--refusals N] [--displays A-B] | --save FILE\n"
+const char kUsage[] = "usage: play_probe [--keys N] [--refusals N] [--displays A-B] | --save FILE [--model LIBRARY]\n"
                       "  --keys N        how many Alt+F to press during the animation (default 30)\n"
                       "  --refusals N    how many refused tMin to leave by Play and by tMax (default 3)\n"
                       "  --displays A-B  start the X server on the first free display from :A to :B\n"
                       "                  (default: $WINDOW_WALK_DISPLAYS, else any free display)\n"
-                      "  --save FILE     make the playing project, save it as FILE and end\n";
+                      "  --save FILE     make the playing project, save it as FILE and end\n"
+                      "  --model LIBRARY the bundled model to make it with (default: the one beside play_probe)\n";
 
 // An answer not given within this counts as none.
 constexpr auto kAnswerLimit = 30s;
@@ -207,7 +208,7 @@ void PrintRefusals(const char* what, const std::vector<Refusal>& rounds)
 int main(int argc, char* argv[])
 {
     int keys = 30, refusals = 3;
-    std::string savePath;
+    std::string savePath, model;
     std::optional<std::pair<int, int>> displays;
     if (const char* range = std::getenv("WINDOW_WALK_DISPLAYS"); range && *range)
         displays = ParseRange(range);
@@ -222,6 +223,8 @@ int main(int argc, char* argv[])
             displays = ParseRange(value);
         else if (option == "--save" && value)
             savePath = value;
+        else if (option == "--model" && value)
+            model = value;
         else {
             std::fputs(kUsage, stderr);
             return 2;
@@ -263,7 +266,7 @@ int main(int argc, char* argv[])
             return 1;
         }
         const std::string path = savePath.empty() ? sandbox.projectFolder() + "playing.kpf" : savePath;
-        if (std::string error = MakePlayingProject(*app, program, path); !error.empty()) {
+        if (std::string error = MakePlayingProject(*app, program, path, model); !error.empty()) {
             std::fprintf(stderr, "play_probe: the playing project could not be made: %s\n", error.c_str());
             return 1;
         }

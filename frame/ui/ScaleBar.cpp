@@ -78,6 +78,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     m_tSyncAll->setTristate(true);
     m_xSyncAll->setTristate(true);
     m_run = new QPushButton(this);
+    m_run->setObjectName(QStringLiteral("runButton"));
     m_sliderLimits = new QPushButton(QStringLiteral("..."), this);
     m_animationOptions = new QPushButton(QStringLiteral("..."), this);
     for (QPushButton* button : {m_sliderLimits, m_animationOptions})

@@ -69,13 +69,13 @@ std::string AddFormula(frame::CMainFrame& frame, ProgramWindows& windows, CGraph
     return {};
 }
 
-std::string Build(CGraphApp& app, CCurvidorProgram& program)
+std::string Build(CGraphApp& app, CCurvidorProgram& program, const std::string& library)
 {
     frame::CMainFrame& frame = *program.mainFrame();
     auto* timeGraph = dynamic_cast<CGraphView*>(frame.GraphView(0));
     if (!timeGraph)
         return "no graph of time functions";
-    if (std::string error = RunBundledModel(app, 1e-5); !error.empty())
+    if (std::string error = RunBundledModel(app, 1e-5, library); !error.empty())
         return error;
     frame.TakeOverModelData(true);
     timeGraph->curveSet().ChooseModelFunctions({0, 1});
@@ -100,11 +100,12 @@ std::string Build(CGraphApp& app, CCurvidorProgram& program)
 
 } // namespace
 
-std::string MakePlayingProject(CGraphApp& app, CCurvidorProgram& program, const std::string& path)
+std::string MakePlayingProject(CGraphApp& app, CCurvidorProgram& program, const std::string& path,
+                               const std::string& library)
 {
     // The model's questions are answered Yes.
     ScriptedMessageBoxes boxes(platform::answer::Yes);
-    if (std::string error = Build(app, program); !error.empty())
+    if (std::string error = Build(app, program, library); !error.empty())
         return error;
     CProjectCommands& commands = program.projectCommands();
     const FileChooser chooseSaveFile = commands.m_chooseSaveFile;

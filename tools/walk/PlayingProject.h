@@ -12,7 +12,8 @@ class CGraphApp;
 class CCurvidorProgram;
 
 // Builds the project in the program's empty project (one graph of time
-// functions, as New leaves it), saves it as `path` and leaves it open with
-// its graph of time functions active. Returns what went wrong, empty when it
-// was saved.
-std::string MakePlayingProject(CGraphApp& app, CCurvidorProgram& program, const std::string& path);
+// functions, as New leaves it) with the bundled model (beside this program,
+// or `library`), saves it as `path` and leaves it open with its graph of time
+// functions active. Returns what went wrong, empty when it was saved.
+std::string MakePlayingProject(CGraphApp& app, CCurvidorProgram& program, const std::string& path,
+                               const std::string& library = {});

@@ -130,10 +130,10 @@ void ActivateGraph(frame::CMainFrame& frame, CGraphView& view)
     QCoreApplication::processEvents();
 }
 
-std::string RunBundledModel(CGraphApp& app, double finalTime)
+std::string RunBundledModel(CGraphApp& app, double finalTime, const std::string& library)
 {
     ModelHost& host = app.host();
-    if (host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so") != 1)
+    if (host.LoadModelLibrary(library.empty() ? platform::programFolder() + "/libDriftKernel.so" : library) != 1)
         return "the bundled model did not load";
     host.model().services.tFinal = finalTime;
     host.setEditorCalled(true);

@@ -21,8 +21,8 @@ class CMainFrame;
 // both were saved.
 std::string MakeRichProjects(CGraphApp& app, CCurvidorProgram& program, const std::string& folder);
 
-// What the walk's projects are made with: the bundled model loaded and run to
-// `finalTime` with its defaults (what went wrong, empty when it ran), and a
-// graph made the active window.
-std::string RunBundledModel(CGraphApp& app, double finalTime);
+// What the walk's projects are made with: the bundled model (beside this
+// program, or `library`) loaded and run to `finalTime` with its defaults
+// (what went wrong, empty when it ran), and a graph made the active window.
+std::string RunBundledModel(CGraphApp& app, double finalTime, const std::string& library = {});
 void ActivateGraph(frame::CMainFrame& frame, CGraphView& view);

@@ -42,6 +42,9 @@ public:
     // Waits until the server has taken every event sent so far.
     void Sync();
 
+    // How many keys and buttons were pressed so far.
+    uint64_t presses() const { return m_presses; }
+
 private:
     void SendModifiers(unsigned modifiers, bool down);
     void SendKey(unsigned code, bool down);
@@ -49,4 +52,5 @@ private:
     void MoveTo(int x, int y);
 
     _XDisplay* m_display = nullptr;
+    uint64_t m_presses = 0;
 };
