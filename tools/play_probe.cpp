@@ -197,10 +197,11 @@ void PrintRefusals(const char* what, const std::vector<Refusal>& rounds)
         moved += round.moved;
         answers.push_back(round.answer);
     }
-    std::printf("play_probe: %s, %zu rounds: playing behind the message in %d, the slider went %.0f positions "
-                "behind it (mean); Return answered in ms: median %.0f, longest %.0f\n",
-                what, rounds.size(), played, rounds.empty() ? 0.0 : moved / static_cast<double>(rounds.size()),
-                Percentile(answers, 0.5), Percentile(answers, 1.0));
+    std::printf(
+        "play_probe: %s, %zu rounds: the animation on when the message showed in %d, the slider went %.0f positions "
+        "behind it (mean); Return answered in ms: median %.0f, longest %.0f\n",
+        what, rounds.size(), played, rounds.empty() ? 0.0 : moved / static_cast<double>(rounds.size()),
+        Percentile(answers, 0.5), Percentile(answers, 1.0));
 }
 
 } // namespace

@@ -35,12 +35,11 @@ constexpr PlayedFormula kFormulas[] = {
     {0, "FT2 * 1e3"},
     {0, "Sum(Int2(exp(-s / 2.66e-6) * FT[24, i], s, 0, TA[i], 0, 1e-12, 1000), i, 1, nTimes) * FT24"},
     {0, "Sum(FT[2, i] * exp(-abs(TA[i] - T) / 1e-6), i, 1, nTimes) + FA[1, 1, iPoint]"},
-    {1, "Sum(FT[24, i] * Int(exp(-abs(s - X) * i) * s, s, 0, 1), i, 1, nTimes) * FT2"},
-    {1, "Int(exp(-s^2), s, 0, X) * FT24"},
+    {1, "Sum(FT[24, i] * exp(-abs(TA[i] * 1e6 - X) * i), i, 1, nTimes) * FT2"},
+    {1, "Int2(exp(-abs(s - X) * 20) * s, s, 0, 1, 0, 1e-10, 1000) * FT24"},
     {2,
-     "y = 0\ni = 1\nwhile (i <= nTimes) {\ny = y + FT[24, i] * Int(exp(-abs(s - X) * i), s, 0, 1)\ni = i + 1\n}\ny * "
-     "FT2"},
-    {2, "Sum(FT[2, i] * Int(exp(-abs(s - X) * i) * s^2, s, 0, 1), i, 1, nTimes) * FT24"},
+     "y = 0\ni = 1\nwhile (i <= nTimes) {\ny = y + FT[24, i] * exp(-abs(TA[i] * 1e6 - X) * i)\ni = i + 1\n}\ny * FT2"},
+    {2, "Int2(exp(-abs(s - X) * 20) * s^2, s, 0, 1, 0, 1e-10, 1000) * FT24"},
     {2, "FX3 / FT24"},
 };
 
@@ -75,7 +74,8 @@ std::string Build(CGraphApp& app, CCurvidorProgram& program, const std::string& 
     auto* timeGraph = dynamic_cast<CGraphView*>(frame.GraphView(0));
     if (!timeGraph)
         return "no graph of time functions";
-    if (std::string error = RunBundledModel(app, 1e-5, library); !error.empty())
+    // The README's first run: the layer charging through 1000 Ohm towards 1 V.
+    if (std::string error = RunBundledModel(app, 1e-5, library, {"U1=1", "R=1000"}); !error.empty())
         return error;
     frame.TakeOverModelData(true);
     timeGraph->curveSet().ChooseModelFunctions({0, 1});

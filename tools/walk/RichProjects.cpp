@@ -17,6 +17,7 @@
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
+#include "tools/ModelDriver.h"
 #include "tools/walk/UserInput.h"
 
 #include <QApplication>
@@ -130,11 +131,17 @@ void ActivateGraph(frame::CMainFrame& frame, CGraphView& view)
     QCoreApplication::processEvents();
 }
 
-std::string RunBundledModel(CGraphApp& app, double finalTime, const std::string& library)
+std::string RunBundledModel(CGraphApp& app, double finalTime, const std::string& library,
+                            const std::vector<std::string>& parameters)
 {
     ModelHost& host = app.host();
     if (host.LoadModelLibrary(library.empty() ? platform::programFolder() + "/libDriftKernel.so" : library) != 1)
         return "the bundled model did not load";
+    for (const std::string& parameter : parameters) {
+        const size_t equals = parameter.find('=');
+        if (!benchdriver::SetParameter(host.model(), parameter.substr(0, equals), parameter.substr(equals + 1)))
+            return "the bundled model takes no " + parameter;
+    }
     host.model().services.tFinal = finalTime;
     host.setEditorCalled(true);
     host.StartStopSimulation(false, true);
