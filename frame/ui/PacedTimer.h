@@ -1,10 +1,11 @@
 #pragma once
 // A repeating timer whose next tick comes an interval after the last tick's
-// work has ended, not an interval after it began: work that grows with the
-// project (an animation step that computes the formulas again, a run's
-// take-over of new data) makes the ticks come slower, and the input that
-// waited meanwhile is taken in before the next tick, instead of ticks that
-// follow one another so closely that keys and clicks wait behind them.
+// work has ended and the windows have drawn what it changed, not an interval
+// after it began: work that grows with the project (an animation step that
+// computes the formulas again, a run's take-over of new data) makes the
+// ticks come slower, and the input that waited meanwhile is taken in before
+// the next tick, instead of ticks that follow one another so closely that
+// keys and clicks wait behind them.
 #include <QObject>
 #include <QTimer>
 
@@ -23,6 +24,9 @@ public:
     void stop();
     // From the start to the stop, also while a tick's work runs.
     bool isActive() const { return m_active; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void Tick();
