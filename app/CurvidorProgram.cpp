@@ -6,6 +6,7 @@
 
 #include "analysis/FitState.h"
 #include "analysis/MergedTimeList.h"
+#include "analysis/ui/NLSFDialog.h"
 #include "app/AdditionalTimesCommand.h"
 #include "app/DesktopOpener.h"
 #include "app/DocumentTemplates.h"
@@ -517,6 +518,9 @@ bool CCurvidorProgram::CreateMainFrame()
         return m_app.fitting().state().results.timeLimit;
     };
     hooks.showFitStatus = [this](const std::string& text) { m_fittingCommands->ShowModelStatus(text); };
+    hooks.runDialog = [this]() -> const QWidget* {
+        return m_app.host().fitRunning() ? m_fittingCommands->dialog() : nullptr;
+    };
     hooks.timeSyncPass = [this](const std::function<void()>& pass) {
         if (CurveUpdates* updates = m_curveCommands.updates())
             updates->RunTimeSyncPass(pass);

@@ -90,7 +90,7 @@ bool MemoryNeedsAttention(const MemoryFigures& figures, bool (&warned)[MemoryWar
 
 void RunProgressTick(int timerId, ProgressState& state, HOSTSERVICES& services, ProgressTickHost& host)
 {
-    if (timerId == 0 || timerId != state.simTimerId || !services.pDataLock)
+    if (timerId == 0 || timerId != state.simTimerId || !services.pDataLock || host.AnswerAwaited())
         return;
     const bool ended = host.SimulationThreadEnded();
     std::unique_lock<platform::RecursiveLock> guard(*services.pDataLock, std::try_to_lock);

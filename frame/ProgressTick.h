@@ -49,6 +49,9 @@ public:
     // The model runs of a fit follow each other quickly: the graphs take the
     // data over when the run has ended, not while it runs.
     virtual bool LiveRefreshPaused() { return false; }
+    // A message or a modal dialog that the run does not belong to waits for
+    // its answer: nothing reaches the windows behind it meanwhile.
+    virtual bool AnswerAwaited() { return false; }
     // A run the fitting started: the time from which on the fit needs no
     // data, where the tick stops the run. None for other runs.
     virtual std::optional<double> FitRunFinalTime() { return std::nullopt; }
@@ -69,7 +72,10 @@ public:
 };
 
 // One tick of timer `timerId`. It never waits for the data lock: when the
-// lock is busy the tick does nothing and the next one catches up.
+// lock is busy the tick does nothing and the next one catches up. Behind a
+// message or a modal dialog that waits for its answer it does nothing either
+// (no new data in the graphs, no dialog asked for, an ended run not taken
+// over): the first tick after the answer catches up.
 void RunProgressTick(int timerId, ProgressState& state, HOSTSERVICES& services, ProgressTickHost& host);
 
 // The memory checks of one tick: records the warnings given in `warned` and

@@ -4,17 +4,20 @@
 // delivered, so that whatever moved the focus (a menu key, another window)
 // goes on with the state it left.
 #include "app/testing/StartedProgram.h"
+#include "frame/CommandIds.h"
 #include "frame/ui/QtMessageBox.h"
 #include "frame/ui/ScaleBar.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -117,6 +120,52 @@ TEST_F(FieldsLeftTest, AMenuKeyLeavingARefusedTimeOfTheTimeBarTellsItOnceAndGoes
             boxes.shown.clear();
             CloseMenus();
         }
+    }
+}
+
+// A click or a command that leaves a time field holding an entry it refuses
+// (the click's release, or the command, comes before the field's check) does
+// not act behind the refusal's message: the animation does not start, the
+// box keeps its state, the command does nothing; the field has the focus
+// again and shows the graph's value.
+TEST_F(FieldsLeftTest, WhatLeavesARefusedTimeDoesNotActBehindItsMessage)
+{
+    frame::CScaleBar& bar = frame->scaleBar();
+    QLineEdit& tMin = bar.firstEdit();
+    const QString shown = tMin.text();
+    const bool autoFollows = bar.autoBox().isChecked();
+    const struct {
+        const char* leaving;
+        std::function<void()> leave;
+        std::function<bool()> acted;
+    } ways[] = {
+        {"a click on Play", [&] { QTest::mouseClick(&bar.runButton(), Qt::LeftButton); },
+         [&] { return bar.animating(); }},
+        {"a click on Auto",
+         [&] { QTest::mouseClick(&bar.autoBox(), Qt::LeftButton, {}, QPoint(6, bar.autoBox().height() / 2)); },
+         [&] { return bar.autoBox().isChecked() != autoFollows; }},
+        {"Tab and a command",
+         [&] {
+             QTest::keyClick(&tMin, Qt::Key_Tab);
+             frame->action(cmd::ViewStatusBar)->trigger();
+         },
+         [&] { return !frame->statusBar()->isVisible(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.leaving);
+        tMin.setFocus();
+        tMin.selectAll();
+        QTest::keyClicks(&tMin, "abc");
+        way.leave();
+        Settle();
+        EXPECT_EQ(boxes.shown, std::vector<std::string>{"tMin: Incorrect number format."});
+        EXPECT_FALSE(way.acted());
+        EXPECT_EQ(QApplication::focusWidget(), &tMin);
+        EXPECT_EQ(tMin.text(), shown);
+        boxes.shown.clear();
+        bar.StopAnimation();
+        bar.autoBox().setChecked(autoFollows);
+        frame->statusBar()->show();
     }
 }
 

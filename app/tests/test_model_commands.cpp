@@ -399,6 +399,33 @@ TEST_F(ModelCommandsTest, RunShowsProgressStopsRestartsAndItsDataCanBeDeleted)
     EXPECT_TRUE(std::all_of(boxes.onWindowThread.begin(), boxes.onWindowThread.end(), [](bool on) { return on; }));
 }
 
+// While a message waits for its answer, the points a run stores stay out of
+// the graphs; the first progress tick after the answer takes them over.
+TEST_F(ModelCommandsTest, ARunsNewPointsWaitBehindAMessage)
+{
+    WindowThreadScript boxes;
+    LoadTestModel();
+    SetPoints(-1);
+    app->host().model().services.tFinal = 1e9;
+    boxes.answers = {answer::Yes};
+    frame->ExecuteCommand(cmd::StartSimulation);
+    ASSERT_TRUE(PumpUntil([&] { return frame->progress().shownTimeCount >= 3; }));
+    QMessageBox message(QMessageBox::Question, QStringLiteral("Curvidor"), QStringLiteral("A question"));
+    int32_t shown = -1, answered = -1, stored = -1;
+    QTimer::singleShot(0, &message, [&] { shown = frame->progress().shownTimeCount; });
+    QTimer::singleShot(500, &message, [&] {
+        answered = frame->progress().shownTimeCount;
+        stored = Stored();
+        message.accept();
+    });
+    message.exec();
+    EXPECT_EQ(answered, shown) << "ten ticks were due while the message waited";
+    EXPECT_GT(stored, answered) << "the run went on";
+    EXPECT_TRUE(PumpUntil([&] { return frame->progress().shownTimeCount >= stored; }));
+    frame->ExecuteCommand(cmd::StartSimulation);
+    EXPECT_FALSE(app->host().simulationRunning());
+}
+
 TEST_F(ModelCommandsTest, TimeLimitsCommandOpensOneDialogThatTheFrameKnowsIsOpen)
 {
     // The command the memory check posts comes while the dialog is open too.

@@ -25,6 +25,7 @@ public:
     void PostTimeLimitsCommand() override { ++posts; }
     void FinishEndedRun() override { ++finished; }
     bool LiveRefreshPaused() override { return paused; }
+    bool AnswerAwaited() override { return awaited; }
     std::optional<double> FitRunFinalTime() override { return fitFinalTime; }
     // The stop waits for the run, which needs the data lock: another thread
     // must be able to take it.
@@ -42,6 +43,7 @@ public:
 
     bool ended = false;
     bool paused = false;
+    bool awaited = false;
     MemoryFigures memory{0, 0, 8000 * kMiB, 16000 * kMiB, 0};
     std::vector<int32_t> updates;
     std::vector<std::string> status;
@@ -160,6 +162,31 @@ TEST_F(ProgressTickTest, AFitsRunStopsAtTheFitsFinalTimeAndTellsTheFittingDialog
     EXPECT_EQ(host.stops, 1);
     EXPECT_EQ(host.status, std::vector<std::string>{"Simulation in progress"});
     EXPECT_TRUE(host.fitStatus.empty());
+}
+
+// Behind a message or a modal dialog that waits for its answer, nothing of the
+// run reaches the windows: no new points, no time-limits dialog, no take-over
+// of the ended run; the first tick after the answer catches up.
+TEST_F(ProgressTickTest, NothingReachesTheWindowsWhileAnAnswerIsAwaited)
+{
+    services.nTimes = 4;
+    host.memory.estimatedBytes = 1500 * kMiB;
+    host.awaited = true;
+    Tick();
+    host.ended = true;
+    Tick();
+    EXPECT_TRUE(host.updates.empty());
+    EXPECT_EQ(host.posts, 0);
+    EXPECT_EQ(host.finished, 0);
+
+    host.awaited = false;
+    host.ended = false;
+    Tick();
+    EXPECT_EQ(host.updates, std::vector<int32_t>{0});
+    EXPECT_EQ(host.posts, 1);
+    host.ended = true;
+    Tick();
+    EXPECT_EQ(host.finished, 1);
 }
 
 TEST_F(ProgressTickTest, StatusTextIsShownOnce)

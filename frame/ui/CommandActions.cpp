@@ -2,6 +2,7 @@
 
 #include "frame/MenuLayout.h"
 #include "frame/ui/CommandIcons.h"
+#include "frame/ui/FieldLeaving.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -29,7 +30,12 @@ QAction* CommandActions::action(int id)
     QIcon icon = CommandIcon(id);
     if (!icon.isNull())
         action->setIcon(icon);
-    QObject::connect(action, &QAction::triggered, &m_owner, [this, id] { m_execute(id); });
+    // A command chosen before the fields it left were checked waits for
+    // their checks, and a refusal drops it.
+    QObject::connect(action, &QAction::triggered, &m_owner, [this, id] {
+        if (LeavingCheck::RunThoseLeftFirst())
+            m_execute(id);
+    });
     m_actions.emplace(id, action);
     return action;
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -14,6 +15,58 @@ namespace frame {
 namespace {
 
 bool g_checkRunning = false;
+// The checks whose queued call after the focus change that left their field
+// is still to come, in the order their fields were left.
+std::vector<QPointer<LeavingCheck>> g_queued;
+// The rest of the delivery of input a check refused (the context menu Qt
+// sends after a right press) is dropped until the loop turns.
+bool g_droppingRefusedInput = false;
+
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu: return true;
+    default: return false;
+    }
+}
+
+// Input for a widget that comes while checks wait for their queued call: the
+// checks run first, and input they refused does not reach the widget. A
+// popup's own input is left alone: the popup is the menu that left the
+// field, and a command it triggers runs the checks itself.
+class InputAfterLeaving : public QObject {
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!event->spontaneous() || !IsUserInput(event->type()) || !receiver->isWidgetType())
+            return false;
+        if (g_droppingRefusedInput)
+            return true;
+        if (g_queued.empty() || g_checkRunning || QApplication::activePopupWidget() ||
+            LeavingCheck::RunThoseLeftFirst())
+            return false;
+        g_droppingRefusedInput = true;
+        QMetaObject::invokeMethod(
+            this, [] { g_droppingRefusedInput = false; }, Qt::QueuedConnection);
+        return true;
+    }
+};
+
+void WatchInputWhileChecksWait()
+{
+    static QPointer<InputAfterLeaving> watch;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (watch || !application)
+        return;
+    watch = new InputAfterLeaving;
+    watch->setParent(application);
+    application->installEventFilter(watch);
+}
 
 } // namespace
 
@@ -43,10 +96,8 @@ bool LeavingCheck::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_waitedFor && event->type() == QEvent::Hide) {
         m_waitedFor->removeEventFilter(this);
         m_waitedFor = nullptr;
-        if (m_pending && !m_queued) {
-            m_queued = true;
-            QMetaObject::invokeMethod(this, &LeavingCheck::RunQueued, Qt::QueuedConnection);
-        }
+        if (m_pending && !m_queued)
+            Queue();
         return false;
     }
     // Seen before the field's own handler, which ends its editing.
@@ -84,15 +135,23 @@ void LeavingCheck::LeftByFocusChange()
     if (g_checkRunning)
         return;
     m_pending = true;
-    if (m_queued)
-        return;
-    m_queued = true;
-    QMetaObject::invokeMethod(this, &LeavingCheck::RunQueued, Qt::QueuedConnection);
+    if (!m_queued)
+        Queue();
 }
 
-void LeavingCheck::RunQueued()
+void LeavingCheck::Queue()
+{
+    m_queued = true;
+    g_queued.emplace_back(this);
+    WatchInputWhileChecksWait();
+    QMetaObject::invokeMethod(
+        this, [this] { RunQueued(); }, Qt::QueuedConnection);
+}
+
+bool LeavingCheck::RunQueued()
 {
     m_queued = false;
+    std::erase_if(g_queued, [this](const QPointer<LeavingCheck>& check) { return !check || check == this; });
     // A dialog closed meanwhile (Escape) takes nothing of its fields.
     if (m_droppedWithItsWindow && !m_field.window()->isVisible())
         m_pending = false;
@@ -102,11 +161,28 @@ void LeavingCheck::RunQueued()
     // until that window closes: its message never comes over that window,
     // inside that window's loop.
     if (!m_pending || g_checkRunning)
-        return;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_field.window())
+        return true;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_field.window()) {
         WaitForTheEndOf(*modal);
-    else
-        Run();
+        return true;
+    }
+    if (Run())
+        return true;
+    // Whatever took the focus does not act on it: the refused field has it.
+    if (m_field.isVisible() && m_field.isEnabled())
+        m_field.setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool LeavingCheck::RunThoseLeftFirst()
+{
+    while (!g_queued.empty()) {
+        const QPointer<LeavingCheck> check = g_queued.front();
+        g_queued.erase(g_queued.begin());
+        if (check && check->m_queued && !check->RunQueued())
+            return false;
+    }
+    return true;
 }
 
 void LeavingCheck::WaitForTheEndOf(QWidget& modal)

@@ -13,6 +13,14 @@
 // Apply, a page left, a press on what the entry is for) first runs the checks
 // still waiting (`RunPending`, `RunPendingIn`).
 //
+// A refusal stops what took the focus. Input that comes before the queued
+// call (the press that moved the focus, the release of that click, a key
+// typed right after Tab) and a command chosen meanwhile first run the checks
+// that wait for it; input a check refused is dropped, as is the rest of that
+// input's delivery (the context menu of a right press), and the refused
+// field takes the focus back. So the button, menu or key that left a refused
+// entry does not also act behind its message.
+//
 // In a dialog, a refused entry is told once and keeps its field, but never
 // holds the user: Cancel, Escape and the close box close the dialog without
 // reading or applying what it holds, also a field left just before, whose
@@ -70,6 +78,10 @@ public:
     // Runs the waiting checks of the fields inside `widget`; false when one
     // refused its entry (the action that asked does nothing then).
     static bool RunPendingIn(const QWidget& widget);
+    // Runs now the checks that wait for the queued call after the focus
+    // change that left their fields (a command was chosen before it); false
+    // when one refused its entry (the command does nothing then).
+    static bool RunThoseLeftFirst();
     // True while a check runs.
     static bool Running();
 
@@ -77,7 +89,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void RunQueued();
+    // The check waits for a queued call.
+    void Queue();
+    // False when the check ran and refused its entry.
+    bool RunQueued();
     void WaitForTheEndOf(QWidget& modal);
     bool Run();
     void HoldRefusalForThisKey();

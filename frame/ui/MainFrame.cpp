@@ -8,6 +8,7 @@
 #include "frame/ui/DocView.h"
 #include "frame/ui/LongStepInput.h"
 #include "frame/ui/ModalShortcutGuard.h"
+#include "frame/ui/PacedTimer.h"
 #include "frame/ui/ScaleBar.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -162,9 +163,8 @@ bool CMainFrame::Create()
     m_updateTimer = new QTimer(this);
     connect(m_updateTimer, &QTimer::timeout, this, [this] { UpdateBarCommands(); });
     m_updateTimer->start(kBarUpdateIntervalMs);
-    m_simTimer = new QTimer(this);
+    m_simTimer = new PacedTimer([this] { OnTimer(kSimulationTimerId); }, this);
     m_simTimer->setInterval(kSimulationTimerIntervalMs);
-    connect(m_simTimer, &QTimer::timeout, this, [this] { OnTimer(kSimulationTimerId); });
     UpdateSimulationMenuItem();
     UpdateTitle();
     UpdateBarCommands();

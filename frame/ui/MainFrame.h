@@ -36,6 +36,7 @@ class CView;
 class CommandActions;
 class CScaleBar;
 class LongStepInput;
+class PacedTimer;
 
 // What the frame asks of the application about the project. Every hook may
 // be left empty; the frame then takes the state of an empty project.
@@ -75,6 +76,10 @@ struct MainFrameHooks {
     std::function<std::optional<double>()> fitRunFinalTime;
     std::function<void()> stopSimulation;
     std::function<void(const std::string& text)> showFitStatus;
+    // The modal dialog whose own work the running model run is (the fitting
+    // dialog during its fit), or null: the progress timer goes on behind it,
+    // as behind no other message or modal dialog.
+    std::function<const QWidget*()> runDialog;
     // The range of the stored times, with `withLimits` widened by the run's
     // initial and final time.
     std::function<void(double& low, double& high, bool withLimits)> modelTimeRange;
@@ -314,7 +319,7 @@ private:
     QLabel* m_statusPane = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QTimer* m_updateTimer = nullptr;
-    QTimer* m_simTimer = nullptr;
+    PacedTimer* m_simTimer = nullptr;
     ChildKind m_activeKind = ChildKind::None;
     ChildKind m_shownMenuKind = ChildKind::None;
     bool m_menuShown = false;

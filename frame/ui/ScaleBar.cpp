@@ -1,8 +1,10 @@
 #include "frame/ui/ScaleBar.h"
 
 #include "frame/SliderDialogs.h"
+#include "frame/ui/AnswerAwaited.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
+#include "frame/ui/PacedTimer.h"
 #include "frame/ui/SliderDialogs.h"
 #include "platform/StringTable.h"
 
@@ -16,7 +18,6 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -77,13 +78,14 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     m_tSyncAll->setTristate(true);
     m_xSyncAll->setTristate(true);
     m_run = new QPushButton(this);
+    m_run->setObjectName(QStringLiteral("runButton"));
     m_sliderLimits = new QPushButton(QStringLiteral("..."), this);
     m_animationOptions = new QPushButton(QStringLiteral("..."), this);
     for (QPushButton* button : {m_sliderLimits, m_animationOptions})
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12);
     m_language = new QPushButton(QStringLiteral("Language"), this);
     m_language->setFixedSize(kLanguageWidth, kLanguageHeight);
-    m_animationTimer = new QTimer(this);
+    m_animationTimer = new PacedTimer([this] { OnAnimationTick(); }, this);
     Describe();
 
     // The time slider starts at the bar's left edge and widens with the bar
@@ -127,7 +129,6 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     });
     for (QWidget* watched : WatchedControls())
         watched->installEventFilter(this);
-    connect(m_animationTimer, &QTimer::timeout, this, [this] { OnAnimationTick(); });
     // Whatever leaves a time edit (Tab, a click, a menu key, another window
     // taking the activation), its entry is taken once that has been delivered.
     CheckWhenLeft(*m_tMin, [this] { return OnFirstEdit(); });
@@ -388,8 +389,9 @@ void CScaleBar::OnAnimationTick()
         StopAnimation();
         return;
     }
-    // The replay waits for the calculation.
-    if (CalculationRunning())
+    // The replay waits for the calculation, and for the answer to a message
+    // or a modal dialog: the time holds still behind it.
+    if (CalculationRunning() || AnswerAwaited())
         return;
     if (m_animation.constantIncrement) {
         const GraphTimeState s = graph->timeState();

@@ -13,9 +13,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class QTimer;
 
 namespace frame {
+
+class PacedTimer;
 
 // CScaleBar: the time bar at the bottom of the main frame. It shows the
 // active graph's time window (tMin, tMax) and current time (tCur; the time
@@ -170,7 +171,7 @@ private:
     QCheckBox* m_xSync = nullptr;
     QCheckBox* m_tSyncAll = nullptr;
     QCheckBox* m_xSyncAll = nullptr;
-    QTimer* m_animationTimer = nullptr;
+    PacedTimer* m_animationTimer = nullptr;
     double m_lastSliderPos = 0.0;
     double m_animationStep = 0.0;
     bool m_syncing = false; // the controls are being set from the graph

@@ -5,11 +5,11 @@
 #include "frame/CommandIds.h"
 #include "frame/FollowTime.h"
 #include "frame/LiveGraph.h"
+#include "frame/ui/AnswerAwaited.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/PacedTimer.h"
 #include "interface/PluginInterface.h"
 #include "platform/SystemInfo.h"
-
-#include <QTimer>
 
 #include <algorithm>
 #include <mutex>
@@ -33,6 +33,10 @@ public:
     }
     void UpdateGraphsFrom(int32_t first) override { m_frame.UpdateGraphsFromModelData(first, 0, 1, 1); }
     bool LiveRefreshPaused() override { return m_frame.m_hooks.fitQuickRuns && m_frame.m_hooks.fitQuickRuns(); }
+    bool AnswerAwaited() override
+    {
+        return frame::AnswerAwaited(m_frame.m_hooks.runDialog ? m_frame.m_hooks.runDialog() : nullptr);
+    }
     std::optional<double> FitRunFinalTime() override
     {
         return m_frame.m_hooks.fitRunFinalTime ? m_frame.m_hooks.fitRunFinalTime() : std::nullopt;

@@ -14,6 +14,7 @@ widget_map::Map SampleMap()
     map.processId = 4321;
     map.activeModal = 1;
     map.focus = 2;
+    map.inputTaken = 12345678901;
     widget_map::Widget window;
     window.kind = widget_map::Kind::Window;
     window.text = "Curvidor - 1: Graph1";
@@ -54,6 +55,7 @@ TEST(WidgetMap, ReadsWhatItWroteWithTheTextsAsTheyWere)
     EXPECT_EQ(read->processId, 4321);
     EXPECT_EQ(read->activeModal, 1);
     EXPECT_EQ(read->focus, 2);
+    EXPECT_EQ(read->inputTaken, 12345678901u);
     ASSERT_EQ(read->widgets.size(), 3u);
     EXPECT_EQ(read->widget(0).windowId, 0x400007u);
     EXPECT_EQ(read->widget(1).text, "tab\there, line\nthere, back\\slash");

@@ -17,6 +17,7 @@
 #include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramView.h"
 #include "program/ui/ProgramWindows.h"
+#include "tools/ModelDriver.h"
 #include "tools/walk/UserInput.h"
 
 #include <QApplication>
@@ -44,26 +45,6 @@ constexpr RichProject kRichProjects[] = {
     {"rich-b.kpf", 2e-6, "Sample B, 77 K", "X = 0.5e-4\na*FX1 + twice()",
      "Statistics of \"Electric charge\": mean 1.5e+10, sigma 3e+09\n"},
 };
-
-void Activate(frame::CMainFrame& frame, CGraphView& view)
-{
-    frame.mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view.parentWidget()));
-    QCoreApplication::processEvents();
-}
-
-// Loads the bundled model and runs it to `finalTime` with its defaults.
-std::string RunBundledModel(CGraphApp& app, double finalTime)
-{
-    ModelHost& host = app.host();
-    if (host.LoadModelLibrary(platform::programFolder() + "/libDriftKernel.so") != 1)
-        return "the bundled model did not load";
-    host.model().services.tFinal = finalTime;
-    host.setEditorCalled(true);
-    host.StartStopSimulation(false, true);
-    host.WaitForSimulation();
-    host.FinishEndedSimulation();
-    return {};
-}
 
 // A text label typed at `at`, as the toolbar's label tool and a click make
 // one.
@@ -113,7 +94,7 @@ std::string Build(CGraphApp& app, CCurvidorProgram& program, const RichProject& 
     auto* coordinateGraph = dynamic_cast<CGraphView*>(frame.graphs().views().back());
     coordinateGraph->curveSet().ChooseModelFunctions({0});
 
-    Activate(frame, *timeGraph);
+    ActivateGraph(frame, *timeGraph);
     if (std::string error = TypeLabel(*timeGraph, {80, 60}, project.label); !error.empty())
         return error;
     app.windows().setInfoText(project.report);
@@ -126,7 +107,7 @@ std::string Build(CGraphApp& app, CCurvidorProgram& program, const RichProject& 
     app.workspace().subroutines().Add("twice", "2*gain", {});
     if (!program.programWindows().OpenProgramWindow(0, nullptr))
         return "no subroutine window";
-    Activate(frame, *timeGraph);
+    ActivateGraph(frame, *timeGraph);
     frame.ExecuteCommand(32810); // "Create a formula..."
     auto* formula = dynamic_cast<CProgramDoc*>(frame.activeProgramDocument());
     if (!formula)
@@ -143,6 +124,31 @@ std::string Build(CGraphApp& app, CCurvidorProgram& program, const RichProject& 
 }
 
 } // namespace
+
+void ActivateGraph(frame::CMainFrame& frame, CGraphView& view)
+{
+    frame.mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view.parentWidget()));
+    QCoreApplication::processEvents();
+}
+
+std::string RunBundledModel(CGraphApp& app, double finalTime, const std::string& library,
+                            const std::vector<std::string>& parameters)
+{
+    ModelHost& host = app.host();
+    if (host.LoadModelLibrary(library.empty() ? platform::programFolder() + "/libDriftKernel.so" : library) != 1)
+        return "the bundled model did not load";
+    for (const std::string& parameter : parameters) {
+        const size_t equals = parameter.find('=');
+        if (!benchdriver::SetParameter(host.model(), parameter.substr(0, equals), parameter.substr(equals + 1)))
+            return "the bundled model takes no " + parameter;
+    }
+    host.model().services.tFinal = finalTime;
+    host.setEditorCalled(true);
+    host.StartStopSimulation(false, true);
+    host.WaitForSimulation();
+    host.FinishEndedSimulation();
+    return {};
+}
 
 std::string MakeRichProjects(CGraphApp& app, CCurvidorProgram& program, const std::string& folder)
 {

@@ -7,11 +7,25 @@
 // information window, a global parameter, a subroutine and a formula with a
 // local parameter in their windows, and the programming tools shown.
 #include <string>
+#include <vector>
 
 class CGraphApp;
 class CCurvidorProgram;
+class CGraphView;
+
+namespace frame {
+class CMainFrame;
+}
 
 // Builds and saves "rich-a.kpf" and "rich-b.kpf" in `folder`, then leaves
 // the program with the second one open. Returns what went wrong, empty when
 // both were saved.
 std::string MakeRichProjects(CGraphApp& app, CCurvidorProgram& program, const std::string& folder);
+
+// What the walk's projects are made with: the bundled model (beside this
+// program, or `library`) loaded and run to `finalTime` with its defaults but
+// for the `parameters` ("NAME=value"; what went wrong, empty when it ran),
+// and a graph made the active window.
+std::string RunBundledModel(CGraphApp& app, double finalTime, const std::string& library = {},
+                            const std::vector<std::string>& parameters = {});
+void ActivateGraph(frame::CMainFrame& frame, CGraphView& view);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -41,6 +42,8 @@ public:
     {
         state = s;
         moves += windowMoved ? 1 : 0;
+        if (applied)
+            applied();
     }
     void SetTimeWindow(double minimum, double maximum) override
     {
@@ -73,6 +76,8 @@ public:
     bool follow = true;
     int moves = 0;
     int endings = 0;
+    // The work of the graphs that follow the time.
+    std::function<void()> applied;
 };
 
 struct ScaleBarTest : testing::Test {
@@ -351,6 +356,55 @@ TEST_F(ScaleBarTest, TheAnimationReplaysToTheEndOfTheSlider)
 
     bar.StartStopAnimation();
     EXPECT_FALSE(bar.animating()) << "at the end it does not start again";
+}
+
+// A message waiting for its answer holds the animation: the time stands
+// still behind it, and goes on once the message was answered.
+TEST_F(ScaleBarTest, TheAnimationHoldsStillBehindAMessage)
+{
+    bar.m_animation.animationTime = 1000; // 40 ticks of 25 ms
+    bar.StartStopAnimation();
+    QMessageBox message(QMessageBox::Warning, QStringLiteral("Curvidor"),
+                        QStringLiteral("tMin: Incorrect number format."));
+    double shown = -1, answered = -1;
+    QTimer::singleShot(0, &message, [&] { shown = graph.state.currentTime; });
+    QTimer::singleShot(300, &message, [&] {
+        answered = graph.state.currentTime;
+        message.accept();
+    });
+    message.exec();
+    EXPECT_EQ(answered, shown) << "twelve ticks were due while the message waited";
+    ASSERT_TRUE(bar.animating()) << "held, not stopped";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (graph.state.currentTime == answered && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(graph.state.currentTime, answered);
+}
+
+// Steps whose work outlasts the animation's interval: each next step comes an
+// interval after the last one's work has ended, so that the input waiting
+// meanwhile is taken in first and a heavy project plays slower.
+TEST_F(ScaleBarTest, TheNextStepComesAnIntervalAfterTheLastStepsWork)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> steps;
+    graph.applied = [&steps] {
+        const Clock::time_point begun = Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        steps.emplace_back(begun, Clock::now());
+    };
+    bar.StartStopAnimation();
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (steps.size() < 4 && Clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    bar.StopAnimation();
+    ASSERT_EQ(steps.size(), 4u);
+    // Qt's coarse timers may come up to 5 % early.
+    const auto interval = std::chrono::milliseconds(bar.m_animation.interval) * 95 / 100;
+    for (size_t i = 1; i < steps.size(); ++i)
+        EXPECT_GE(steps[i].first - steps[i - 1].second, interval) << "step " << i;
 }
 
 // The speed slider sets the animation time and what the animation options

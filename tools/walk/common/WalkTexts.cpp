@@ -19,6 +19,8 @@ constexpr std::array kOthers = {
     "0x1F", "1 2", "%s%n", "((",  "-0",  "Curve 1", "t", "gain", "12345678901234567890123",
     "\t",   "#",
 };
+// What no number field takes.
+constexpr std::array kNoNumbers = {"", "abc", "1..2", "e5", "0x1F", "1 2", "((", "#", "-", ".", "nan", "gain"};
 // Formulas that compile and run, in graphs of either kind.
 constexpr std::array kValidFormulas = {
     "T*2",
@@ -110,6 +112,11 @@ std::string FieldEntry(WalkRandom& random)
     if (kind < 8)
         return PickFrom(random, kOthers);
     return Formula(random);
+}
+
+std::string WrongNumber(WalkRandom& random)
+{
+    return PickFrom(random, kNoNumbers);
 }
 
 std::string Formula(WalkRandom& random)

@@ -14,6 +14,8 @@ namespace walk_texts {
 // A text for a field of a dialog: mostly numbers, also names, formulas and
 // what no field takes.
 std::string FieldEntry(WalkRandom& random);
+// A text that no number field takes.
+std::string WrongNumber(WalkRandom& random);
 // A formula or a line of one, valid or not.
 std::string Formula(WalkRandom& random);
 

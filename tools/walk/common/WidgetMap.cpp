@@ -126,7 +126,7 @@ std::string Write(const Map& map)
     std::ostringstream out;
     out << "program\t" << Escaped(map.program) << '\t' << map.processId << '\n';
     out << "state\t" << map.activePopup << '\t' << map.activeModal << '\t' << map.activeWindow << '\t' << map.focus
-        << '\n';
+        << '\t' << map.inputTaken << '\n';
     for (const Widget& widget : map.widgets) {
         out << "w\t" << widget.parent << '\t' << KindName(widget.kind) << '\t';
         WriteRect(out, widget.rect);
@@ -165,9 +165,10 @@ std::optional<Map> Read(const std::string& text)
             map.program = Unescaped(fields[1]);
             if (!Parse(fields[2], map.processId))
                 return std::nullopt;
-        } else if (tag == "state" && fields.size() == 5) {
+        } else if (tag == "state" && fields.size() == 6) {
             if (!Parse(fields[1], map.activePopup) || !Parse(fields[2], map.activeModal) ||
-                !Parse(fields[3], map.activeWindow) || !Parse(fields[4], map.focus))
+                !Parse(fields[3], map.activeWindow) || !Parse(fields[4], map.focus) ||
+                !Parse(fields[5], map.inputTaken))
                 return std::nullopt;
         } else if (tag == "w" && fields.size() == 13) {
             Widget widget;

@@ -94,6 +94,9 @@ struct Map {
     int activeModal = -1;
     int activeWindow = -1;
     int focus = -1;
+    // How many key and button presses the program's window thread has taken
+    // from the window system since it started.
+    uint64_t inputTaken = 0;
     std::vector<Widget> widgets;
     std::vector<Entry> entries;
     std::vector<FileDialog> fileDialogs;

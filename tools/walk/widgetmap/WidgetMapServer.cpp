@@ -82,7 +82,9 @@ void WidgetMapServer::Poll()
     const std::string request = widget_map::kRequest;
     for (size_t at = m_received.find(request); at != std::string::npos; at = m_received.find(request)) {
         m_received.erase(0, at + request.size());
-        if (!SendAll(m_socket, widget_map::Write(MapOfScreen()))) {
+        widget_map::Map map = MapOfScreen();
+        map.inputTaken = m_input.taken();
+        if (!SendAll(m_socket, widget_map::Write(map))) {
             Disconnect();
             return;
         }

@@ -5,6 +5,8 @@
 // so that the map is answered wherever the program runs its events (a modal
 // dialog, a popup, a long step's pump, which lets no socket notifier
 // through); a program that answers nothing runs no events.
+#include "tools/walk/widgetmap/InputCount.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -23,5 +25,6 @@ private:
 
     int m_socket = -1;
     std::string m_received;
+    InputCount m_input;
     QTimer m_poll;
 };

@@ -4,7 +4,7 @@
 #include "tools/walk/window/KeyNames.h"
 #include "tools/walk/window/ScreenActions.h"
 #include "tools/walk/window/ScreenTargets.h"
-#include "tools/walk/window/XInput.h"
+#include "tools/walk/x11/XInput.h"
 
 #include <algorithm>
 #include <array>
@@ -190,8 +190,20 @@ bool FillAField(ScreenContext& context, const WindowTarget& target)
     return FillField(context, target.map, context.random.Pick(fields));
 }
 
-constexpr std::array<ScreenStep, 9> kControlSteps = {{
+// What a number field refuses typed into a field, and a button tapped at once.
+bool RefuseThenPress(ScreenContext& context, const WindowTarget& target)
+{
+    const std::vector<int> fields =
+        Find(target.map, target.window, [](const widget_map::Widget& widget) { return widget.kind == Kind::Field; });
+    const std::vector<int> buttons = Find(target.map, target.window, Kind::Button);
+    if (fields.empty() || buttons.empty())
+        return false;
+    return RefuseThenTap(context, target.map, context.random.Pick(fields), context.random.Pick(buttons));
+}
+
+constexpr std::array<ScreenStep, 10> kControlSteps = {{
     {"fill a field", 34, FillAField},
+    {"refuse an entry, then press a button", 5, RefuseThenPress},
     {"tick a box", 12, Toggle},
     {"open a combo box", 9, OpenComboBox},
     {"switch tabs", 6, SwitchTab},
@@ -264,6 +276,24 @@ bool FillField(ScreenContext& context, const Map& map, int field)
         context.input.Key("Tab");
     else if (leave < 4)
         context.input.Key("Return");
+    return true;
+}
+
+bool RefuseThenTap(ScreenContext& context, const Map& map, int field, int target)
+{
+    const widget_map::Rect& rect = map.widget(field).rect;
+    const Point at{rect.centerX(), rect.y + std::min(rect.height / 2, 10)};
+    const widget_map::Rect& targetRect = map.widget(target).rect;
+    const Point tap{targetRect.centerX(), targetRect.centerY()};
+    if (!Reaches(context.input, map, field, at) || !Reaches(context.input, map, target, tap))
+        return false;
+    const std::string entry = walk_texts::WrongNumber(context.random);
+    context.log.Action(In(map, field) + "type '" + entry + "' into " + Describe(map, field) + ", then tap " +
+                       Describe(map, target));
+    context.input.Click(at.x, at.y);
+    context.input.Key("a", XInput::Control);
+    context.input.Type(entry);
+    context.input.Tap(tap.x, tap.y);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include "tools/walk/common/WalkSandbox.h"
 #include "tools/walk/window/ScreenActions.h"
 #include "tools/walk/window/ScreenTargets.h"
-#include "tools/walk/window/XInput.h"
+#include "tools/walk/x11/XInput.h"
 
 #include <algorithm>
 #include <array>

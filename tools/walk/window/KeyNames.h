@@ -2,7 +2,7 @@
 // Keys as the X server names them, from the ways the walk knows keys: the
 // shortcut texts menus show ("Ctrl+Shift+S", "Del", "F5") and the key
 // chords of the walk's catalogue (walk_texts::WindowKeys).
-#include "tools/walk/window/XInput.h"
+#include "tools/walk/x11/XInput.h"
 
 #include <Qt>
 

@@ -4,7 +4,7 @@
 #include "tools/walk/window/KeyNames.h"
 #include "tools/walk/window/ScreenActions.h"
 #include "tools/walk/window/ScreenTargets.h"
-#include "tools/walk/window/XInput.h"
+#include "tools/walk/x11/XInput.h"
 
 #include <algorithm>
 #include <array>
@@ -195,14 +195,70 @@ bool ArrangeWindows(ScreenContext& context, const WindowTarget& main)
     }
 }
 
+// The time bar of the main window; -1 when it does not show.
+int TimeBar(const Map& map, int main)
+{
+    for (size_t i = 0; i < map.widgets.size(); ++i) {
+        if (map.widgets[i].objectName == "timeBar" && map.windowOf(static_cast<int>(i)) == main)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The time bar's Play (Stop while the animation plays); -1.
+int RunButton(const Map& map, int timeBar)
+{
+    for (int button : Find(map, timeBar, Kind::Button)) {
+        if (map.widget(button).objectName == "runButton")
+            return button;
+    }
+    return -1;
+}
+
+// Play, or Stop while the animation plays, clicked or tapped.
+bool PlayAnimation(ScreenContext& context, const WindowTarget& main)
+{
+    const int timeBar = TimeBar(main.map, main.window);
+    const int run = timeBar < 0 ? -1 : RunButton(main.map, timeBar);
+    if (run < 0)
+        return false;
+    const widget_map::Rect& rect = main.map.widget(run).rect;
+    const Point at{rect.centerX(), rect.centerY()};
+    if (!Reaches(context.input, main.map, run, at))
+        return false;
+    context.log.Action("click Play or Stop in the time bar");
+    context.input.Click(at.x, at.y);
+    return true;
+}
+
+// A time field given what it refuses, then a tap on Play (mostly), another
+// control of the time bar or a graph.
+bool RefuseTimeThenTap(ScreenContext& context, const WindowTarget& main)
+{
+    const int timeBar = TimeBar(main.map, main.window);
+    if (timeBar < 0)
+        return false;
+    const std::vector<int> fields = Find(main.map, timeBar, Kind::Field);
+    if (fields.empty())
+        return false;
+    int target = RunButton(main.map, timeBar);
+    if (target < 0 || context.random.Chance(40)) {
+        std::vector<int> others = Find(main.map, timeBar, [](const widget_map::Widget& widget) {
+            return widget.kind == Kind::Button || widget.kind == Kind::CheckBox || widget.kind == Kind::Slider;
+        });
+        for (int window : SubWindows(main.map, main.window))
+            others.push_back(window);
+        if (others.empty())
+            return false;
+        target = context.random.Pick(others);
+    }
+    return RefuseThenTap(context, main.map, context.random.Pick(fields), target);
+}
+
 bool WorkTimeBar(ScreenContext& context, const WindowTarget& main)
 {
     std::vector<int> targets;
-    int area = -1;
-    for (size_t i = 0; i < main.map.widgets.size(); ++i) {
-        if (main.map.widgets[i].objectName == "timeBar" && main.map.windowOf(static_cast<int>(i)) == main.window)
-            area = static_cast<int>(i);
-    }
+    const int area = TimeBar(main.map, main.window);
     if (area < 0)
         return false;
     const std::vector<int> fields =
@@ -252,7 +308,7 @@ bool LetTimePass(ScreenContext& context, const WindowTarget&)
     return true;
 }
 
-constexpr std::array<ScreenStep, 11> kMainWindowSteps = {{
+constexpr std::array<ScreenStep, 13> kMainWindowSteps = {{
     {"open a menu by its Alt key", 14, OpenMenuByKey},
     {"open a menu by a click", 16, OpenMenuByClick},
     {"press F10", 2, PressF10},
@@ -262,6 +318,8 @@ constexpr std::array<ScreenStep, 11> kMainWindowSteps = {{
     {"type a formula", 6, TypeFormula},
     {"arrange windows", 5, ArrangeWindows},
     {"work the time bar", 6, WorkTimeBar},
+    {"play the animation", 4, PlayAnimation},
+    {"refuse a time, then tap", 4, RefuseTimeThenTap},
     {"work a tool window", 6, WorkToolWindow},
     {"let time pass", 3, LetTimePass},
 }};

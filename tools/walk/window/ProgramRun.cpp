@@ -28,8 +28,8 @@ std::string SignalName(int signal)
 
 } // namespace
 
-ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& environment,
-                       std::function<void(const std::string&)> onLine)
+ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment, std::function<void(const std::string&)> onLine)
     : m_onLine(std::move(onLine))
 {
     int output[2];
@@ -49,6 +49,10 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     for (std::string& variable : variables)
         environmentList.push_back(variable.data());
     environmentList.push_back(nullptr);
+    std::vector<char*> argumentList{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argumentList.push_back(const_cast<char*>(argument.c_str()));
+    argumentList.push_back(nullptr);
     const pid_t process = ::fork();
     if (process == 0) {
         ::setpgid(0, 0);
@@ -57,8 +61,7 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
         const int nothing = ::open("/dev/null", O_RDONLY);
         if (nothing >= 0)
             ::dup2(nothing, STDIN_FILENO);
-        char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
-        ::execve(program.c_str(), arguments, environmentList.data());
+        ::execve(program.c_str(), argumentList.data(), environmentList.data());
         const std::string error = "cannot start " + program + ": " + std::strerror(errno) + "\n";
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, error.data(), error.size());
         ::_exit(127);

@@ -13,11 +13,11 @@
 
 class ProgramRun {
 public:
-    // Starts `program` with the walk's environment changed by `environment`
-    // ("NAME=value" sets, "NAME" removes); each line it writes goes to `onLine` (from another
-    // thread). Check started().
-    ProgramRun(const std::string& program, const std::vector<std::string>& environment,
-               std::function<void(const std::string&)> onLine);
+    // Starts `program` with `arguments` and the walk's environment changed by
+    // `environment` ("NAME=value" sets, "NAME" removes); each line it writes
+    // goes to `onLine` (from another thread). Check started().
+    ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment, std::function<void(const std::string&)> onLine);
     ~ProgramRun() { End(); }
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

@@ -14,6 +14,11 @@ bool Gesture(ScreenContext& context, const widget_map::Map& map, int target, int
 // typed.
 bool FillField(ScreenContext& context, const widget_map::Map& map, int field);
 
+// Clicks into a field, selects what it holds and types what no number field
+// takes over it, then taps widget `target` (a click whose release follows its
+// press at once), so that the tap comes before the field's check.
+bool RefuseThenTap(ScreenContext& context, const widget_map::Map& map, int field, int target);
+
 // A key chord by its X name, logged as `shown` with `where` after it.
 void PressKey(ScreenContext& context, const std::string& key, unsigned modifiers, const std::string& shown,
               const std::string& where);

@@ -1,7 +1,7 @@
 #include "tools/walk/window/ScreenTargets.h"
 
 #include "tools/walk/common/WalkRandom.h"
-#include "tools/walk/window/XInput.h"
+#include "tools/walk/x11/XInput.h"
 
 #include <cctype>
 

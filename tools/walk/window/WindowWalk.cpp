@@ -4,6 +4,7 @@
 #include "tools/walk/window/MapChannel.h"
 #include "tools/walk/window/OutputWatch.h"
 #include "tools/walk/window/ProgramRun.h"
+#include "tools/walk/x11/XInput.h"
 
 #include <algorithm>
 #include <chrono>
@@ -97,6 +98,32 @@ void WindowWalk::NoteOtherPrograms(const std::vector<widget_map::Map>& maps)
     m_otherPrograms = std::move(now);
 }
 
+std::string WindowWalk::InputWaiting(const std::vector<widget_map::Map>& maps)
+{
+    uint64_t taken = 0;
+    for (const widget_map::Map& map : maps)
+        taken += map.inputTaken;
+    const auto now = std::chrono::steady_clock::now();
+    if (taken != m_inputTaken) {
+        m_inputTaken = taken;
+        m_pressesGiven = m_context.input.presses();
+        m_inputWaitsSince.reset();
+        return {};
+    }
+    if (m_context.input.presses() == m_pressesGiven)
+        return {};
+    if (!m_inputWaitsSince)
+        m_inputWaitsSince = now;
+    if (now - *m_inputWaitsSince < kAnswerLimit)
+        return {};
+    // The sanitizers print the stack of the thread a signal stops.
+    m_program.SignalWindowThread(SIGABRT);
+    for (int wait = 0; wait < 100 && !m_program.Ended(); ++wait)
+        Sleep(100ms);
+    return "the program took no key or click in for " + std::to_string(kAnswerLimit.count()) +
+        " s: its events run, but its input waits";
+}
+
 std::string WindowWalk::Run()
 {
     const int process = m_program.processId();
@@ -117,6 +144,8 @@ std::string WindowWalk::Run()
             const std::string fault = AwaitEnd(closing);
             return fault.empty() ? m_context.fault : fault;
         }
+        if (std::string fault = InputWaiting(maps.maps); !fault.empty())
+            return fault;
         m_context.program = std::move(maps.maps.front());
         NoteOtherPrograms(maps.maps);
         m_context.others.assign(std::make_move_iterator(maps.maps.begin() + 1),

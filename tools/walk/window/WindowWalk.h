@@ -6,6 +6,8 @@
 // and waits for the program to end cleanly.
 #include "tools/walk/window/ScreenSteps.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ private:
     std::string NoAnswer(int processId);
     // Notes the programs the program started as they come and go.
     void NoteOtherPrograms(const std::vector<widget_map::Map>& maps);
+    // The programs take in the keys and clicks the walk gives: the presses
+    // their window threads took from the X server go up. A press given and
+    // none taken in for 30 s is a program whose events run while its input
+    // waits (work that fills its event loop); the fault then, else empty.
+    std::string InputWaiting(const std::vector<widget_map::Map>& maps);
 
     ScreenContext& m_context;
     ProgramRun& m_program;
@@ -39,4 +46,8 @@ private:
     const OutputWatch& m_output;
     const int m_actions;
     std::vector<int> m_otherPrograms;
+    uint64_t m_inputTaken = 0;
+    uint64_t m_pressesGiven = 0;
+    // The first press given since the programs last took one in.
+    std::optional<std::chrono::steady_clock::time_point> m_inputWaitsSince;
 };

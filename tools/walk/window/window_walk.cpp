@@ -1,12 +1,14 @@
 // window_walk: a seeded random walk through the real program, driven through
 // an X server as a user's keyboard and mouse drive it. It starts a virtual X
 // server (Xvfb) of its own and the program (Curvidor of its build folder) in
-// a sandbox, learns where the program's widgets are from the widget map the
+// a sandbox with a project whose formulas follow the time (made by the play
+// probe), learns where the program's widgets are from the widget map the
 // program is given to load, and sends keys and clicks through the server's
 // test extension, one logged action at a time; then it closes the program. A
-// crash, a sanitizer's report or a program that does not answer for 30 s
-// fail it (exit code 1) with the seed and the last actions; where no X server
-// can be started it says so and ends with exit code 77 (skipped).
+// crash, a sanitizer's report, a program that does not answer for 30 s or
+// takes no key or click in for 30 s fail it (exit code 1) with the seed and
+// the last actions; where no X server can be started it says so and ends
+// with exit code 77 (skipped).
 #include "platform/SystemInfo.h"
 #include "tools/walk/common/WalkLog.h"
 #include "tools/walk/common/WalkOptions.h"
@@ -16,15 +18,18 @@
 #include "tools/walk/window/OutputWatch.h"
 #include "tools/walk/window/ProgramRun.h"
 #include "tools/walk/window/WindowWalk.h"
-#include "tools/walk/window/XInput.h"
-#include "tools/walk/window/XServer.h"
+#include "tools/walk/x11/XInput.h"
+#include "tools/walk/x11/XServer.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -77,6 +82,30 @@ std::vector<std::string> ProgramEnvironment(const XServer& server, const MapChan
     };
 }
 
+// The project the program opens at its start: one whose formulas follow the
+// time (tools/walk/PlayingProject.h), made by the play probe of the walk's
+// build into the sandbox. Empty, with what the probe wrote, when it could not
+// be made.
+std::string MakePlayingProject(const WalkSandbox& sandbox)
+{
+    const std::string path = sandbox.projectFolder() + "playing.kpf";
+    std::mutex written;
+    std::string output;
+    const std::string model = std::filesystem::path(sandbox.programPath()).parent_path() / "libDriftKernel.so";
+    ProgramRun maker(platform::programFolder() + "/play_probe", {"--save", path, "--model", model}, {},
+                     [&written, &output](const std::string& line) {
+                         const std::lock_guard<std::mutex> hold(written);
+                         output += line + "\n";
+                     });
+    for (int waited = 0; maker.started() && !maker.Ended() && waited < 3000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    maker.End();
+    if (maker.EndedCleanly() && std::filesystem::exists(path))
+        return path;
+    std::fprintf(stderr, "window_walk: the play probe did not make %s:\n%s", path.c_str(), output.c_str());
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -126,16 +155,21 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    const std::string playing = MakePlayingProject(sandbox);
+    if (playing.empty())
+        return 2;
+
     WalkLog log("window_walk", options->seed, options->logPath);
     log.ShortenFolder(sandbox.root());
     log.ReportFatalErrors();
     log.Note("window walk: seed " + std::to_string(options->seed) + ", " + std::to_string(options->actions) +
-             " actions, X server " + server.name());
+             " actions, X server " + server.name() + ", opening " + std::filesystem::path(playing).filename().string() +
+             ", a project whose formulas follow the time");
     WalkRandom random(options->seed);
     std::string fault;
     {
         OutputWatch output;
-        ProgramRun program(sandbox.programPath(), ProgramEnvironment(server, channel),
+        ProgramRun program(sandbox.programPath(), {playing}, ProgramEnvironment(server, channel),
                            [&output](const std::string& line) { output.Line(line); });
         if (!program.started()) {
             std::fprintf(stderr, "window_walk: cannot start %s\n", sandbox.programPath().c_str());

@@ -1,4 +1,4 @@
-#include "tools/walk/window/XServer.h"
+#include "tools/walk/x11/XServer.h"
 
 #include <cerrno>
 #include <csignal>

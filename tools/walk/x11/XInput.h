@@ -22,6 +22,9 @@ public:
     bool connected() const { return m_display != nullptr; }
 
     void Click(int x, int y, int button = 1, unsigned modifiers = 0);
+    // A click whose release follows its press at once, as a quick hand's
+    // does: a busy program finds both waiting together.
+    void Tap(int x, int y);
     void DoubleClick(int x, int y);
     // Press at the first point, a few moves, release at the second.
     void Drag(int fromX, int fromY, int toX, int toY, unsigned modifiers = 0);
@@ -39,6 +42,9 @@ public:
     // Waits until the server has taken every event sent so far.
     void Sync();
 
+    // How many keys and buttons were pressed so far.
+    uint64_t presses() const { return m_presses; }
+
 private:
     void SendModifiers(unsigned modifiers, bool down);
     void SendKey(unsigned code, bool down);
@@ -46,4 +52,5 @@ private:
     void MoveTo(int x, int y);
 
     _XDisplay* m_display = nullptr;
+    uint64_t m_presses = 0;
 };

@@ -1,4 +1,4 @@
-#include "tools/walk/window/XInput.h"
+#include "tools/walk/x11/XInput.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -75,12 +75,14 @@ void XInput::MoveTo(int x, int y)
 
 void XInput::SendButton(int button, bool down)
 {
+    m_presses += down ? 1 : 0;
     XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), down ? True : False, CurrentTime);
     XFlush(m_display);
 }
 
 void XInput::SendKey(unsigned code, bool down)
 {
+    m_presses += down ? 1 : 0;
     XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
     XFlush(m_display);
 }
@@ -103,6 +105,15 @@ void XInput::Click(int x, int y, int button, unsigned modifiers)
     Rest(5);
     SendButton(button, false);
     SendModifiers(modifiers, false);
+    Sync();
+}
+
+void XInput::Tap(int x, int y)
+{
+    MoveTo(x, y);
+    Rest(5);
+    SendButton(1, true);
+    SendButton(1, false);
     Sync();
 }
 
