@@ -9,6 +9,7 @@
 #include "frame/ui/InformationOptionsDlg.h"
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/TextBuffer.h"
 #include "frame/ui/TextEditView.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
