@@ -90,12 +90,32 @@ void FormulaProject::setIntegration(int32_t status, double lower, double upper)
     m_integrationUpper = upper;
 }
 
+// After a change that asked for it (programs, arrays, model data), the next
+// code that calls subroutines starts them afresh: their run-time errors and
+// cut-off marks from earlier calls go, and T and X are undefined, so that
+// they bind the model data anew.
+void FormulaProject::ResetSubroutinesWhenAsked(const formula::OPDATA* code)
+{
+    Subroutines& subroutines = m_workspace.subroutines();
+    if (!subroutines.resetRunStates || !code || !code->callsSubroutines)
+        return;
+    subroutines.resetRunStates = 0;
+    for (formula::OPDATA& subroutine : subroutines.codes) {
+        subroutine.Reset();
+        if (subroutine.values) {
+            subroutine.values[formula::SysT] = kNotANumber;
+            subroutine.values[formula::SysX] = kNotANumber;
+        }
+    }
+}
+
 double FormulaProject::RunCalculationAndWait()
 {
     // Asked for from within the Break dialog of the job this thread waits
     // for: refused, and the job records, which still serve that job, stay.
     if (m_worker.waitingOnThisThread())
         return kNotANumber;
+    ResetSubroutinesWhenAsked(m_pCalcRequest->pCode);
     formula::CalcJobs jobs;
     jobs.sequence = m_pSequenceJob.get();
     jobs.fit = m_pFitJob.get();

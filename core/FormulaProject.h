@@ -134,6 +134,7 @@ public:
 
 private:
     formula::CalcWaitHooks WaitHooks();
+    void ResetSubroutinesWhenAsked(const formula::OPDATA* code);
     const formula::ARRAYDATA* arrayAt(int index) const;
 
     FormulaWorkspace& m_workspace;

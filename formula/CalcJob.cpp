@@ -327,6 +327,7 @@ void PrepareCalcJob(CalcJob& job, const CALCCONTEXT& context, const CalcJobs& jo
     request.equation = context.pEqData;
     request.code = context.pCode;
     request.stop = &job.stop;
+    request.libraryCall = &job.libraryCall;
     job.systemValues = jobs.systemValues;
     job.argument = context.x;
     if (jobs.systemValues) {

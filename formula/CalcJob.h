@@ -53,6 +53,7 @@ struct CalcJob {
 
     // Shared while the job runs.
     std::atomic<bool> stop{false};
+    LibraryCallPath libraryCall;
     std::atomic<bool> done{false};
     std::atomic<std::int32_t> point{0}; // iPoint of the point being computed (1-based)
     std::atomic<double> argument{0.0};  // its x

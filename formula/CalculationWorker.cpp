@@ -6,6 +6,7 @@
 #include "platform/DetachedThread.h"
 #include "platform/Event.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <chrono>
 #include <thread>
@@ -59,6 +60,22 @@ void workerLoop(const std::shared_ptr<CalculationWorker::WorkerLink>& link, Eval
         link->done.set();
         if (ends)
             return;
+    }
+}
+
+// A worker left behind inside a library call never unwinds: its codes are
+// marked cut off where it hangs, as a stopped run marks them, so that their
+// windows show the interruption at the line of each call.
+void MarkCutOffInLibraryCall(CalcJob& job)
+{
+    std::lock_guard guard(job.libraryCall.lock);
+    std::vector<const OPDATA*> marked;
+    for (const auto& [code, position] : job.libraryCall.steps) {
+        std::atomic_ref<std::int32_t>(code->activations).fetch_add(1, std::memory_order_relaxed);
+        if (position < 0 || std::find(marked.begin(), marked.end(), code) != marked.end())
+            continue;
+        marked.push_back(code);
+        std::atomic_ref<std::int32_t>(code->curPos).store(position, std::memory_order_relaxed);
     }
 }
 
@@ -200,6 +217,8 @@ double CalculationWorker::RunCalculationAndWait(CALCCONTEXT& context, const Calc
         DeliverCalcJob(*job, jobs, false);
     } else {
         // The worker is gone: it stopped, or it was left behind.
+        if (outcome == CalcOutcome::Abandoned)
+            MarkCutOffInLibraryCall(*job);
         m_link.reset();
         std::fesetenv(&savedEnvironment);
         const bool busy = m_hooks.simulationOrFitRunning && m_hooks.simulationOrFitRunning();

@@ -130,6 +130,8 @@ struct Activation {
     ElementTarget target;
     // Where a stop cut the run off (the code object shows it then), -1 none.
     std::int32_t cutPos = -1;
+    // The position of the subroutine call this activation waits in.
+    std::int32_t callPos = -1;
 };
 
 } // namespace formula

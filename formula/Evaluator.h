@@ -49,6 +49,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace formula {
@@ -62,6 +64,15 @@ enum class EvalStatus {
 
 enum class ValueTables { Shared, Private };
 
+// The calls in progress while a job waits inside a user library function:
+// per code object its position, innermost first. A worker left behind there
+// by the second "Stop calculation" never unwinds; the waiting side marks the
+// codes cut off where it hangs from this record.
+struct LibraryCallPath {
+    std::mutex lock;
+    std::vector<std::pair<OPDATA*, std::int32_t>> steps;
+};
+
 // The calculation context fields the evaluator reads and writes.
 struct EvalRequest {
     double x = 0.0;                      // the argument: X, or t in a graph of time functions
@@ -72,6 +83,7 @@ struct EvalRequest {
     EQDATA* equation = nullptr;
     OPDATA* code = nullptr;
     const std::atomic<bool>* stop = nullptr; // set by the waiting side to end the job
+    LibraryCallPath* libraryCall = nullptr;  // the job's, filled around library calls
     double result = 0.0;
 };
 
@@ -218,6 +230,7 @@ private:
     // Subroutine calls and formal parameters (SubroutineCall.cpp).
     EvalStatus callSubroutine(Activation& activation, int position, int subroutine);
     EvalStatus callDll(Activation& activation, int position, int function, bool throughFormal);
+    void noteLibraryCall(const Activation& activation, int position);
     void bindFormals(Activation& callee);
     EvalStatus executeFormal(Activation& activation, int position, int formal);
     EvalStatus executeLoc(Activation& activation, int position);

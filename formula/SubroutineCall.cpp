@@ -142,6 +142,7 @@ EvalStatus Evaluator::callSubroutine(Activation& activation, int position, int s
             return EvalStatus::Error;
         }
         ++m_callDepth;
+        activation.callPos = position;
         EvalStatus status = runActivation(callee);
         --m_callDepth;
         result = callee.accumulator;
@@ -163,6 +164,20 @@ EvalStatus Evaluator::callSubroutine(Activation& activation, int position, int s
     return EvalStatus::Done;
 }
 
+// Records the calls in progress, innermost first, for the time of a library
+// call that may never come back.
+void Evaluator::noteLibraryCall(const Activation& activation, int position)
+{
+    LibraryCallPath* path = m_request->libraryCall;
+    if (!path)
+        return;
+    std::lock_guard guard(path->lock);
+    path->steps.clear();
+    path->steps.emplace_back(activation.frame.code, position);
+    for (const Activation* caller = activation.caller; caller; caller = caller->caller)
+        path->steps.emplace_back(caller->frame.code, caller->callPos);
+}
+
 EvalStatus Evaluator::callDll(Activation& activation, int position, int function, bool throughFormal)
 {
     const Instruction& instruction = activation.frame.code->instructions[position];
@@ -174,7 +189,12 @@ EvalStatus Evaluator::callDll(Activation& activation, int position, int function
     site.code = activation.frame.code;
     site.position = position;
     site.values = activation.values;
+    noteLibraryCall(activation, position);
     DllCallOutcome outcome = m_environment.callDll(site);
+    if (m_request->libraryCall) {
+        std::lock_guard guard(m_request->libraryCall->lock);
+        m_request->libraryCall->steps.clear();
+    }
     if (outcome.failed) {
         activation.values[instruction.resultSlot] = kNotANumber;
         RecordDllError(outcome.errorCode, position, activation.frame, function);

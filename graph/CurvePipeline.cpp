@@ -48,6 +48,20 @@ void ResetEvaluationState(formula::OPDATA& code)
         code.values[formula::SysT] = formula::kNotANumber;
 }
 
+namespace {
+
+// A graph formula starts each computation with T and X undefined as well:
+// nothing of an earlier computation is taken over, and a subroutine that
+// reads the f(x,t) functions before the formula assigned X finds X undefined.
+void ResetFormulaState(formula::OPDATA& code)
+{
+    ResetEvaluationState(code);
+    if (code.values)
+        code.values[formula::SysX] = formula::kNotANumber;
+}
+
+} // namespace
+
 CurvePipeline::CurvePipeline(GraphViewState& state, GraphModelData& data, FormulaRunner* runner,
                              const formula::FormulaGraph* graph, formula::FormulaContext* compiler,
                              FormulaComputedListener* listener)
@@ -318,7 +332,7 @@ double CurvePipeline::IntegrateFormula(int formula, double lower, double upper, 
     status = 0;
     if (!m_runner || RunnerBusy() || formula < 0 || formula >= m_state.m_curves.formulaCount())
         return formula::kNotANumber;
-    ResetEvaluationState(m_state.m_curves.formula(formula).code);
+    ResetFormulaState(m_state.m_curves.formula(formula).code);
     return m_runner->Integrate(RunOf(index(formula)), lower, upper, status);
 }
 
@@ -342,7 +356,7 @@ void CurvePipeline::EvaluateFormula(int formula, bool newState)
         return;
     }
     if (eq.errorFlag == 0) {
-        ResetEvaluationState(code);
+        ResetFormulaState(code);
         if (code.abortState < 2)
             code.abortState = 0;
     }
@@ -390,7 +404,7 @@ std::optional<CurvePipeline::FreshValues> CurvePipeline::ComputeAfresh(int formu
         return std::nullopt;
     formula::EQDATA eq = curve.eqData;
     formula::OPDATA code = curve.code;
-    ResetEvaluationState(code);
+    ResetFormulaState(code);
     FreshValues fresh;
     if (eq.ownPointCount > 0) {
         const AxisLimits limits = gridLimits.value_or(AxisLimits{m_state.m_xMin, m_state.m_xMax});

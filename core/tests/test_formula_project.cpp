@@ -14,6 +14,7 @@
 #include "formula/CalcContext.h"
 #include "formula/Compiler.h"
 #include "formula/Opcodes.h"
+#include "formula/RuntimeErrors.h"
 #include "platform/testing/ThreadCount.h"
 
 using namespace formula;
@@ -212,6 +213,38 @@ TEST_F(FormulaProjectTest, UserLibraryWritesThroughAddressesOfOurValueTables)
 
     // Storage outside our value tables is no address a library may be handed.
     EXPECT_FALSE(app->formulas().ownsAddress(&m_storage.emplace_back(1.0), nullptr));
+}
+
+// A subroutine keeps the run state of its last calls (a run-time error, the
+// T and X it bound) until a change asks for their reset: the next job that
+// calls subroutines then starts them afresh, so a subroutine's window no
+// longer shows an error that the present calls do not make.
+TEST_F(FormulaProjectTest, SubroutinesStartAfreshOnceAResetIsAsked)
+{
+    AddUserArray("V", 3);
+    Subroutines& subroutines = app->workspace().subroutines();
+    FUNCARGINFO formals;
+    formals.count = 1;
+    formals.formalList = "i";
+    subroutines.Add("g", "V[i]", formals);
+    CompileProgram(app->formulas(), "V[i]", &subroutines.equations[0], &subroutines.codes[0], nullptr, 0, 0);
+    ASSERT_EQ(subroutines.equations[0].errorFlag, 0) << subroutines.equations[0].message;
+    const OPDATA& subroutine = subroutines.codes[0];
+
+    EXPECT_TRUE(std::isnan(Run(*Compile("g(5)", nullptr), 0.0)));
+    ASSERT_TRUE(hasRuntimeError(subroutine));
+    auto inBounds = Compile("g(2)", nullptr);
+    EXPECT_DOUBLE_EQ(Run(*inBounds, 0.0), 0.0);
+    EXPECT_TRUE(hasRuntimeError(subroutine)); // no reset asked for
+
+    // Code that calls no subroutine leaves the request for the next that does.
+    subroutines.resetRunStates = 1;
+    EXPECT_DOUBLE_EQ(Run(*Compile("1+2", nullptr), 0.0), 3.0);
+    EXPECT_EQ(subroutines.resetRunStates, 1);
+    EXPECT_DOUBLE_EQ(Run(*inBounds, 0.0), 0.0);
+    EXPECT_EQ(subroutines.resetRunStates, 0);
+    EXPECT_FALSE(hasRuntimeError(subroutine));
+    EXPECT_EQ(subroutine.curPos, -1);
 }
 
 TEST_F(FormulaProjectTest, BreakDuringARunPausesTheProgressTimerAndMarksTheCode)

@@ -2,6 +2,7 @@
 
 #include "formula/BreakCalcState.h"
 #include "formula/CalculationWorker.h"
+#include "formula/RuntimeErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -441,7 +442,9 @@ TEST_F(WorkerFixture, AbortWhileASimulationRunsGivesState3)
 TEST_F(WorkerFixture, SecondBreakAbandonsAWorkerStuckInALibraryCall)
 {
     project.addFunction("blockUntilReleased", 0);
-    auto stuck = project.formula("blockUntilReleased()");
+    project.declareSubroutine("hang", "", {}, "z=1\nblockUntilReleased()");
+    project.compileSubroutines();
+    auto stuck = project.formula("y=2\nhang()");
     stuck->outcome.code.timeoutMs = kShortTimeoutMs;
     callLibrary("holdBlocked");
     int opened = 0, stopPressed = 0;
@@ -463,6 +466,14 @@ TEST_F(WorkerFixture, SecondBreakAbandonsAWorkerStuckInALibraryCall)
     EXPECT_EQ(stopPressed, 2);
     EXPECT_EQ(stuck->outcome.code.abortState, 2);
     EXPECT_FALSE(worker.calculationRunning());
+    // The formula and the subroutine show where they were cut off: at the
+    // call of line 2 in each.
+    for (const OPDATA* code : {&stuck->outcome.code, &project.subroutineCode[0].code}) {
+        ASSERT_GE(code->curPos, 0);
+        EXPECT_EQ(code->instructions[static_cast<size_t>(code->curPos)].srcLine, 1);
+        EXPECT_EQ(RuntimeErrorText(*code, -1, project.context),
+                  "Execution of the program was interrupted at the highlighted line.");
+    }
 
     // The next job runs on a new worker while the old one still hangs.
     auto plain = project.formula("X*3");

@@ -1,3 +1,4 @@
+#include "formula/Opcodes.h"
 #include "graph/CurvePipeline.h"
 #include "graph/testing/FakeModelData.h"
 #include "graph/testing/TestCurves.h"
@@ -17,6 +18,10 @@ public:
     {
         ++sequences;
         last = run;
+        if (run.code && run.code->values) {
+            startT = run.code->values[formula::SysT];
+            startX = run.code->values[formula::SysX];
+        }
         for (int32_t i = 0; i < run.count; ++i) {
             const double x = run.xDouble ? run.xDouble[i] : run.xFloat[i];
             run.values[i] = 10 * x + run.t;
@@ -30,6 +35,7 @@ public:
     }
 
     int sequences = 0;
+    double startT = 0.0, startX = 0.0; // the code's T and X when the last sequence started
     std::vector<int32_t> points;
     FormulaRun last;
     bool busy = false;
@@ -248,6 +254,27 @@ TEST(FormulaEvaluation, CoordinateFormulasFollowTheCurrentTimeByWhatTheyRead)
         EXPECT_EQ(pipeline.ComputeFormulasDueAtCurrentTime(), c.dueAtAnotherStoredTime);
         EXPECT_EQ(runner.sequences, sequences + (c.dueAtAnotherStoredTime ? 1 : 0));
         EXPECT_FALSE(pipeline.DueAtCurrentTime(0));
+    }
+}
+
+// T and X left by an earlier computation are not taken over: the code binds
+// its model data afresh, and in a time graph a subroutine that reads the f(x,t)
+// functions before the formula assigned X finds X undefined.
+TEST(FormulaEvaluation, EveryComputationStartsWithTAndXUndefined)
+{
+    for (int timeGraph : {1, 0}) {
+        SCOPED_TRACE(timeGraph);
+        FakeModelData data = profiles();
+        FakeRunner runner;
+        GraphViewState s = timeGraph ? unitTimeGraph() : coordinateGraphAtTime1();
+        addFormula(s, 2, 0);
+        formula::OPDATA& code = s.m_curves.formula(0).code;
+        code.SetConstant(formula::SysT, 0.5);
+        code.SetConstant(formula::SysX, 3.0);
+        CurvePipeline pipeline(s, data, &runner, nullptr);
+        pipeline.EvaluateFormula(0);
+        EXPECT_TRUE(std::isnan(runner.startT));
+        EXPECT_TRUE(std::isnan(runner.startX));
     }
 }
 
