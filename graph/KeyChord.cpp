@@ -48,3 +48,9 @@ void KeyChord::KeyUp(Key key)
     default: break;
     }
 }
+
+void KeyChord::ReleaseAll()
+{
+    for (Key key : {Key::Ctrl, Key::Shift, Key::C, Key::V, Key::X})
+        KeyUp(key);
+}

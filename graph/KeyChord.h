@@ -16,6 +16,9 @@ public:
     // its keys is released. Keys released meanwhile leave it free.
     void Done(Action action);
     void KeyUp(Key key);
+    // Every key counts as released: a window opened meanwhile takes the
+    // releases, which the graph never sees.
+    void ReleaseAll();
 
     bool shiftDown() const { return m_shift; }
 

@@ -59,6 +59,16 @@ AnnotationGroup Regroup(const GraphViewState& graph, const AnnotationGroup& grou
     return GroupOf(graph, group.labels(), group.lines());
 }
 
+std::vector<PixelRect> MemberWindows(const GraphViewState& graph, const AnnotationGroup& group)
+{
+    std::vector<PixelRect> windows;
+    for (int32_t index : group.labels())
+        windows.push_back(LabelWindow(graph.m_labelRecords.at(static_cast<size_t>(index))));
+    for (int32_t index : group.lines())
+        windows.push_back(FreeLineWindow(graph.m_freeLineRecords.at(static_cast<size_t>(index)).record));
+    return windows;
+}
+
 AnnotationGroup ShownMembers(const GraphViewState& graph, const AnnotationGroup& group)
 {
     // Runs on every paint: a member the graph no longer has counts as not shown.

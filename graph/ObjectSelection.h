@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class GraphViewState;
 
@@ -34,6 +35,9 @@ AnnotationGroup Regroup(const GraphViewState& graph, const AnnotationGroup& grou
 // that is not shown is no longer selected, and the rectangle shrinks to the
 // rest. Unchanged while every member is shown.
 AnnotationGroup ShownMembers(const GraphViewState& graph, const AnnotationGroup& group);
+// The windows of the members of `group`, labels first, each of which the
+// selection frames one pixel outside.
+std::vector<PixelRect> MemberWindows(const GraphViewState& graph, const AnnotationGroup& group);
 // A Shift-click on a label or free-form line: a member leaves the group, any
 // other object joins it.
 AnnotationGroup ToggleMember(const GraphViewState& graph, const AnnotationGroup& group, GraphAnnotationRef object);

@@ -593,6 +593,39 @@ TEST_F(GraphInteractionTest, HeldCtrlVPastesOnce)
     EXPECT_EQ(GraphState(*view).m_curves.freeCurveCount(), 2);
 }
 
+// The refusal of a paste is a modal box, which takes the releases of Ctrl
+// and V: the graph forgets the keys it saw go down, so the next Ctrl+V
+// pastes at once.
+TEST_F(GraphInteractionTest, CtrlVPastesAgainAfterTheBoxOfARefusedPaste)
+{
+    std::vector<std::string> shown;
+    const platform::MessageBoxHandler scripted =
+        platform::setMessageBoxHandler([this, &shown](const platform::MessageBoxRequest& request) {
+            shown.push_back(request.text);
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Curvidor"), QString::fromStdString(request.text),
+                            QMessageBox::Ok, frame);
+            box.setWindowModality(Qt::ApplicationModal);
+            QTimer::singleShot(0, &box, &QMessageBox::accept);
+            box.exec();
+            return platform::answer::Ok;
+        });
+    auto press = [&](int code) {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("Curvidor plot data\nx\ty\n0\tabc\n"));
+    press(Qt::Key_Control);
+    press(Qt::Key_V);
+    platform::setMessageBoxHandler(scripted);
+    ASSERT_EQ(shown.size(), 1u) << "the paste is refused";
+    EXPECT_EQ(GraphState(*view).m_curves.freeCurveCount(), 0);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("Curvidor plot data\nx\ty\n0\t1\n1\t2\n"));
+    press(Qt::Key_Control);
+    press(Qt::Key_V);
+    EXPECT_EQ(GraphState(*view).m_curves.freeCurveCount(), 1);
+}
+
 TEST_F(GraphInteractionTest, KeysTypedInAnotherGraphActOnTheActiveGraph)
 {
     ASSERT_TRUE(frame->ExecuteCommand(cmd::NewCoordinateGraph));

@@ -512,6 +512,28 @@ TEST_F(TextLabelTest, ARectangleSelectsLabelsThatTheGroupDragMovesAndTheKeysCopy
     EXPECT_TRUE(view.state().m_labelTexts.empty());
 }
 
+// Each selected label is framed just outside its window (the group's dotted
+// frame lies around the whole group); a label left out keeps no frame.
+TEST_F(TextLabelTest, EachSelectedLabelIsFramedJustOutsideItsWindow)
+{
+    CGraphView& view = threeLabels("outside");
+    const QImage before = view.grab().toImage();
+    drag(view, {290, 190}, {500, 300});
+    ASSERT_EQ(view.annotations().selection().group().labels(), (std::vector<int32_t>{0, 1}));
+    const QImage after = view.grab().toImage();
+
+    // The right side of label "one" lies inside the group, off the dotted frame.
+    auto changedAtRightSide = [&](int32_t index) {
+        const LABELRECORD& label = view.annotations().labels().labelRecord(index);
+        int changed = 0;
+        for (int y = label.y; y < label.y + label.height; ++y)
+            changed += before.pixel(label.x + label.width, y) != after.pixel(label.x + label.width, y);
+        return changed == label.height;
+    };
+    EXPECT_TRUE(changedAtRightSide(0));
+    EXPECT_FALSE(changedAtRightSide(2));
+}
+
 // The graph repaints while objects are dragged (a label's window uncovers
 // the graph behind it): the objects stay under the mouse, also those
 // anchored to the axes, and are anchored where they are dropped.

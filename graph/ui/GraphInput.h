@@ -66,6 +66,8 @@ public:
     bool KeyReleased(const QKeyEvent& event);
     // A key of the clipboard chords that the legend passes on.
     void LegendKey(int key, bool down);
+    // A modal window opened over the graph: the keys held go up there.
+    void ForgetHeldKeys() { m_keys.ReleaseAll(); }
     void DoubleClicked(PixelPoint at);
     // The context menu of what lies at `at` (`global` on the screen).
     void ShowContextMenu(PixelPoint at, QPoint global);

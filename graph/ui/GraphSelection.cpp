@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QWidget>
@@ -34,6 +35,27 @@ namespace {
 QRect rectOf(const PixelRect& r)
 {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+// The frame of one selected label or line: the pixels just outside its
+// window, cyan XOR what lies under them (red on white), so that it shows on
+// any background.
+void DrawSelectionFrame(QPainter& painter, const PixelRect& window)
+{
+    if (!painter.paintEngine() || !painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
+        return;
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const QColor cyan(0, 255, 255);
+    const int left = window.left - 1, top = window.top - 1, right = window.right, bottom = window.bottom;
+    // Four bands that share no pixel, so that no pixel is turned twice.
+    painter.fillRect(QRect(QPoint(left, top), QPoint(right, top)), cyan);
+    painter.fillRect(QRect(QPoint(left, bottom), QPoint(right, bottom)), cyan);
+    if (bottom > top + 1) {
+        painter.fillRect(QRect(QPoint(left, top + 1), QPoint(left, bottom - 1)), cyan);
+        painter.fillRect(QRect(QPoint(right, top + 1), QPoint(right, bottom - 1)), cyan);
+    }
+    painter.restore();
 }
 
 } // namespace
@@ -77,6 +99,9 @@ void GraphSelection::FollowPlacement()
 
 void GraphSelection::Draw(QPainter& painter)
 {
+    if (m_group.exists())
+        for (const PixelRect& window : MemberWindows(m_window.state, m_group))
+            DrawSelectionFrame(painter, window);
     if (m_group.exists() && !m_window.tools.hidesSelectionFrame()) {
         painter.save();
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));

@@ -40,8 +40,12 @@ bool CGraphView::event(QEvent* event)
 {
     // The mouse held for a line being drawn would take the clicks meant for
     // a modal window opened meanwhile (the question when the program closes).
+    // The keys released while it is up go to it, not to the graph: a paste
+    // refused by a box would take the next Ctrl+V for a held one.
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
         m_tools.ModalWindowOver(event->type() == QEvent::WindowBlocked);
+    if (event->type() == QEvent::WindowBlocked)
+        m_input.ForgetHeldKeys();
     return frame::CView::event(event);
 }
 

@@ -55,7 +55,10 @@ int CListDlg::Choose(const FunctionListContent& content, WindowState& windows, Q
 
 void CListDlg::accept()
 {
-    m_chosen = m_list->currentRow();
+    // The selected row: the list marks its first row as current when it
+    // takes the focus, which chooses nothing.
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    m_chosen = selected.isEmpty() ? -1 : m_list->row(selected.front());
     CSizingDialog::accept();
 }
 

@@ -2,6 +2,7 @@
 // none; its size stays for the next opening.
 #include "graph/ui/ListDlg.h"
 
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QTest>
 
@@ -35,6 +36,14 @@ TEST(ListDlg, ChoosesTheSelectedRowOrNone)
         CListDlg dialog(content, layout, nullptr);
         dialog.list().setCurrentRow(0);
         dialog.reject();
+        EXPECT_EQ(dialog.chosen(), -1);
+    }
+    {
+        // The row the list marks as current when it takes the focus is not chosen.
+        CListDlg dialog(content, layout, nullptr);
+        dialog.list().selectionModel()->setCurrentIndex(dialog.list().model()->index(0, 0),
+                                                        QItemSelectionModel::NoUpdate);
+        dialog.accept();
         EXPECT_EQ(dialog.chosen(), -1);
     }
     CListDlg empty(FunctionListOf(1, {}), layout, nullptr);
