@@ -10,8 +10,8 @@ endfunction()
 
 # curvidor_add_tests(NAME <target> SOURCES <files...> LIBS <libs...> [UI])
 # One GoogleTest program per folder and kind. UI programs run on Qt's
-# offscreen platform so they need no display, with the one QApplication and
-# the test fonts of frame/testing.
+# offscreen platform so they need no display, with the one QApplication, the
+# test fonts and the marked language of frame/testing.
 function(curvidor_add_tests)
   cmake_parse_arguments(T "UI" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
@@ -21,7 +21,7 @@ function(curvidor_add_tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   curvidor_light_optimisation(${T_NAME})
   if(T_UI)
-    target_link_libraries(${T_NAME} PRIVATE test_application test_font)
+    target_link_libraries(${T_NAME} PRIVATE test_application test_font marked_language)
     # Qt and fontconfig keep caches for the process lifetime; leak reports there are noise.
     set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
   else()

@@ -71,4 +71,11 @@ std::string loadString(uint32_t id)
     return {};
 }
 
+StringTable builtInStrings()
+{
+    ModuleStrings& strings = moduleStrings();
+    std::lock_guard<std::mutex> guard(strings.mutex);
+    return strings.builtIn;
+}
+
 } // namespace platform

@@ -36,6 +36,9 @@ void setLanguageStrings(std::shared_ptr<const StringTable> table);
 std::shared_ptr<const StringTable> languageStrings();
 // The text of `id` in the active language, else in English, else empty.
 std::string loadString(uint32_t id);
+// A copy of the built-in English table (for tests that build a language
+// from it).
+StringTable builtInStrings();
 
 // Dialog texts come by identifier like every other text: a dialog's caption
 // is (dialog << 16), the text of one of its controls (dialog << 16 | control).

@@ -97,6 +97,8 @@ struct ScaleBarTest : testing::Test {
     std::vector<bool> timeSyncAll;
     CScaleBar bar{{.activeGraph = [this] { return active; },
                    .syncGraphsTime = [this] { ++syncs; },
+                   .groupTimeWindow = {},
+                   .setGroupTimeWindow = {},
                    .setTimeSync = [this](bool on) { graph.state.timeSynced = on; },
                    .setXSync = [this](bool on) { graph.state.xSynced = on; },
                    .setTimeSyncAll =
