@@ -145,6 +145,7 @@ ReadOutcome ReadCarriers(LayerData& L, int layerNumber, const LayerSets& sets, c
                          RunDialog& dialog)
 {
     const int count = sets.Count(group::Carrier);
+    const int bulkTraps = sets.Count(group::BulkTrap);
     for (int k = 0; k < count; ++k) {
         const ParameterView c = sets.Set(group::Carrier, k);
         const int32_t q = c.Integer(2);
@@ -196,7 +197,12 @@ ReadOutcome ReadCarriers(LayerData& L, int layerNumber, const LayerSets& sets, c
         L.edgeConcentrationB.push_back(EdgeConcentration(c, 88, 93));
         const int32_t kind = c.Integer(94);
         const double n0 = c.Number(95);
-        if (kind == 1 && n0 > 0.0 && trapRef < 0) {
+        // A concentration that is a factor times a bulk trap's needs that trap
+        // in the layer. The parameter editor leaves the reference at 0 when the
+        // layer has no bulk traps, so one beyond them names no trap either.
+        // Without a factor the concentration is 0 whatever the reference.
+        const bool trapNamed = trapRef >= 0 && trapRef < bulkTraps;
+        if (kind == 1 && n0 > 0.0 && !trapNamed) {
             dialog.LeaveLock();
             dialog.ShowError(runtext::InitialConcentrationError);
             return ReadOutcome::End;
@@ -234,9 +240,6 @@ bool EdgeReferencesValid(const SimulatorState& state, int l)
             return false;
         if (L.edgeRefB[k] >= 0 &&
             (l == state.LayerCount() || !InRange(L.edgeRefB[k], state.layers[l + 1].CarrierCount())))
-            return false;
-        // The reference trap matters (and is used) only for kind 1.
-        if (L.initialConcentrationKind[k] == 1 && L.initialTrapRef[k] >= L.TrapCount())
             return false;
     }
     return true;

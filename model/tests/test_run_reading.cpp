@@ -122,31 +122,50 @@ TEST(RunReading, CarrierConversions)
     EXPECT_EQ(L.carrierScratch1.size(), 2u);
 }
 
+// A carrier whose initial concentration is a factor times a bulk trap's needs
+// that trap in its layer. The parameter editor leaves the reference at 0 when
+// the layer has no bulk traps, so a reference beyond the traps is as
+// unspecified as a negative one. The error is found with the carriers, before
+// any question about the processes of the layer.
 TEST(RunReading, InitialConcentrationWithoutReferenceTrapIsAnError)
 {
-    for (const double n0 : {0.0, 1.0}) {
-        RunFixture f;
-        f.host.Model().services.questionsAllowed = 0; // errors show anyway
-        f.Layer(1, Counts({}));
-        f.Set(1, group::Carrier, 0, 94, 1);
-        f.Set(1, group::Carrier, 0, 80, -1);
-        f.Set(1, group::Carrier, 0, 95, n0);
-        const ReadOutcome outcome = f.Read();
-        if (n0 == 0.0) {
-            EXPECT_EQ(outcome, ReadOutcome::Continue);
-            EXPECT_TRUE(FakeHost::MessageBoxCalls().empty());
-            continue;
+    const std::string text = "Initial concentration of some charge carriers can not be calculated, because the "
+                             "reference bulk traps are not specified. Further computation is impossible.";
+    for (const int32_t reference : {-1, 0, 3}) {
+        for (const double n0 : {0.0, 1.0}) {
+            SCOPED_TRACE(testing::Message() << "reference " << reference << ", n0 " << n0);
+            RunFixture f;
+            f.host.Model().services.questionsAllowed = 0; // errors show anyway
+            f.Layer(1, Counts({{Tr, 1}}));                // a transformation without its secondary carrier
+            f.Set(1, group::Transformation, 0, 1, 0);
+            f.Set(1, group::Carrier, 0, 94, 1);
+            f.Set(1, group::Carrier, 0, 80, reference);
+            f.Set(1, group::Carrier, 0, 95, n0);
+            const ReadOutcome outcome = f.Read();
+            if (n0 == 0.0) {
+                EXPECT_EQ(outcome, ReadOutcome::Continue);
+                EXPECT_TRUE(FakeHost::MessageBoxCalls().empty());
+                continue;
+            }
+            EXPECT_EQ(outcome, ReadOutcome::End);
+            ASSERT_EQ(FakeHost::MessageBoxCalls().size(), 1u);
+            const auto& call = FakeHost::MessageBoxCalls()[0];
+            EXPECT_EQ(call.caption, "Error");
+            EXPECT_EQ(call.text, text);
+            EXPECT_EQ(call.style, 0x10u);
+            EXPECT_TRUE(call.dataLockFree);
         }
-        EXPECT_EQ(outcome, ReadOutcome::End);
-        ASSERT_EQ(FakeHost::MessageBoxCalls().size(), 1u);
-        const auto& call = FakeHost::MessageBoxCalls()[0];
-        EXPECT_EQ(call.caption, "Error");
-        EXPECT_EQ(call.text,
-                  "Initial concentration of some charge carriers can not be calculated, because the reference "
-                  "bulk traps are not specified. Further computation is impossible.");
-        EXPECT_EQ(call.style, 0x10u);
-        EXPECT_TRUE(call.dataLockFree);
     }
+    // The same carrier wins over the question of the layer's processes.
+    RunFixture asking;
+    asking.Layer(1, Counts({{Tr, 1}}));
+    asking.Set(1, group::Transformation, 0, 1, 0);
+    asking.Set(1, group::Carrier, 0, 94, 1);
+    asking.Set(1, group::Carrier, 0, 95, 1.0);
+    FakeHost::ScriptedAnswers() = {Yes};
+    EXPECT_EQ(asking.Read(), ReadOutcome::End);
+    ASSERT_EQ(FakeHost::MessageBoxCalls().size(), 1u);
+    EXPECT_EQ(FakeHost::MessageBoxCalls()[0].text, text);
 }
 
 namespace {
@@ -459,12 +478,6 @@ TEST(RunReading, ReferencesOutsideTheirGroupsAreParameterErrors)
         {"region of a trap that does not exist",
          [](RunFixture& f) {
              f.Layer(1, Counts({{Region, 1}}));
-         }},
-        {"initial concentration from a trap that does not exist",
-         [](RunFixture& f) {
-             f.Layer(1, Counts({}));
-             f.Set(1, group::Carrier, 0, 94, 1);
-             f.Set(1, group::Carrier, 0, 80, 3);
          }},
         {"carrier of the layer on the left of the first layer",
          [](RunFixture& f) {
