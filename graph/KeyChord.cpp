@@ -1,5 +1,7 @@
 #include "graph/KeyChord.h"
 
+#include <initializer_list>
+
 KeyChord::Action KeyChord::KeyDown(Key key)
 {
     switch (key) {

@@ -16,8 +16,8 @@ struct Direction {
 
 Direction DirectionOf(PixelPoint p1, PixelPoint p2)
 {
-    const double dx = double{p2.x} - p1.x;
-    const double dy = double{p2.y} - p1.y;
+    const double dx = static_cast<double>(p2.x) - p1.x;
+    const double dy = static_cast<double>(p2.y) - p1.y;
     const double length = std::hypot(dx, dy);
     if (length == 0)
         return {};
@@ -47,8 +47,8 @@ PixelPoint Offset(PixelPoint p, int sign, int dx, int dy)
 {
     const auto move = [sign](int v, int by) {
         const int64_t moved = int64_t{v} + int64_t{sign} * by;
-        return static_cast<int>(std::clamp<int64_t>(moved, std::numeric_limits<int>::min(),
-                                                    std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<int64_t>(moved, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
     return {move(p.x, dx), move(p.y, dy)};
 }
@@ -145,7 +145,8 @@ bool OutlineContains(const SegmentOutline& outline, PixelPoint p)
     int winding = 0;
     for (size_t i = 0; i < 4; ++i) {
         const PixelPoint a = outline[i], b = outline[i + 1];
-        const double cross = (double{b.x} - a.x) * (py - a.y) - (px - a.x) * (double{b.y} - a.y);
+        const double cross =
+            (static_cast<double>(b.x) - a.x) * (py - a.y) - (px - a.x) * (static_cast<double>(b.y) - a.y);
         if (a.y <= py && b.y > py && cross > 0)
             ++winding;
         else if (a.y > py && b.y <= py && cross < 0)

@@ -7,6 +7,7 @@
 #include "platform/TextLines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <numeric>
 

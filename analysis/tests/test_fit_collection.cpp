@@ -14,6 +14,7 @@
 #include "analysis/FitPoints.h"
 #include "analysis/FitRunControl.h"
 #include "analysis/FitStrings.h"
+#include "core/FitStateEdits.h"
 #include "core/ModelFunctionViews.h"
 #include "core/testing/ModelHostFixture.h"
 #include "formula/Compiler.h"

@@ -104,7 +104,7 @@ TEST(GraphFormulas, ANewFormulaStartsOnItsOwnGridWithTheNewCurveSettings)
     CURVEFORMAT format;
     format.line = 3;
     CurveSet curves;
-    ASSERT_EQ(curves.AppendFormula(NewFormula("F1", {{true, 2}, 0, 0, format, 4}), true), 0);
+    ASSERT_EQ(curves.AppendFormula(NewFormula("F1", {{true, 2}, 0, 0, format, 4, {}}), true), 0);
     const FormulaCurve& formula = curves.formula(0);
     EXPECT_EQ(formula.eqData.ownPointCount, kNewFormulaPoints);
     EXPECT_EQ(formula.eqData.xDatasetLink, kNewFormulaPoints);
