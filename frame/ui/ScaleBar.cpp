@@ -269,9 +269,17 @@ void CScaleBar::ShowTime(QLineEdit& edit, double time, double multiplier)
     // the window every 50 ms and would replace it under the typing hand.
     if (edit.isModified())
         return;
-    edit.setText(QString::fromStdString(TimeText(time, multiplier)));
-    // A field narrower than its number shows the number's start.
-    edit.setCursorPosition(0);
+    const QString text = QString::fromStdString(TimeText(time, multiplier));
+    if (edit.text() == text)
+        return;
+    // A time selected whole (Ctrl+A) stays selected as the time moves on, so
+    // that what is typed next replaces it.
+    const bool wholeSelected = edit.hasSelectedText() && edit.selectedText() == edit.text();
+    edit.setText(text);
+    if (wholeSelected)
+        edit.selectAll();
+    else
+        edit.setCursorPosition(0); // a field narrower than its number shows the number's start
 }
 
 void CScaleBar::OnSync(bool synced, const std::function<void(bool)>& apply)

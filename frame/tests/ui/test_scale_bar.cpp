@@ -340,6 +340,24 @@ TEST_F(ScaleBarTest, ANumberBeingTypedOutlivesTheRunsTicks)
     EXPECT_EQ(maximum.text(), QStringLiteral("30000.0000"));
 }
 
+// Ctrl+A in a time edit while the animation or a run moves the time: the
+// next times shown stay selected whole, so that what is typed next replaces
+// them instead of going in front of them.
+TEST_F(ScaleBarTest, AWholeTimeSelectedStaysSelectedAsTheTimeMoves)
+{
+    QLineEdit& current = bar.currentEdit();
+    current.selectAll();
+    graph.state.currentTime = 6;
+    bar.SyncTimeSlider();
+    EXPECT_EQ(current.text(), QStringLiteral("6000.0000"));
+    EXPECT_EQ(current.selectedText(), current.text());
+
+    QTest::keyClicks(&current, QStringLiteral("7"));
+    graph.state.currentTime = 8;
+    bar.SyncTimeSlider();
+    EXPECT_EQ(current.text(), QStringLiteral("7")) << "the typing stays";
+}
+
 TEST_F(ScaleBarTest, TheAnimationReplaysToTheEndOfTheSlider)
 {
     AnimationSettings quick;
