@@ -1,0 +1,109 @@
+// Every text the frame's windows and dialogs show comes by identifier, so
+// that a language table replaces it: under the marked language nothing they
+// show is left unmarked.
+#include "frame/CommandIds.h"
+#include "frame/MenuLayout.h"
+#include "frame/testing/MarkedLanguage.h"
+#include "frame/testing/TestApplication.h"
+#include "frame/ui/DocView.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/PlaceholderView.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace frame;
+
+namespace {
+
+// The frame after each kind of child window has been active once, with every
+// popup of each menu bar rewritten as it is before it shows. The popups stay
+// the frame's children, so the frame shows them all.
+class FrameWithEveryMenuBar {
+public:
+    FrameWithEveryMenuBar()
+    {
+        const struct {
+            int id;
+            ChildKind kind;
+        } templates[] = {{129, ChildKind::Graph},
+                         {170, ChildKind::Information},
+                         {230, ChildKind::DataTable},
+                         {172, ChildKind::ProgramEditor},
+                         {174, ChildKind::Array}};
+        for (const auto& t : templates) {
+            const ChildKind kind = t.kind;
+            m_documents.AddDocTemplate(std::make_unique<CDocTemplate>(
+                t.id, kind, "", [] { return std::make_unique<CPlaceholderDoc>(); },
+                [kind](CDocument& document) -> CView* { return new CPlaceholderView(document, kind); }));
+        }
+        MainFrameHooks hooks;
+        hooks.canDeleteModelData = [] { return true; };
+        hooks.codeChangesWaiting = [] { return true; };
+        hooks.curvesWaitForUpdate = [] { return true; };
+        m_frame = std::make_unique<CMainFrame>(m_documents, &m_application, hooks);
+        m_frame->Create();
+        m_frame->show();
+        ShowEveryPopup();
+        for (const auto& t : templates) {
+            m_documents.FindTemplate(t.id)->OpenNewDocument(m_frame->mdiArea());
+            ShowEveryPopup();
+            m_frame->mdiArea().closeAllSubWindows();
+            // The child windows go, with the system menus Qt gives them.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    ~FrameWithEveryMenuBar() { m_frame.reset(); }
+
+    const QWidget& window() const { return *m_frame; }
+
+private:
+    void ShowEveryPopup()
+    {
+        QApplication::processEvents();
+        for (QAction* entry : m_frame->menuBar()->actions()) {
+            // The window list names the child windows, which are not the
+            // frame's texts.
+            if (entry->menu() && !entry->menu()->actions().contains(m_frame->action(cmd::WindowCascade)))
+                emit entry->menu()->aboutToShow();
+        }
+    }
+
+    CDocManager m_documents;
+    CCmdTarget m_application;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+// A window of the frame, with the function that registers the texts it
+// takes, built under the marked language.
+struct WindowCase {
+    const char* name;
+    std::function<void()> registerStrings;
+    std::function<QStringList()> unmarkedTexts;
+};
+
+TEST(TextsByIdentifier, EveryWindowOfTheFrameTakesItsTextsByIdentifier)
+{
+    testApplication();
+    const WindowCase cases[] = {
+        {"main frame with every menu bar", [] { CMainFrame::RegisterStrings(); },
+         [] {
+             FrameWithEveryMenuBar frame;
+             return UnmarkedTexts(frame.window());
+         }},
+    };
+    for (const WindowCase& c : cases) {
+        c.registerStrings();
+        MarkedLanguage marked;
+        EXPECT_EQ(c.unmarkedTexts().join(QStringLiteral(" | ")).toStdString(), "") << c.name;
+    }
+}
+
+} // namespace
