@@ -2,12 +2,20 @@
 // that a language table replaces it: under the marked language nothing they
 // show is left unmarked.
 #include "frame/CommandIds.h"
+#include "frame/FrameStrings.h"
 #include "frame/MenuLayout.h"
+#include "frame/TimeLimitsStrings.h"
+#include "core/AppSettings.h"
+#include "frame/testing/FakeOptionsWindows.h"
 #include "frame/testing/MarkedLanguage.h"
 #include "frame/testing/TestApplication.h"
+#include "frame/ui/AboutDlg.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/FindReplaceDialog.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/OptionsSheet.h"
 #include "frame/ui/PlaceholderView.h"
+#include "frame/ui/PrecisionDialog.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -81,6 +89,28 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
 };
 
+class NoFindTarget : public FindTarget {
+public:
+    bool FindNext(const FindOptions&) override { return false; }
+    bool Replace(const FindOptions&, const QString&) override { return false; }
+    int ReplaceAll(const FindOptions&, const QString&) override { return 0; }
+};
+
+QStringList OptionsSheetTexts(bool withGraph)
+{
+    AppSettings settings;
+    FakeOptionsWindows windows(withGraph ? std::vector<bool>{true} : std::vector<bool>{});
+    COptionsSheet sheet(settings, windows);
+    return UnmarkedTexts(sheet);
+}
+
+QStringList FindDialogTexts(bool replace)
+{
+    NoFindTarget target;
+    CFindReplaceDialog dialog(nullptr, target, replace);
+    return UnmarkedTexts(dialog);
+}
+
 // A window of the frame, with the function that registers the texts it
 // takes, built under the marked language.
 struct WindowCase {
@@ -97,6 +127,28 @@ TEST(TextsByIdentifier, EveryWindowOfTheFrameTakesItsTextsByIdentifier)
          [] {
              FrameWithEveryMenuBar frame;
              return UnmarkedTexts(frame.window());
+         }},
+        {"options sheet with a graph", [] { COptionsSheet::RegisterStrings(); }, [] { return OptionsSheetTexts(true); }},
+        {"options sheet without a graph", [] { COptionsSheet::RegisterStrings(); },
+         [] { return OptionsSheetTexts(false); }},
+        {"find dialog", [] { CFindReplaceDialog::RegisterStrings(); }, [] { return FindDialogTexts(false); }},
+        {"replace dialog", [] { CFindReplaceDialog::RegisterStrings(); }, [] { return FindDialogTexts(true); }},
+        {"precision dialog",
+         [] {
+             RegisterFrameStrings();
+             RegisterTimeLimitsStrings();
+         },
+         [] {
+             std::vector<int32_t> flags{0, 1};
+             CPrecisionDialog dialog({"A", "B"}, flags, std::nullopt);
+             return UnmarkedTexts(dialog);
+         }},
+        {"about box", [] { RegisterFrameStrings(); },
+         [] {
+             AboutInfo info;
+             info.applicationName = platform::loadString(ids::ApplicationName);
+             CAboutDlg dialog(info);
+             return UnmarkedTexts(dialog);
          }},
     };
     for (const WindowCase& c : cases) {
