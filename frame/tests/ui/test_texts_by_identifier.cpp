@@ -6,16 +6,24 @@
 #include "frame/MenuLayout.h"
 #include "frame/TimeLimitsStrings.h"
 #include "core/AppSettings.h"
+#include "core/FormulaData.h"
+#include "core/ModelHost.h"
 #include "frame/testing/FakeOptionsWindows.h"
 #include "frame/testing/MarkedLanguage.h"
 #include "frame/testing/TestApplication.h"
 #include "frame/ui/AboutDlg.h"
+#include "frame/ui/BreakCalcDlg.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/FindReplaceDialog.h"
+#include "frame/ui/HideThresholdBox.h"
+#include "frame/ui/InformationOptionsDlg.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/NameConflictDialog.h"
 #include "frame/ui/OptionsSheet.h"
 #include "frame/ui/PlaceholderView.h"
 #include "frame/ui/PrecisionDialog.h"
+#include "frame/ui/SliderDialogs.h"
+#include "frame/ui/TimingDialog.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -111,6 +119,12 @@ QStringList FindDialogTexts(bool replace)
     return UnmarkedTexts(dialog);
 }
 
+class NoProgress : public formula::BreakCalcProgress {
+public:
+    formula::BreakCalcFields openFields() override { return {}; }
+    bool tick(formula::BreakCalcFields&) override { return true; }
+};
+
 // A window of the frame, with the function that registers the texts it
 // takes, built under the marked language.
 struct WindowCase {
@@ -149,6 +163,51 @@ TEST(TextsByIdentifier, EveryWindowOfTheFrameTakesItsTextsByIdentifier)
              info.applicationName = platform::loadString(ids::ApplicationName);
              CAboutDlg dialog(info);
              return UnmarkedTexts(dialog);
+         }},
+        {"name conflicts asked about", [] { CNameConflictDialog::RegisterStrings(); },
+         [] {
+             CNameConflictDialog dialog({3, 1}, {"Alpha", "beta"}, platform::loadString(ids::ButtonOk), true);
+             return UnmarkedTexts(dialog);
+         }},
+        {"name conflicts with built-in names", [] { CNameConflictDialog::RegisterStrings(); },
+         [] {
+             CNameConflictDialog dialog({0, 2}, {"T", "Sum"});
+             return UnmarkedTexts(dialog);
+         }},
+        {"time limits and amount of data", [] { CTimingDialog::RegisterStrings(); },
+         [] {
+             UserArrays arrays;
+             ModelHost host(arrays);
+             CTimingDialog dialog(host, arrays, "%-.14g", TimeLimitsEnvironment{});
+             return UnmarkedTexts(dialog);
+         }},
+        {"slider limits", [] { CSliderRangeDialog::RegisterStrings(); },
+         [] {
+             CSliderRangeDialog dialog(GraphTimeState{}, true, "%-.14g", nullptr);
+             return UnmarkedTexts(dialog);
+         }},
+        {"slider animation options", [] { CSliderSpeedDialog::RegisterStrings(); },
+         [] {
+             CSliderSpeedDialog dialog(AnimationSettings{}, 1.0);
+             return UnmarkedTexts(dialog);
+         }},
+        {"break of a calculation", [] { CBreakCalcDlg::RegisterStrings(); },
+         [] {
+             NoProgress progress;
+             CBreakCalcDlg dialog(progress);
+             return UnmarkedTexts(dialog);
+         }},
+        {"text editor options", [] { CInformationOptionsDlg::RegisterStrings(); },
+         [] {
+             AppSettings settings;
+             CInformationOptionsDlg dialog(settings, nullptr);
+             return UnmarkedTexts(dialog);
+         }},
+        {"hiding of new curves", [] { CHideThresholdBox::RegisterStrings(); },
+         [] {
+             QWidget window;
+             new CHideThresholdBox(&window, 100, "100", false);
+             return UnmarkedTexts(window);
          }},
     };
     for (const WindowCase& c : cases) {
