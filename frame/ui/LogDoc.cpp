@@ -36,13 +36,19 @@ CLogDoc::CLogDoc(InformationSide& information)
     OnCommand(cmd::EditorOptions, [this] { OnEditorOptions(); });
 }
 
-std::string CLogDoc::Title()
+void CLogDoc::RegisterStrings()
 {
+    RegisterDialogStrings();
     static std::once_flag once;
     std::call_once(once, [] {
         static const platform::StringEntry texts[] = {{platform::DialogTextId(kDialogId), "Info"}};
         platform::addBuiltInStrings(texts);
     });
+}
+
+std::string CLogDoc::Title()
+{
+    RegisterStrings();
     return platform::loadString(platform::DialogTextId(kDialogId));
 }
 

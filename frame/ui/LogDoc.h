@@ -21,6 +21,7 @@ class CLogDoc : public CDocument {
 public:
     // Its caption is the window's title, "Info".
     static constexpr uint32_t kDialogId = 4106;
+    static void RegisterStrings();
     static std::string Title();
 
     explicit CLogDoc(InformationSide& information);

@@ -8,6 +8,7 @@
 #include "core/AppSettings.h"
 #include "core/FormulaData.h"
 #include "core/ModelHost.h"
+#include "core/WindowState.h"
 #include "frame/testing/FakeOptionsWindows.h"
 #include "frame/testing/MarkedLanguage.h"
 #include "frame/testing/TestApplication.h"
@@ -17,6 +18,9 @@
 #include "frame/ui/FindReplaceDialog.h"
 #include "frame/ui/HideThresholdBox.h"
 #include "frame/ui/InformationOptionsDlg.h"
+#include "frame/ui/InformationWindow.h"
+#include "frame/ui/LogDoc.h"
+#include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/NameConflictDialog.h"
 #include "frame/ui/OptionsSheet.h"
@@ -119,6 +123,29 @@ QStringList FindDialogTexts(bool replace)
     return UnmarkedTexts(dialog);
 }
 
+// The information window, open in a frame.
+QStringList InformationWindowTexts()
+{
+    WindowState windows;
+    AppSettings settings;
+    CInformationWindow information(windows, settings);
+    CDocManager documents;
+    documents.AddDocTemplate(information.MakeTemplate(170));
+    auto frame = std::make_unique<CMainFrame>(documents, nullptr, MainFrameHooks{});
+    frame->Create();
+    frame->show();
+    information.SetMainFrame(frame.get());
+    information.OnOpenInformationWindow();
+    CLogFrame* window = information.frame();
+    if (!window)
+        return {"no window"};
+    // The system menu of a child window is Qt's, in Qt's own language.
+    window->setSystemMenu(nullptr);
+    const QStringList texts = UnmarkedTexts(*window);
+    frame.reset();
+    return texts;
+}
+
 class NoProgress : public formula::BreakCalcProgress {
 public:
     formula::BreakCalcFields openFields() override { return {}; }
@@ -142,6 +169,12 @@ TEST(TextsByIdentifier, EveryWindowOfTheFrameTakesItsTextsByIdentifier)
              FrameWithEveryMenuBar frame;
              return UnmarkedTexts(frame.window());
          }},
+        {"information window",
+         [] {
+             CMainFrame::RegisterStrings();
+             CLogDoc::RegisterStrings();
+         },
+         InformationWindowTexts},
         {"options sheet with a graph", [] { COptionsSheet::RegisterStrings(); }, [] { return OptionsSheetTexts(true); }},
         {"options sheet without a graph", [] { COptionsSheet::RegisterStrings(); },
          [] { return OptionsSheetTexts(false); }},
