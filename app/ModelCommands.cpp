@@ -21,13 +21,13 @@ namespace {
 // The file dialog that chooses the model's library: its caption, the caption
 // that asks for a different file, and its filter.
 constexpr uint32_t kModelFileDialogId = 4131;
-constexpr uint32_t kBrowseTitle = platform::DialogTextId(kModelFileDialogId);
-constexpr uint32_t kBrowseDifferentTitle = platform::DialogTextId(kModelFileDialogId, 1);
+constexpr uint32_t kModelBrowseTitle = platform::DialogTextId(kModelFileDialogId);
+constexpr uint32_t kModelBrowseDifferentTitle = platform::DialogTextId(kModelFileDialogId, 1);
 constexpr uint32_t kLibraryFilter = platform::DialogTextId(kModelFileDialogId, 2);
 
 const platform::StringEntry kModelFileTexts[] = {
-    {kBrowseTitle, "Browse for a model function file"},
-    {kBrowseDifferentTitle, "Browse for a different model function file"},
+    {kModelBrowseTitle, "Browse for a model function file"},
+    {kModelBrowseDifferentTitle, "Browse for a different model function file"},
     {kLibraryFilter, "Shared libraries (*.so);;All files (*)"},
 };
 // How long one wait step for the ending run lasts before it looks again.
@@ -205,7 +205,7 @@ FileChoice CModelCommands::CurrentModelFileChoice() const
     const bool replacing = !unbound.empty() && !m_host.modelBound();
     static std::once_flag once;
     std::call_once(once, [] { platform::addBuiltInStrings(kModelFileTexts); });
-    choice.title = platform::loadString(replacing ? kBrowseDifferentTitle : kBrowseTitle);
+    choice.title = platform::loadString(replacing ? kModelBrowseDifferentTitle : kModelBrowseTitle);
     choice.filter = platform::loadString(kLibraryFilter);
     choice.defaultSuffix = "so";
     choice.initialPath = replacing ? unbound : m_host.modelLibraryPath();

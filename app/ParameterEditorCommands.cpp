@@ -45,7 +45,7 @@ const platform::StringEntry kEnglish[] = {
     {kProgramFilter, "All files (*)"},
 };
 
-void RegisterTexts()
+void RegisterEditorCommandTexts()
 {
     static std::once_flag once;
     std::call_once(once, [] { platform::addBuiltInStrings(kEnglish); });
@@ -66,7 +66,7 @@ CParameterEditorCommands::CParameterEditorCommands(ModelHost& host, ParameterEdi
     , m_fitting(fitting)
     , m_programsReferenceModelData(std::move(programsReferenceModelData))
 {
-    RegisterTexts();
+    RegisterEditorCommandTexts();
 }
 
 CParameterEditorCommands::~CParameterEditorCommands()
@@ -170,7 +170,7 @@ bool CParameterEditorCommands::ModelDefined() const
 
 FileChoice EditorFileChoice(const std::string& chosenPath, bool rejected, const std::string& programFolder)
 {
-    RegisterTexts();
+    RegisterEditorCommandTexts();
     FileChoice choice;
     choice.title = platform::loadString(!chosenPath.empty() && rejected ? kBrowseDifferentTitle : kBrowseTitle);
     choice.filter = platform::loadString(kProgramFilter);

@@ -136,7 +136,7 @@ const CommandText kCommandTexts[] = {
 };
 
 // The titles of the popups, numbered in kPopupTitles.
-namespace title {
+namespace popupTitle {
 constexpr uint32_t File = 1;
 constexpr uint32_t Edit = 2;
 constexpr uint32_t View = 3;
@@ -147,19 +147,19 @@ constexpr uint32_t Programming = 7;
 constexpr uint32_t Tools = 8;
 constexpr uint32_t SimulationOptions = 9;
 constexpr uint32_t Help = 10;
-} // namespace title
+} // namespace popupTitle
 
 const platform::StringEntry kPopupTitleTexts[] = {
-    {platform::DialogTextId(kPopupTitles, title::File), "&File"},
-    {platform::DialogTextId(kPopupTitles, title::Edit), "&Edit"},
-    {platform::DialogTextId(kPopupTitles, title::View), "&View"},
-    {platform::DialogTextId(kPopupTitles, title::Graph), "&Graph"},
-    {platform::DialogTextId(kPopupTitles, title::TableAndGraph), "T&able and graph"},
-    {platform::DialogTextId(kPopupTitles, title::Window), "&Window"},
-    {platform::DialogTextId(kPopupTitles, title::Programming), "&Programming"},
-    {platform::DialogTextId(kPopupTitles, title::Tools), "&Tools"},
-    {platform::DialogTextId(kPopupTitles, title::SimulationOptions), "Si&mulation options"},
-    {platform::DialogTextId(kPopupTitles, title::Help), "&Help"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::File), "&File"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Edit), "&Edit"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::View), "&View"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Graph), "&Graph"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::TableAndGraph), "T&able and graph"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Window), "&Window"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Programming), "&Programming"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Tools), "&Tools"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::SimulationOptions), "Si&mulation options"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Help), "&Help"},
 };
 
 // The text of the command `id` in the block `block`, empty when it has none.
@@ -194,12 +194,12 @@ MenuBarItem filePopup(bool printing = false)
     entries.insert(entries.end(),
                    {cmd::RecentFileFirst, cmd::RecentFileFirst + 1, cmd::RecentFileFirst + 2, cmd::RecentFileFirst + 3,
                     0, cmd::AppExit});
-    return popup(title::File, entries);
+    return popup(popupTitle::File, entries);
 }
 
 MenuBarItem viewPopup()
 {
-    return popup(title::View,
+    return popup(popupTitle::View,
                  {cmd::ViewToolBar, cmd::ViewStatusBar, 0, cmd::OpenInformationWindow, cmd::UpdateAllGraphs,
                   cmd::UpdateFormulaCurves});
 }
@@ -208,32 +208,32 @@ MenuBarItem viewPopup()
 // editors): the text editing commands with find and replace.
 MenuBarItem textEditPopup()
 {
-    return popup(title::Edit,
+    return popup(popupTitle::Edit,
                  {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditClear, 0,
                   cmd::EditFind, cmd::EditFindNext, cmd::EditReplace, 0, cmd::EditSelectAll});
 }
 
 MenuBarItem gridEditPopup()
 {
-    return popup(title::Edit, {32854, 57637, 0, 57642});
+    return popup(popupTitle::Edit, {32854, 57637, 0, 57642});
 }
 
 // The part every bar shares, from the Window popup to Help.
 void appendTail(std::vector<MenuBarItem>& bar)
 {
     bar.push_back(
-        popup(title::Window,
+        popup(popupTitle::Window,
               {cmd::WindowCascade, cmd::WindowTileHorizontally, cmd::WindowTileVertically, 0, cmd::DuplicateGraph}));
-    bar.push_back(popup(title::Programming,
+    bar.push_back(popup(popupTitle::Programming,
                         {cmd::Formulas, cmd::Subroutines, cmd::GlobalParameters, cmd::Arrays, cmd::UserDllFunctions}));
-    bar.push_back(popup(title::Tools,
+    bar.push_back(popup(popupTitle::Tools,
                         {cmd::ElementaryAnalysis, cmd::NonlinearFitting, cmd::Smoothing, 0, cmd::FreeCurves, 0,
                          cmd::Options, cmd::UserInterfaceLanguage}));
-    bar.push_back(popup(title::SimulationOptions,
+    bar.push_back(popup(popupTitle::SimulationOptions,
                         {cmd::ModelFunctionFile, cmd::ParameterEditorFile, cmd::ModelParameters, cmd::TimeLimits,
                          cmd::AdditionalTimes, cmd::FxPrecision}));
     bar.push_back(MenuBarItem{"", {}, cmd::StartSimulation});
-    bar.push_back(popup(title::Help, {cmd::UserManual, 0, cmd::AppAbout}));
+    bar.push_back(popup(popupTitle::Help, {cmd::UserManual, 0, cmd::AppAbout}));
 }
 
 } // namespace
@@ -265,9 +265,9 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
     switch (kind) {
     case ChildKind::None: bar.push_back(viewPopup()); break;
     case ChildKind::Graph:
-        bar.push_back(popup(title::Edit, {32785, 0, 32800, 0, cmd::ImportFreeCurves, cmd::ImportLinkedFreeCurves}));
+        bar.push_back(popup(popupTitle::Edit, {32785, 0, 32800, 0, cmd::ImportFreeCurves, cmd::ImportLinkedFreeCurves}));
         bar.push_back(viewPopup());
-        bar.push_back(popup(title::Graph,
+        bar.push_back(popup(popupTitle::Graph,
                             {cmd::CreateFreeCurves, 32859, 32810, cmd::SelectFunctions, cmd::SelectFixedXFunctions, 0,
                              cmd::FreeCurves, cmd::Formulas, 32850, 0, cmd::OpenTableWindow, 0, 32786, 1124, 1058,
                              cmd::AddLegend, cmd::ShowTimeMarker}));
@@ -275,7 +275,7 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
     case ChildKind::DataTable:
         bar.push_back(gridEditPopup());
         bar.push_back(viewPopup());
-        bar.push_back(popup(title::TableAndGraph,
+        bar.push_back(popup(popupTitle::TableAndGraph,
                             {cmd::ActivateGraphWindow, cmd::ShowAllData, 0, cmd::CreateFreeCurves, 32859, 32810, 0,
                              cmd::SelectFunctions, cmd::SelectFixedXFunctions, 0, cmd::FreeCurves, cmd::Formulas, 32850,
                              0, 32786, 1124}));

@@ -33,7 +33,7 @@ const platform::StringEntry kFontsPageStrings[] = {
     {platform::DialogTextId(CFontsPage::kDialogId, kFirstFontBox + 3), "Apply to text labels"},
 };
 
-TargetTexts registered(TargetTexts texts)
+TargetTexts registeredFontsPageTexts(TargetTexts texts)
 {
     CFontsPage::RegisterStrings();
     return texts;
@@ -48,7 +48,7 @@ void CFontsPage::RegisterStrings()
 }
 
 CFontsPage::CFontsPage(OptionsPageSheet& sheet)
-    : COptionsPage(sheet, kFontsPage, registered(TargetTexts{}))
+    : COptionsPage(sheet, kFontsPage, registeredFontsPageTexts(TargetTexts{}))
     , m_kinds(new QListWidget(valueArea()))
     , m_faces(new QComboBox(valueArea()))
     , m_sizes(new QComboBox(valueArea()))

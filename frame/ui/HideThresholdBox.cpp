@@ -26,7 +26,7 @@ const platform::StringEntry kHideThresholdStrings[] = {
 };
 
 // Registers the texts before the first control takes one.
-QWidget* registered(QWidget* parent)
+QWidget* registeredBoxTexts(QWidget* parent)
 {
     CHideThresholdBox::RegisterStrings();
     return parent;
@@ -41,7 +41,7 @@ void CHideThresholdBox::RegisterStrings()
 }
 
 CHideThresholdBox::CHideThresholdBox(QWidget* parent, double upper, std::string upperText, bool alternativeWording)
-    : QWidget(registered(parent))
+    : QWidget(registeredBoxTexts(parent))
     , m_upper(upper)
     , m_upperText(std::move(upperText))
     , m_alternativeWording(alternativeWording)

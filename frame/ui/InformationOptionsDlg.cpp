@@ -37,7 +37,7 @@ const platform::StringEntry kInformationOptionsStrings[] = {
 };
 
 // Registers the texts before the first control takes one.
-AppSettings& registered(AppSettings& settings)
+AppSettings& registeredDialogTexts(AppSettings& settings)
 {
     CInformationOptionsDlg::RegisterStrings();
     return settings;
@@ -54,7 +54,7 @@ void CInformationOptionsDlg::RegisterStrings()
 
 CInformationOptionsDlg::CInformationOptionsDlg(AppSettings& settings, QWidget* parent)
     : QDialog(parent)
-    , m_settings(registered(settings))
+    , m_settings(registeredDialogTexts(settings))
     , m_sizes(new QComboBox(this))
     , m_remember(new QCheckBox(DialogText(kDialogId, kRemember), this))
     , m_newProjects(new QCheckBox(DialogText(kDialogId, kNewProjects), this))

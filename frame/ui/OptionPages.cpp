@@ -59,7 +59,7 @@ TargetTexts programTargets()
 }
 
 // Registers the pages' texts before the page base is built.
-TargetTexts registered(TargetTexts texts)
+TargetTexts registeredPageTexts(TargetTexts texts)
 {
     RegisterOptionPagesStrings();
     return texts;
@@ -74,7 +74,7 @@ void RegisterOptionPagesStrings()
 }
 
 CXTitlePage::CXTitlePage(OptionsPageSheet& sheet)
-    : COptionsPage(sheet, kAxisTitlePage, registered(defaultsOnly()))
+    : COptionsPage(sheet, kAxisTitlePage, registeredPageTexts(defaultsOnly()))
     , m_time(new QLineEdit(valueArea()))
     , m_coordinate(new QLineEdit(valueArea()))
 {
@@ -99,7 +99,7 @@ void CXTitlePage::ShowValues()
 }
 
 CFormulasPage::CFormulasPage(OptionsPageSheet& sheet)
-    : COptionsPage(sheet, kFormulasPage, registered(TargetTexts{}))
+    : COptionsPage(sheet, kFormulasPage, registeredPageTexts(TargetTexts{}))
 {
     auto* layout = new QVBoxLayout(valueArea());
     for (size_t i = 0; i < m_options.size(); ++i) {
@@ -125,7 +125,7 @@ void CFormulasPage::ShowValues()
 }
 
 CCurveIDPage::CCurveIDPage(OptionsPageSheet& sheet)
-    : COptionsPage(sheet, kCurveIdPage, registered(TargetTexts{}))
+    : COptionsPage(sheet, kCurveIdPage, registeredPageTexts(TargetTexts{}))
     , m_legend(new QCheckBox(DialogText(kDialogId, 1), valueArea()))
     , m_titles(new QCheckBox(DialogText(kDialogId, 2), valueArea()))
 {
@@ -150,7 +150,7 @@ void CCurveIDPage::ShowValues()
 }
 
 CCodeEditorPage::CCodeEditorPage(OptionsPageSheet& sheet)
-    : COptionsPage(sheet, kCodeEditorPage, registered(programTargets()))
+    : COptionsPage(sheet, kCodeEditorPage, registeredPageTexts(programTargets()))
     , m_sizes(new QComboBox(valueArea()))
     , m_statusBar(new QCheckBox(DialogText(kDialogId, 2), valueArea()))
     , m_remember(new QCheckBox(DialogText(kDialogId, 3), valueArea()))
@@ -199,7 +199,7 @@ TargetTexts ImportPageTexts()
 } // namespace
 
 CImportOptionsPage::CImportOptionsPage(OptionsPageSheet& sheet)
-    : COptionsPage(sheet, kImportPage, registered(ImportPageTexts()))
+    : COptionsPage(sheet, kImportPage, registeredPageTexts(ImportPageTexts()))
     , m_hideAll(new QRadioButton(DialogText(kDialogId, 1), valueArea()))
     , m_hideFrom(new QRadioButton(DialogText(kDialogId, 2), valueArea()))
     , m_threshold(new QLineEdit(valueArea()))
