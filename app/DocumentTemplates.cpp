@@ -32,8 +32,9 @@ void AddCurvidorDocumentTemplates(frame::CDocManager& documents, GraphWindowMake
     using frame::ChildKind;
     RegisterDocumentTemplateTexts();
     documents.AddDocTemplate(std::make_unique<frame::CDocTemplate>(
-        kGraphTemplateId, ChildKind::Graph, platform::loadString(kGraphDocumentName), [] { return std::make_unique<CGraphDoc>(); },
-        std::move(graphWindows.makeView), std::move(graphWindows.makeFrame)));
+        kGraphTemplateId, ChildKind::Graph, platform::loadString(kGraphDocumentName),
+        [] { return std::make_unique<CGraphDoc>(); }, std::move(graphWindows.makeView),
+        std::move(graphWindows.makeFrame)));
     documents.AddDocTemplate(information.MakeTemplate(kInformationTemplateId));
     documents.AddDocTemplate(std::move(dataTables));
     documents.AddDocTemplate(std::move(programEditor));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <mutex>
+#include <utility>
 
 namespace frame {
 
@@ -242,8 +243,8 @@ void RegisterMenuStrings()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        // A command without a tip or a prompt has no entry, so that no
-        // language gives it one.
+        // A text a command lacks (a tip, a prompt) gets no entry and stays
+        // empty.
         std::vector<platform::StringEntry> texts;
         for (const CommandText& command : kCommandTexts) {
             const auto id = static_cast<uint32_t>(command.id);
@@ -265,7 +266,8 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
     switch (kind) {
     case ChildKind::None: bar.push_back(viewPopup()); break;
     case ChildKind::Graph:
-        bar.push_back(popup(popupTitle::Edit, {32785, 0, 32800, 0, cmd::ImportFreeCurves, cmd::ImportLinkedFreeCurves}));
+        bar.push_back(
+            popup(popupTitle::Edit, {32785, 0, 32800, 0, cmd::ImportFreeCurves, cmd::ImportLinkedFreeCurves}));
         bar.push_back(viewPopup());
         bar.push_back(popup(popupTitle::Graph,
                             {cmd::CreateFreeCurves, 32859, 32810, cmd::SelectFunctions, cmd::SelectFixedXFunctions, 0,

@@ -22,10 +22,14 @@ constexpr uint32_t kindText(uint32_t control)
 }
 
 const platform::StringEntry kKindTexts[] = {
-    {kindText(kNormalKinds + 1), "Global parameter"}, {kindText(kNormalKinds + 2), "Local parameter"},
-    {kindText(kNormalKinds + 3), "Subroutine"},       {kindText(kNormalKinds + 4), "DLL function"},
-    {kindText(kNormalKinds + 5), "Array"},            {kindText(kBuiltInKinds + 0), "System variable"},
-    {kindText(kBuiltInKinds + 1), "Built-in array"},  {kindText(kBuiltInKinds + 2), "Built-in function"},
+    {kindText(kNormalKinds + 1), "Global parameter"},
+    {kindText(kNormalKinds + 2), "Local parameter"},
+    {kindText(kNormalKinds + 3), "Subroutine"},
+    {kindText(kNormalKinds + 4), "DLL function"},
+    {kindText(kNormalKinds + 5), "Array"},
+    {kindText(kBuiltInKinds + 0), "System variable"},
+    {kindText(kBuiltInKinds + 1), "Built-in array"},
+    {kindText(kBuiltInKinds + 2), "Built-in function"},
 };
 
 } // namespace

@@ -82,7 +82,9 @@ TEST(AppTextsByIdentifier, AnUntitledGraphTakesTheBaseOfItsTitleByIdentifier)
     const auto placeholder = [](int id, frame::ChildKind kind) {
         return std::make_unique<frame::CDocTemplate>(
             id, kind, "", [] { return std::make_unique<frame::CPlaceholderDoc>(); },
-            [kind](frame::CDocument& document) -> frame::CView* { return new frame::CPlaceholderView(document, kind); });
+            [kind](frame::CDocument& document) -> frame::CView* {
+                return new frame::CPlaceholderView(document, kind);
+            });
     };
     AddCurvidorDocumentTemplates(documents, GraphWindowMakers{}, information,
                                  placeholder(kDataTableTemplateId, frame::ChildKind::DataTable),

@@ -18,8 +18,9 @@ namespace {
 constexpr uint32_t kCannotOpen = platform::DialogTextId(CHyperLink::kDialogId, 1);
 
 const platform::StringEntry kHyperLinkStrings[] = {
-    {kCannotOpen, "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename "
-                  "extension."},
+    {kCannotOpen,
+     "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename "
+     "extension."},
 };
 
 const QColor kLinkColor(0, 0, 238);
@@ -92,7 +93,8 @@ void CHyperLink::OpenLink()
     std::call_once(once, [] { platform::addBuiltInStrings(kHyperLinkStrings); });
     // Why a link fails is not told by the desktop: the message is the one for
     // an address that no program is associated with.
-    ShowMessageBox(platform::languageStrings().get(), window(), platform::loadString(kCannotOpen), nullptr, platform::mb::Ok | platform::mb::IconExclamation);
+    ShowMessageBox(platform::languageStrings().get(), window(), platform::loadString(kCannotOpen), nullptr,
+                   platform::mb::Ok | platform::mb::IconExclamation);
 }
 
 void CHyperLink::enterEvent(QEnterEvent* event)

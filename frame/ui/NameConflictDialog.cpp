@@ -42,8 +42,9 @@ const platform::StringEntry kNameConflictStrings[] = {
     {conflictText(0), "Conflicting identifiers found"},
     {conflictText(kBuiltInHeader),
      "Names of some user-defined programming objects coincide with names of these built-in objects:"},
-    {conflictText(kNormalNote), "Where names coincide, programs use the object of the highest priority: subroutine, "
-                                "DLL function, array, formal parameter, local parameter, global parameter."},
+    {conflictText(kNormalNote),
+     "Where names coincide, programs use the object of the highest priority: subroutine, "
+     "DLL function, array, formal parameter, local parameter, global parameter."},
     {conflictText(kBuiltInNote),
      "The names of those user-defined objects will be modified by appending an underscore and a number to them."},
     {conflictText(kTypeColumn), "Type"},

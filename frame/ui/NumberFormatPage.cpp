@@ -17,7 +17,8 @@ namespace {
 constexpr uint32_t kFirstFormatLabel = 1; // one per number format
 
 const platform::StringEntry kNumberFormatPageStrings[] = {
-    {platform::DialogTextId(CNumberFormatPage::kDialogId, kFirstFormatLabel), "Format of integer and 8-byte FP values:"},
+    {platform::DialogTextId(CNumberFormatPage::kDialogId, kFirstFormatLabel),
+     "Format of integer and 8-byte FP values:"},
     {platform::DialogTextId(CNumberFormatPage::kDialogId, kFirstFormatLabel + 1),
      "Format of 4-byte floating-point values:"},
     {platform::DialogTextId(CNumberFormatPage::kDialogId, kFirstFormatLabel + 2),
@@ -59,7 +60,9 @@ CNumberFormatPage::CNumberFormatPage(OptionsPageSheet& sheet)
         auto* exponent = new QComboBox(valueArea());
         exponent->addItem(QString::fromStdString(platform::loadString(ids::ExponentAlways)));
         exponent->addItem(QString());
-        layout->addWidget(new QLabel(DialogText(kDialogId, kFirstFormatLabel + static_cast<uint32_t>(format)), valueArea()), format, 0);
+        layout->addWidget(
+            new QLabel(DialogText(kDialogId, kFirstFormatLabel + static_cast<uint32_t>(format)), valueArea()), format,
+            0);
         layout->addWidget(digits, format, 1);
         layout->addWidget(exponent, format, 2);
         m_digits[f] = digits;

@@ -33,9 +33,9 @@ COptionsPage::COptionsPage(OptionsPageSheet& sheet, OptionsPage page, const Targ
         m_targets[i] = box;
     }
 
-    const uint32_t sourceTexts[3] = {
-        options_text::Reset, texts.singleValue ? options_text::ProgramDefault : options_text::ProgramDefaults,
-        texts.singleValue ? options_text::ProjectSetting : options_text::ProjectSettings};
+    const uint32_t sourceTexts[3] = {options_text::Reset,
+                                     texts.singleValue ? options_text::ProgramDefault : options_text::ProgramDefaults,
+                                     texts.singleValue ? options_text::ProjectSetting : options_text::ProjectSettings};
     auto* sources = new QHBoxLayout;
     for (SettingCopy copy : {SettingCopy::BuiltIn, SettingCopy::Project, SettingCopy::ProgramDefault}) {
         auto* button = new QPushButton(DialogText(kOptionsSheetDialogId, sourceTexts[static_cast<size_t>(copy)]), this);

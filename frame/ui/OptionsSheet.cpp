@@ -57,8 +57,7 @@ COptionsSheet::COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWi
     };
     for (size_t i = 0; i < m_pages.size(); ++i) {
         m_pages[i]->Fill();
-        m_tabs->addTab(m_pages[i],
-                       DialogText(kDialogId, options_text::FirstTabCaption + static_cast<uint32_t>(i)));
+        m_tabs->addTab(m_pages[i], DialogText(kDialogId, options_text::FirstTabCaption + static_cast<uint32_t>(i)));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnCurrentChanged(index); });
     m_tabs->installEventFilter(this);

@@ -81,7 +81,8 @@ const platform::StringEntry kScaleBarStrings[] = {
     {barText(kTipBase + 8), "Time synchronisation of all graphs"},
     {barText(kPromptBase + 8), "Synchronises the time of all graphs"},
     {barText(kTipBase + 9), "X synchronisation"},
-    {barText(kPromptBase + 9), "Synchronises the X axis limits of the active graph with other graphs of coordinate functions"},
+    {barText(kPromptBase + 9),
+     "Synchronises the X axis limits of the active graph with other graphs of coordinate functions"},
     {barText(kTipBase + 10), "X synchronisation of all graphs"},
     {barText(kPromptBase + 10), "Synchronises the X axis limits of all graphs of coordinate functions"},
     {barText(kTipBase + 11), "Slider limits"},
@@ -230,9 +231,9 @@ void CScaleBar::RegisterStrings()
 
 void CScaleBar::Describe()
 {
-    QWidget* const described[kDescribedCount] = {m_tMin,     m_tMax,      m_tCur,   m_timeSlider,   m_speedSlider,
-                                                 m_auto,     m_shift,     m_tSync,  m_tSyncAll,     m_xSync,
-                                                 m_xSyncAll, m_sliderLimits, m_animationOptions, m_run, m_language};
+    QWidget* const described[kDescribedCount] = {
+        m_tMin,     m_tMax,  m_tCur,     m_timeSlider,   m_speedSlider,      m_auto, m_shift,   m_tSync,
+        m_tSyncAll, m_xSync, m_xSyncAll, m_sliderLimits, m_animationOptions, m_run,  m_language};
     // The tip shows beside the pointer, the prompt in the status bar.
     for (uint32_t i = 0; i < kDescribedCount; ++i) {
         described[i]->setToolTip(DialogText(kDialogId, kTipBase + i));

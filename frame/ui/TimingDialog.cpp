@@ -152,9 +152,8 @@ void CTimingDialog::BuildControls()
         m_edits[i]->setMaxLength(kEditLength);
         m_fields[i] = std::make_unique<LineEditField>(*m_edits[i]);
         // The initial time's label follows the run (ShowControls).
-        QLabel* label =
-            new QLabel(i == InitialEdit ? QString() : DialogText(kDialogId, kFirstEditLabel + static_cast<uint32_t>(i)),
-                       this);
+        QLabel* label = new QLabel(
+            i == InitialEdit ? QString() : DialogText(kDialogId, kFirstEditLabel + static_cast<uint32_t>(i)), this);
         if (i == InitialEdit)
             m_currentTimeLabel = label;
         times->addWidget(label, rows[i], 0);
@@ -177,7 +176,8 @@ void CTimingDialog::BuildControls()
     auto* figures = new QGridLayout(amount);
     QLabel** figureFields[] = {&m_timeCount, &m_computeTime, &m_amount, &m_used, &m_available};
     for (int i = 0; i < 5; ++i) {
-        figures->addWidget(new QLabel(DialogText(kDialogId, kFirstFigureLabel + static_cast<uint32_t>(i)), amount), i, 0);
+        figures->addWidget(new QLabel(DialogText(kDialogId, kFirstFigureLabel + static_cast<uint32_t>(i)), amount), i,
+                           0);
         *figureFields[i] = Figure(amount);
         figures->addWidget(*figureFields[i], i, 1, Qt::AlignRight);
     }

@@ -1,14 +1,14 @@
 // Every text the frame's windows and dialogs show comes by identifier, so
 // that a language table replaces it: under the marked language nothing they
 // show is left unmarked.
-#include "frame/CommandIds.h"
-#include "frame/FrameStrings.h"
-#include "frame/MenuLayout.h"
-#include "frame/TimeLimitsStrings.h"
 #include "core/AppSettings.h"
 #include "core/FormulaData.h"
 #include "core/ModelHost.h"
 #include "core/WindowState.h"
+#include "frame/CommandIds.h"
+#include "frame/FrameStrings.h"
+#include "frame/MenuLayout.h"
+#include "frame/TimeLimitsStrings.h"
 #include "frame/testing/FakeOptionsWindows.h"
 #include "frame/testing/MarkedLanguage.h"
 #include "frame/testing/TestApplication.h"
@@ -175,7 +175,8 @@ TEST(TextsByIdentifier, EveryWindowOfTheFrameTakesItsTextsByIdentifier)
              CLogDoc::RegisterStrings();
          },
          InformationWindowTexts},
-        {"options sheet with a graph", [] { COptionsSheet::RegisterStrings(); }, [] { return OptionsSheetTexts(true); }},
+        {"options sheet with a graph", [] { COptionsSheet::RegisterStrings(); },
+         [] { return OptionsSheetTexts(true); }},
         {"options sheet without a graph", [] { COptionsSheet::RegisterStrings(); },
          [] { return OptionsSheetTexts(false); }},
         {"find dialog", [] { CFindReplaceDialog::RegisterStrings(); }, [] { return FindDialogTexts(false); }},
