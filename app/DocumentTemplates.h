@@ -26,6 +26,10 @@ struct GraphWindowMakers {
     std::function<frame::CMDIChildWnd*(frame::CView*)> makeFrame;
 };
 
+// Registers the English texts of the templates (the base of an untitled
+// graph's title, "Graph"); safe to call more than once.
+void RegisterDocumentTemplateTexts();
+
 // Adds the document templates in their fixed order: graph, information, data
 // table, program editor, array. `information` makes the information window,
 // `dataTables`, `programEditor` and `arrays` are the data tables', the

@@ -8,17 +8,28 @@
 #include "frame/ui/ScaleBar.h"
 #include "frame/ui/WindowThreadBoxes.h"
 #include "graph/ui/GraphView.h"
+#include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 
 #include <QThread>
 
 #include <chrono>
+#include <mutex>
 
 namespace {
 
-constexpr const char* kBrowseTitle = "Browse for a model function file";
-constexpr const char* kBrowseDifferentTitle = "Browse for a different model function file";
-constexpr const char* kLibraryFilter = "Shared libraries (*.so);;All files (*)";
+// The file dialog that chooses the model's library: its caption, the caption
+// that asks for a different file, and its filter.
+constexpr uint32_t kModelFileDialogId = 4131;
+constexpr uint32_t kModelBrowseTitle = platform::DialogTextId(kModelFileDialogId);
+constexpr uint32_t kModelBrowseDifferentTitle = platform::DialogTextId(kModelFileDialogId, 1);
+constexpr uint32_t kLibraryFilter = platform::DialogTextId(kModelFileDialogId, 2);
+
+const platform::StringEntry kModelFileTexts[] = {
+    {kModelBrowseTitle, "Browse for a model function file"},
+    {kModelBrowseDifferentTitle, "Browse for a different model function file"},
+    {kLibraryFilter, "Shared libraries (*.so);;All files (*)"},
+};
 // How long one wait step for the ending run lasts before it looks again.
 constexpr std::chrono::milliseconds kRunWaitStep{5};
 
@@ -192,8 +203,10 @@ FileChoice CModelCommands::CurrentModelFileChoice() const
     // to replace; with one, the dialog starts at the bound library.
     const std::string& unbound = m_host.unboundModelLibraryPath();
     const bool replacing = !unbound.empty() && !m_host.modelBound();
-    choice.title = replacing ? kBrowseDifferentTitle : kBrowseTitle;
-    choice.filter = kLibraryFilter;
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kModelFileTexts); });
+    choice.title = platform::loadString(replacing ? kModelBrowseDifferentTitle : kModelBrowseTitle);
+    choice.filter = platform::loadString(kLibraryFilter);
     choice.defaultSuffix = "so";
     choice.initialPath = replacing ? unbound : m_host.modelLibraryPath();
     if (choice.initialPath.empty())

@@ -29,15 +29,27 @@
 namespace {
 
 constexpr uint32_t kModelUndefined = 3986;
+// The file dialog that chooses the parameter editor: its caption, the
+// caption that asks for a different file, and its filter.
+constexpr uint32_t kEditorFileDialogId = 4130;
+constexpr uint32_t kBrowseTitle = platform::DialogTextId(kEditorFileDialogId);
+constexpr uint32_t kBrowseDifferentTitle = platform::DialogTextId(kEditorFileDialogId, 1);
+constexpr uint32_t kProgramFilter = platform::DialogTextId(kEditorFileDialogId, 2);
+
 const platform::StringEntry kEnglish[] = {
     {kModelUndefined,
      "Parameters can not be edited, because model is undefined. In order to define a model, load a "
      "model function file (*.so) or open a Curvidor project (*.kpf), where a model is defined."},
+    {kBrowseTitle, "Browse for a parameter editor file"},
+    {kBrowseDifferentTitle, "Browse for a different parameter editor file"},
+    {kProgramFilter, "All files (*)"},
 };
 
-constexpr const char* kBrowseTitle = "Browse for a parameter editor file";
-constexpr const char* kBrowseDifferentTitle = "Browse for a different parameter editor file";
-constexpr const char* kProgramFilter = "All files (*)";
+void RegisterEditorCommandTexts()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kEnglish); });
+}
 
 bool IsModalDialog(QObject* object)
 {
@@ -54,8 +66,7 @@ CParameterEditorCommands::CParameterEditorCommands(ModelHost& host, ParameterEdi
     , m_fitting(fitting)
     , m_programsReferenceModelData(std::move(programsReferenceModelData))
 {
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kEnglish); });
+    RegisterEditorCommandTexts();
 }
 
 CParameterEditorCommands::~CParameterEditorCommands()
@@ -159,9 +170,10 @@ bool CParameterEditorCommands::ModelDefined() const
 
 FileChoice EditorFileChoice(const std::string& chosenPath, bool rejected, const std::string& programFolder)
 {
+    RegisterEditorCommandTexts();
     FileChoice choice;
-    choice.title = !chosenPath.empty() && rejected ? kBrowseDifferentTitle : kBrowseTitle;
-    choice.filter = kProgramFilter;
+    choice.title = platform::loadString(!chosenPath.empty() && rejected ? kBrowseDifferentTitle : kBrowseTitle);
+    choice.filter = platform::loadString(kProgramFilter);
     choice.defaultSuffix.clear(); // programs carry no extension here
     choice.initialPath = chosenPath;
     if (!chosenPath.empty())

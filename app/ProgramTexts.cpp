@@ -1,5 +1,7 @@
 #include "app/ProgramTexts.h"
 
+#include "app/DocumentTemplates.h"
+
 #include "analysis/AnalysisStrings.h"
 #include "analysis/FitDialogStrings.h"
 #include "analysis/FitStrings.h"
@@ -8,6 +10,7 @@
 #include "core/project/ProjectFileStrings.h"
 #include "frame/DialogStrings.h"
 #include "frame/FrameStrings.h"
+#include "frame/MenuLayout.h"
 #include "frame/TimeLimitsStrings.h"
 #include "graph/AxisSheetStrings.h"
 #include "graph/CurveTransferMessages.h"
@@ -26,6 +29,8 @@
 void RegisterProgramTexts()
 {
     frame::RegisterFrameStrings();
+    frame::RegisterMenuStrings();
+    RegisterDocumentTemplateTexts();
     frame::RegisterDialogStrings();
     frame::RegisterTimeLimitsStrings();
     RegisterCoreStrings();

@@ -1,9 +1,12 @@
 #include "frame/MenuLayout.h"
 
 #include "frame/CommandIds.h"
+#include "platform/StringTable.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <mutex>
+#include <utility>
 
 namespace frame {
 
@@ -17,7 +20,7 @@ struct CommandText {
 };
 
 // Menu texts, toolbar tips and status-bar prompts of the commands, in the
-// built-in English.
+// built-in English (registered by command identifier).
 const CommandText kCommandTexts[] = {
     {cmd::NewProject, "&New project\tCtrl+N", "New project", "Close the current project and start a new one"},
     {cmd::OpenProject, "&Open project...\tCtrl+O", "Open project", "Open a project file"},
@@ -133,12 +136,38 @@ const CommandText kCommandTexts[] = {
      "Create a window that is an exact copy of the active graph window"},
 };
 
-// The texts of command `id`, null for a command without any.
-const CommandText* findCommandText(int id)
+// The titles of the popups, numbered in kPopupTitles.
+namespace popupTitle {
+constexpr uint32_t File = 1;
+constexpr uint32_t Edit = 2;
+constexpr uint32_t View = 3;
+constexpr uint32_t Graph = 4;
+constexpr uint32_t TableAndGraph = 5;
+constexpr uint32_t Window = 6;
+constexpr uint32_t Programming = 7;
+constexpr uint32_t Tools = 8;
+constexpr uint32_t SimulationOptions = 9;
+constexpr uint32_t Help = 10;
+} // namespace popupTitle
+
+const platform::StringEntry kPopupTitleTexts[] = {
+    {platform::DialogTextId(kPopupTitles, popupTitle::File), "&File"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Edit), "&Edit"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::View), "&View"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Graph), "&Graph"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::TableAndGraph), "T&able and graph"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Window), "&Window"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Programming), "&Programming"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Tools), "&Tools"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::SimulationOptions), "Si&mulation options"},
+    {platform::DialogTextId(kPopupTitles, popupTitle::Help), "&Help"},
+};
+
+// The text of the command `id` in the block `block`, empty when it has none.
+std::string commandText(uint32_t block, int id)
 {
-    const auto found = std::find_if(std::begin(kCommandTexts), std::end(kCommandTexts),
-                                    [id](const CommandText& text) { return text.id == id; });
-    return found == std::end(kCommandTexts) ? nullptr : found;
+    RegisterMenuStrings();
+    return platform::loadString(platform::DialogTextId(block, static_cast<uint32_t>(id)));
 }
 
 std::vector<MenuEntry> entries(const std::vector<int>& ids)
@@ -149,9 +178,9 @@ std::vector<MenuEntry> entries(const std::vector<int>& ids)
     return list;
 }
 
-MenuBarItem popup(const char* title, const std::vector<int>& ids)
+MenuBarItem popup(uint32_t title, const std::vector<int>& ids)
 {
-    return MenuBarItem{title, entries(ids), 0};
+    return MenuBarItem{platform::loadString(platform::DialogTextId(kPopupTitles, title)), entries(ids), 0};
 }
 
 // The File popup; a window that prints adds its print entries.
@@ -166,12 +195,12 @@ MenuBarItem filePopup(bool printing = false)
     entries.insert(entries.end(),
                    {cmd::RecentFileFirst, cmd::RecentFileFirst + 1, cmd::RecentFileFirst + 2, cmd::RecentFileFirst + 3,
                     0, cmd::AppExit});
-    return popup("&File", entries);
+    return popup(popupTitle::File, entries);
 }
 
 MenuBarItem viewPopup()
 {
-    return popup("&View",
+    return popup(popupTitle::View,
                  {cmd::ViewToolBar, cmd::ViewStatusBar, 0, cmd::OpenInformationWindow, cmd::UpdateAllGraphs,
                   cmd::UpdateFormulaCurves});
 }
@@ -180,45 +209,67 @@ MenuBarItem viewPopup()
 // editors): the text editing commands with find and replace.
 MenuBarItem textEditPopup()
 {
-    return popup("&Edit",
+    return popup(popupTitle::Edit,
                  {cmd::EditUndo, cmd::EditRedo, 0, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::EditClear, 0,
                   cmd::EditFind, cmd::EditFindNext, cmd::EditReplace, 0, cmd::EditSelectAll});
 }
 
 MenuBarItem gridEditPopup()
 {
-    return popup("&Edit", {32854, 57637, 0, 57642});
+    return popup(popupTitle::Edit, {32854, 57637, 0, 57642});
 }
 
 // The part every bar shares, from the Window popup to Help.
 void appendTail(std::vector<MenuBarItem>& bar)
 {
     bar.push_back(
-        popup("&Window",
+        popup(popupTitle::Window,
               {cmd::WindowCascade, cmd::WindowTileHorizontally, cmd::WindowTileVertically, 0, cmd::DuplicateGraph}));
-    bar.push_back(popup("&Programming",
+    bar.push_back(popup(popupTitle::Programming,
                         {cmd::Formulas, cmd::Subroutines, cmd::GlobalParameters, cmd::Arrays, cmd::UserDllFunctions}));
-    bar.push_back(popup("&Tools",
+    bar.push_back(popup(popupTitle::Tools,
                         {cmd::ElementaryAnalysis, cmd::NonlinearFitting, cmd::Smoothing, 0, cmd::FreeCurves, 0,
                          cmd::Options, cmd::UserInterfaceLanguage}));
-    bar.push_back(popup("Si&mulation options",
+    bar.push_back(popup(popupTitle::SimulationOptions,
                         {cmd::ModelFunctionFile, cmd::ParameterEditorFile, cmd::ModelParameters, cmd::TimeLimits,
                          cmd::AdditionalTimes, cmd::FxPrecision}));
     bar.push_back(MenuBarItem{"", {}, cmd::StartSimulation});
-    bar.push_back(popup("&Help", {cmd::UserManual, 0, cmd::AppAbout}));
+    bar.push_back(popup(popupTitle::Help, {cmd::UserManual, 0, cmd::AppAbout}));
 }
 
 } // namespace
 
+void RegisterMenuStrings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // A text a command lacks (a tip, a prompt) gets no entry and stays
+        // empty.
+        std::vector<platform::StringEntry> texts;
+        for (const CommandText& command : kCommandTexts) {
+            const auto id = static_cast<uint32_t>(command.id);
+            for (const auto& [block, text] : {std::pair{kMenuTexts, command.menu}, std::pair{kCommandTips, command.tip},
+                                              std::pair{kCommandPrompts, command.prompt}}) {
+                if (*text)
+                    texts.push_back({platform::DialogTextId(block, id), text});
+            }
+        }
+        platform::addBuiltInStrings(texts);
+        platform::addBuiltInStrings(kPopupTitleTexts);
+    });
+}
+
 std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
 {
+    RegisterMenuStrings();
     std::vector<MenuBarItem> bar{filePopup(kind == ChildKind::DataTable || kind == ChildKind::Array)};
     switch (kind) {
     case ChildKind::None: bar.push_back(viewPopup()); break;
     case ChildKind::Graph:
-        bar.push_back(popup("&Edit", {32785, 0, 32800, 0, cmd::ImportFreeCurves, cmd::ImportLinkedFreeCurves}));
+        bar.push_back(
+            popup(popupTitle::Edit, {32785, 0, 32800, 0, cmd::ImportFreeCurves, cmd::ImportLinkedFreeCurves}));
         bar.push_back(viewPopup());
-        bar.push_back(popup("&Graph",
+        bar.push_back(popup(popupTitle::Graph,
                             {cmd::CreateFreeCurves, 32859, 32810, cmd::SelectFunctions, cmd::SelectFixedXFunctions, 0,
                              cmd::FreeCurves, cmd::Formulas, 32850, 0, cmd::OpenTableWindow, 0, 32786, 1124, 1058,
                              cmd::AddLegend, cmd::ShowTimeMarker}));
@@ -226,7 +277,7 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind)
     case ChildKind::DataTable:
         bar.push_back(gridEditPopup());
         bar.push_back(viewPopup());
-        bar.push_back(popup("T&able and graph",
+        bar.push_back(popup(popupTitle::TableAndGraph,
                             {cmd::ActivateGraphWindow, cmd::ShowAllData, 0, cmd::CreateFreeCurves, 32859, 32810, 0,
                              cmd::SelectFunctions, cmd::SelectFixedXFunctions, 0, cmd::FreeCurves, cmd::Formulas, 32850,
                              0, 32786, 1124}));
@@ -271,20 +322,17 @@ std::vector<MenuEntry> GraphOptionsPopup(ChildKind kind, bool timeGraph, bool le
 
 std::string CommandMenuText(int id)
 {
-    const CommandText* text = findCommandText(id);
-    return text ? text->menu : std::string();
+    return commandText(kMenuTexts, id);
 }
 
 std::string CommandTip(int id)
 {
-    const CommandText* text = findCommandText(id);
-    return text ? text->tip : std::string();
+    return commandText(kCommandTips, id);
 }
 
 std::string CommandPrompt(int id)
 {
-    const CommandText* text = findCommandText(id);
-    return text ? text->prompt : std::string();
+    return commandText(kCommandPrompts, id);
 }
 
 } // namespace frame

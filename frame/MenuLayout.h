@@ -1,8 +1,23 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace frame {
+
+// The menus take their texts by identifier, like a dialog whose controls are
+// the commands: the menu text of command `id` is DialogTextId(kMenuTexts, id),
+// its toolbar tip DialogTextId(kCommandTips, id), its status-bar prompt
+// DialogTextId(kCommandPrompts, id); the popups' titles are numbered in
+// kPopupTitles.
+constexpr uint32_t kMenuTexts = 4100;
+constexpr uint32_t kCommandTips = 4101;
+constexpr uint32_t kCommandPrompts = 4102;
+constexpr uint32_t kPopupTitles = 4103;
+
+// Registers the English texts of the menus with the module's string table;
+// safe to call more than once.
+void RegisterMenuStrings();
 
 // The kind of the active child window; each kind has its own menu bar.
 enum class ChildKind { None, Graph, Information, DataTable, ProgramEditor, Array };
@@ -34,8 +49,8 @@ std::vector<MenuBarItem> MenuBarLayout(ChildKind kind);
 // legend.
 std::vector<MenuEntry> GraphOptionsPopup(ChildKind kind, bool timeGraph, bool legendShown);
 
-// The English menu text of a command ("&New project\tCtrl+N"), empty when
-// the command has none.
+// The menu text of a command in the active language ("&New project\tCtrl+N"),
+// empty when the command has none.
 std::string CommandMenuText(int id);
 // The short tip of a command for its toolbar button, empty when it has none.
 std::string CommandTip(int id);

@@ -1,18 +1,46 @@
 #include "frame/NameConflictList.h"
 
+#include "platform/StringTable.h"
+
 #include <algorithm>
-#include <array>
+#include <mutex>
 
 namespace frame {
 
+namespace {
+
+// The kinds' texts: normal mode from kNormalKinds + kind, built-in mode
+// from kBuiltInKinds + kind.
+constexpr uint32_t kNormalKinds = 20;
+constexpr uint32_t kBuiltInKinds = 30;
+constexpr int kNormalKindCount = 6;
+constexpr int kBuiltInKindCount = 3;
+
+constexpr uint32_t kindText(uint32_t control)
+{
+    return platform::DialogTextId(kNameConflictDialogId, control);
+}
+
+const platform::StringEntry kKindTexts[] = {
+    {kindText(kNormalKinds + 1), "Global parameter"},
+    {kindText(kNormalKinds + 2), "Local parameter"},
+    {kindText(kNormalKinds + 3), "Subroutine"},
+    {kindText(kNormalKinds + 4), "DLL function"},
+    {kindText(kNormalKinds + 5), "Array"},
+    {kindText(kBuiltInKinds + 0), "System variable"},
+    {kindText(kBuiltInKinds + 1), "Built-in array"},
+    {kindText(kBuiltInKinds + 2), "Built-in function"},
+};
+
+} // namespace
+
 std::string ConflictKindText(int kind, bool builtInMode)
 {
-    static const std::array<const char*, 6> kNormal = {"",           "Global parameter", "Local parameter",
-                                                       "Subroutine", "DLL function",     "Array"};
-    static const std::array<const char*, 3> kBuiltIn = {"System variable", "Built-in array", "Built-in function"};
-    if (builtInMode)
-        return kind >= 0 && kind < static_cast<int>(kBuiltIn.size()) ? kBuiltIn[static_cast<size_t>(kind)] : "";
-    return kind >= 0 && kind < static_cast<int>(kNormal.size()) ? kNormal[static_cast<size_t>(kind)] : "";
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kKindTexts); });
+    if (kind < 0 || kind >= (builtInMode ? kBuiltInKindCount : kNormalKindCount))
+        return {};
+    return platform::loadString(kindText((builtInMode ? kBuiltInKinds : kNormalKinds) + static_cast<uint32_t>(kind)));
 }
 
 std::vector<std::string> ConflictRows(std::span<const int> kinds, std::span<const std::string> names, bool builtInMode)

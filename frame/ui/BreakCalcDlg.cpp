@@ -2,6 +2,8 @@
 
 #include "frame/ui/LongStepInput.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/TextById.h"
+#include "platform/StringTable.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -9,7 +11,29 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <mutex>
+
 namespace {
+
+constexpr uint32_t kFirstFieldLabel = 1; // one per field
+constexpr uint32_t kSeconds = 7;
+constexpr uint32_t kStopCalculation = 8;
+
+constexpr uint32_t breakText(uint32_t control)
+{
+    return platform::DialogTextId(CBreakCalcDlg::kDialogId, control);
+}
+
+const platform::StringEntry kBreakCalcStrings[] = {
+    {breakText(kFirstFieldLabel), "Graph:"},
+    {breakText(kFirstFieldLabel + 1), "Formula:"},
+    {breakText(kFirstFieldLabel + 2), "Formula ID:"},
+    {breakText(kFirstFieldLabel + 3), "Argument value:"},
+    {breakText(kFirstFieldLabel + 4), "n ="},
+    {breakText(kFirstFieldLabel + 5), "Time:"},
+    {breakText(kSeconds), "s"},
+    {breakText(kStopCalculation), "Stop calculation"},
+};
 
 QString fromUtf8(const std::string& text)
 {
@@ -51,21 +75,28 @@ bool runDialog(formula::BreakCalcProgress& progress)
 
 } // namespace
 
+void CBreakCalcDlg::RegisterStrings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kBreakCalcStrings); });
+}
+
 CBreakCalcDlg::CBreakCalcDlg(formula::BreakCalcProgress& progress, QWidget* parent)
     : QDialog(parent)
     , m_progress(progress)
 {
+    RegisterStrings();
     setModal(true);
     auto* layout = new QGridLayout(this);
-    const char* labels[FieldCount] = {"Graph:", "Formula:", "Formula ID:", "Argument value:", "n =", "Time:"};
     for (int i = 0; i < FieldCount; ++i) {
-        layout->addWidget(new QLabel(QString::fromLatin1(labels[i]), this), i, 0);
+        layout->addWidget(new QLabel(frame::DialogText(kDialogId, kFirstFieldLabel + static_cast<uint32_t>(i)), this),
+                          i, 0);
         m_fields[i] = new QLabel(this);
         m_fields[i]->setMinimumWidth(160);
         layout->addWidget(m_fields[i], i, 1);
     }
-    layout->addWidget(new QLabel(QStringLiteral("s"), this), TimeField, 2);
-    m_stopButton = new QPushButton(QStringLiteral("Stop calculation"), this);
+    layout->addWidget(new QLabel(frame::DialogText(kDialogId, kSeconds), this), TimeField, 2);
+    m_stopButton = new QPushButton(frame::DialogText(kDialogId, kStopCalculation), this);
     m_stopButton->setDefault(true);
     layout->addWidget(m_stopButton, FieldCount, 0, 1, 3, Qt::AlignHCenter);
     connect(m_stopButton, &QPushButton::clicked, this, &QDialog::accept);

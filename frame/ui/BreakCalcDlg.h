@@ -8,12 +8,16 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <cstdint>
+
 class QLabel;
 class QPushButton;
 
 class CBreakCalcDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr uint32_t kDialogId = 4125;
+    static void RegisterStrings();
     static constexpr int kTimerMs = 50;
 
     enum Field { GraphField, FormulaField, FormulaIdField, ArgumentField, PointsField, TimeField, FieldCount };

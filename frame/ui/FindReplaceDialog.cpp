@@ -1,6 +1,8 @@
 #include "frame/ui/FindReplaceDialog.h"
 
+#include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
+#include "frame/ui/TextById.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -15,34 +17,82 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 namespace frame {
+
+namespace {
+
+constexpr uint32_t kFindWhat = 1;
+constexpr uint32_t kReplaceWith = 2;
+constexpr uint32_t kWholeWord = 3;
+constexpr uint32_t kMatchCase = 4;
+constexpr uint32_t kDirection = 5;
+constexpr uint32_t kUp = 6;
+constexpr uint32_t kDown = 7;
+constexpr uint32_t kFindNext = 8;
+constexpr uint32_t kReplaceButton = 9;
+constexpr uint32_t kReplaceAll = 10;
+constexpr uint32_t kReplaceCaption = 11;
+constexpr uint32_t kNotFound = 12;
+
+constexpr uint32_t findText(uint32_t control)
+{
+    return platform::DialogTextId(CFindReplaceDialog::kDialogId, control);
+}
+
+const platform::StringEntry kFindReplaceStrings[] = {
+    {findText(0), "Find"},
+    {findText(kFindWhat), "Fi&nd what:"},
+    {findText(kReplaceWith), "Re&place with:"},
+    {findText(kWholeWord), "Match &whole word only"},
+    {findText(kMatchCase), "Match &case"},
+    {findText(kDirection), "Direction"},
+    {findText(kUp), "&Up"},
+    {findText(kDown), "&Down"},
+    {findText(kFindNext), "&Find Next"},
+    {findText(kReplaceButton), "&Replace"},
+    {findText(kReplaceAll), "Replace &All"},
+    {findText(kReplaceCaption), "Replace"},
+    {findText(kNotFound), "The text \"%s\" was not found."},
+};
+
+} // namespace
+
+void CFindReplaceDialog::RegisterStrings()
+{
+    RegisterFrameStrings();
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kFindReplaceStrings); });
+}
 
 CFindReplaceDialog::CFindReplaceDialog(QWidget* parent, FindTarget& target, bool replace)
     : QDialog(parent)
     , m_target(target)
 {
+    RegisterStrings();
     auto* fields = new QGridLayout;
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("findWhat"));
     // The labels' buddies take the mnemonics, so "&" marks a key, not a character.
-    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    auto* findLabel = new QLabel(DialogText(kDialogId, kFindWhat), this);
     findLabel->setBuddy(m_find);
     fields->addWidget(findLabel, 0, 0);
     fields->addWidget(m_find, 0, 1);
     m_replace = new QLineEdit(this);
     m_replace->setObjectName(QStringLiteral("replaceWith"));
-    auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    auto* replaceLabel = new QLabel(DialogText(kDialogId, kReplaceWith), this);
     replaceLabel->setBuddy(m_replace);
     m_replaceRow = replaceLabel;
     fields->addWidget(m_replaceRow, 1, 0);
     fields->addWidget(m_replace, 1, 1);
-    m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
-    m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    m_wholeWord = new QCheckBox(DialogText(kDialogId, kWholeWord), this);
+    m_matchCase = new QCheckBox(DialogText(kDialogId, kMatchCase), this);
     fields->addWidget(m_wholeWord, 2, 0, 1, 2);
     fields->addWidget(m_matchCase, 3, 0, 1, 2);
-    auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
-    m_up = new QRadioButton(QStringLiteral("&Up"), direction);
-    m_down = new QRadioButton(QStringLiteral("&Down"), direction);
+    auto* direction = new QGroupBox(DialogText(kDialogId, kDirection), this);
+    m_up = new QRadioButton(DialogText(kDialogId, kUp), direction);
+    m_down = new QRadioButton(DialogText(kDialogId, kDown), direction);
     m_down->setChecked(true);
     auto* directionLayout = new QHBoxLayout(direction);
     directionLayout->addWidget(m_up);
@@ -50,11 +100,11 @@ CFindReplaceDialog::CFindReplaceDialog(QWidget* parent, FindTarget& target, bool
     m_direction = direction;
     fields->addWidget(direction, 4, 0, 1, 2);
 
-    auto* findNext = new QPushButton(QStringLiteral("&Find Next"), this);
+    auto* findNext = new QPushButton(DialogText(kDialogId, kFindNext), this);
     findNext->setDefault(true);
-    m_replaceButton = new QPushButton(QStringLiteral("&Replace"), this);
-    m_replaceAllButton = new QPushButton(QStringLiteral("Replace &All"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_replaceButton = new QPushButton(DialogText(kDialogId, kReplaceButton), this);
+    m_replaceAllButton = new QPushButton(DialogText(kDialogId, kReplaceAll), this);
+    auto* cancel = new QPushButton(TextById(ids::ButtonCancel), this);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {findNext, m_replaceButton, m_replaceAllButton, cancel})
         buttons->addWidget(button);
@@ -72,7 +122,7 @@ CFindReplaceDialog::CFindReplaceDialog(QWidget* parent, FindTarget& target, bool
 
 void CFindReplaceDialog::SetReplaceMode(bool replace)
 {
-    setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    setWindowTitle(DialogText(kDialogId, replace ? kReplaceCaption : 0));
     m_replaceRow->setVisible(replace);
     m_replace->setVisible(replace);
     m_replaceButton->setVisible(replace);
@@ -119,8 +169,9 @@ void CFindReplaceDialog::OnReplaceAll()
 
 void ShowTextNotFound(QWidget* owner, const QString& text)
 {
+    CFindReplaceDialog::RegisterStrings();
     ShowMessageBox(platform::languageStrings().get(), owner,
-                   platform::formatText("The text \"%s\" was not found.", {text.toStdString()}), nullptr,
+                   platform::formatText(platform::loadString(findText(kNotFound)), {text.toStdString()}), nullptr,
                    platform::mb::Ok | platform::mb::IconInformation);
 }
 

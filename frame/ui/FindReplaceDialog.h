@@ -3,6 +3,8 @@
 // and replaces in.
 #include <QDialog>
 
+#include <cstdint>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +32,9 @@ protected:
 
 class CFindReplaceDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4120;
+    static void RegisterStrings();
+
     CFindReplaceDialog(QWidget* parent, FindTarget& target, bool replace);
 
     void SetReplaceMode(bool replace);

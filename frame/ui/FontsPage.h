@@ -12,6 +12,8 @@ namespace frame {
 // font whose "Apply to ..." box is ticked.
 class CFontsPage : public COptionsPage {
 public:
+    static constexpr uint32_t kDialogId = 4111;
+    static void RegisterStrings();
     explicit CFontsPage(OptionsPageSheet& sheet);
 
     QListWidget* kindList() const { return m_kinds; }

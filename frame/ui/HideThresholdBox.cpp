@@ -2,6 +2,7 @@
 
 #include "frame/OptionsValues.h"
 #include "frame/ui/LineEditNumber.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QGridLayout>
@@ -9,17 +10,43 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <mutex>
 
 namespace frame {
 
+namespace {
+
+constexpr uint32_t kHideAll = 1;
+constexpr uint32_t kHideFrom = 2;
+
+const platform::StringEntry kHideThresholdStrings[] = {
+    {platform::DialogTextId(CHideThresholdBox::kDialogId, kHideAll), "Hide all new curves"},
+    {platform::DialogTextId(CHideThresholdBox::kDialogId, kHideFrom),
+     "Hide new curves when the total number of plotted curves reaches"},
+};
+
+// Registers the texts before the first control takes one.
+QWidget* registeredBoxTexts(QWidget* parent)
+{
+    CHideThresholdBox::RegisterStrings();
+    return parent;
+}
+
+} // namespace
+
+void CHideThresholdBox::RegisterStrings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kHideThresholdStrings); });
+}
+
 CHideThresholdBox::CHideThresholdBox(QWidget* parent, double upper, std::string upperText, bool alternativeWording)
-    : QWidget(parent)
+    : QWidget(registeredBoxTexts(parent))
     , m_upper(upper)
     , m_upperText(std::move(upperText))
     , m_alternativeWording(alternativeWording)
-    , m_hideAll(new QRadioButton(QStringLiteral("Hide all new curves"), this))
-    , m_hideFrom(
-          new QRadioButton(QStringLiteral("Hide new curves when the total number of plotted curves reaches"), this))
+    , m_hideAll(new QRadioButton(DialogText(kDialogId, kHideAll), this))
+    , m_hideFrom(new QRadioButton(DialogText(kDialogId, kHideFrom), this))
     , m_edit(new QLineEdit(this))
 {
     m_hideAll->setObjectName(QStringLiteral("1471"));

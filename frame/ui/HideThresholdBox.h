@@ -17,6 +17,9 @@ namespace frame {
 
 class CHideThresholdBox : public QWidget {
 public:
+    static constexpr uint32_t kDialogId = 4127;
+    static void RegisterStrings();
+
     // The number is read between 0 and `upper` (its text `upperText`), in
     // the alternative wording when asked.
     CHideThresholdBox(QWidget* parent, double upper, std::string upperText, bool alternativeWording);

@@ -9,9 +9,19 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include <mutex>
+
 namespace frame {
 
 namespace {
+
+constexpr uint32_t kCannotOpen = platform::DialogTextId(CHyperLink::kDialogId, 1);
+
+const platform::StringEntry kHyperLinkStrings[] = {
+    {kCannotOpen,
+     "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename "
+     "extension."},
+};
 
 const QColor kLinkColor(0, 0, 238);
 const QColor kVisitedColor(85, 26, 139);
@@ -79,12 +89,12 @@ void CHyperLink::OpenLink()
         return;
     }
     QApplication::beep();
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kHyperLinkStrings); });
     // Why a link fails is not told by the desktop: the message is the one for
     // an address that no program is associated with.
-    ShowMessageBox(platform::languageStrings().get(), window(),
-                   "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename "
-                   "extension.",
-                   nullptr, platform::mb::Ok | platform::mb::IconExclamation);
+    ShowMessageBox(platform::languageStrings().get(), window(), platform::loadString(kCannotOpen), nullptr,
+                   platform::mb::Ok | platform::mb::IconExclamation);
 }
 
 void CHyperLink::enterEvent(QEnterEvent* event)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QLabel>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace frame {
 
 class CHyperLink : public QLabel {
 public:
+    // Its one text is the message of a link that does not open.
+    static constexpr uint32_t kDialogId = 4128;
+
     // Opens a link target; false when nothing could open it.
     using Opener = std::function<bool(const std::string& target)>;
 

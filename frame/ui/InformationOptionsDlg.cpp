@@ -1,6 +1,9 @@
 #include "frame/ui/InformationOptionsDlg.h"
 
 #include "frame/EditorFontSizes.h"
+#include "frame/FrameStrings.h"
+#include "frame/ui/TextById.h"
+#include "platform/StringTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,22 +12,62 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 namespace frame {
+
+namespace {
+
+constexpr uint32_t kRemember = 1;
+constexpr uint32_t kNewProjects = 2;
+constexpr uint32_t kFontSize = 3;
+constexpr uint32_t kReset = 4;
+
+constexpr uint32_t optionsText(uint32_t control)
+{
+    return platform::DialogTextId(CInformationOptionsDlg::kDialogId, control);
+}
+
+const platform::StringEntry kInformationOptionsStrings[] = {
+    {optionsText(0), "Text editor options"},
+    {optionsText(kRemember), "Remember size and position of the editor window"},
+    {optionsText(kNewProjects), "Apply to new projects (make Curvidor default)"},
+    {optionsText(kFontSize), "Font size:"},
+    {optionsText(kReset), "Reset"},
+};
+
+// Registers the texts before the first control takes one.
+AppSettings& registeredDialogTexts(AppSettings& settings)
+{
+    CInformationOptionsDlg::RegisterStrings();
+    return settings;
+}
+
+} // namespace
+
+void CInformationOptionsDlg::RegisterStrings()
+{
+    RegisterFrameStrings();
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kInformationOptionsStrings); });
+}
 
 CInformationOptionsDlg::CInformationOptionsDlg(AppSettings& settings, QWidget* parent)
     : QDialog(parent)
-    , m_settings(settings)
+    , m_settings(registeredDialogTexts(settings))
     , m_sizes(new QComboBox(this))
-    , m_remember(new QCheckBox(QStringLiteral("Remember size and position of the editor window"), this))
-    , m_newProjects(new QCheckBox(QStringLiteral("Apply to new projects (make Curvidor default)"), this))
+    , m_remember(new QCheckBox(DialogText(kDialogId, kRemember), this))
+    , m_newProjects(new QCheckBox(DialogText(kDialogId, kNewProjects), this))
 {
-    setWindowTitle(QStringLiteral("Text editor options"));
+    setWindowTitle(DialogText(kDialogId));
     for (int size : kEditorFontSizes)
         m_sizes->addItem(QString::number(size), size);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Font size:"), m_sizes);
+    form->addRow(DialogText(kDialogId, kFontSize), m_sizes);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* reset = buttons->addButton(QStringLiteral("Reset"), QDialogButtonBox::ResetRole);
+    buttons->button(QDialogButtonBox::Ok)->setText(TextById(ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(TextById(ids::ButtonCancel));
+    QPushButton* reset = buttons->addButton(DialogText(kDialogId, kReset), QDialogButtonBox::ResetRole);
     connect(reset, &QPushButton::clicked, this, &CInformationOptionsDlg::OnReset);
     connect(buttons, &QDialogButtonBox::accepted, this, &CInformationOptionsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 class AppSettings;
 class QCheckBox;
 class QComboBox;
@@ -14,6 +16,9 @@ namespace frame {
 
 class CInformationOptionsDlg : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4126;
+    static void RegisterStrings();
+
     CInformationOptionsDlg(AppSettings& settings, QWidget* parent);
 
     QComboBox* fontSizes() const { return m_sizes; }

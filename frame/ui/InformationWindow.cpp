@@ -41,7 +41,7 @@ bool CInformationWindow::remembersPlacement() const
 std::unique_ptr<CDocTemplate> CInformationWindow::MakeTemplate(int resourceId)
 {
     auto docTemplate = std::make_unique<CDocTemplate>(
-        resourceId, ChildKind::Information, "Info",
+        resourceId, ChildKind::Information, CLogDoc::Title(),
         [this]() -> std::unique_ptr<CDocument> {
             auto document = std::make_unique<CLogDoc>(*this);
             m_document = document.get();

@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 namespace frame {
 
 CLogDoc::CLogDoc(InformationSide& information)
@@ -34,9 +36,25 @@ CLogDoc::CLogDoc(InformationSide& information)
     OnCommand(cmd::EditorOptions, [this] { OnEditorOptions(); });
 }
 
+void CLogDoc::RegisterStrings()
+{
+    RegisterDialogStrings();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static const platform::StringEntry texts[] = {{platform::DialogTextId(kDialogId), "Info"}};
+        platform::addBuiltInStrings(texts);
+    });
+}
+
+std::string CLogDoc::Title()
+{
+    RegisterStrings();
+    return platform::loadString(platform::DialogTextId(kDialogId));
+}
+
 bool CLogDoc::OnNewDocument()
 {
-    SetTitle("Info");
+    SetTitle(Title());
     return true;
 }
 

@@ -8,6 +8,9 @@
 
 #include <QFont>
 
+#include <cstdint>
+#include <string>
+
 namespace frame {
 
 class CLogFrame;
@@ -16,6 +19,11 @@ class CTextEditView;
 
 class CLogDoc : public CDocument {
 public:
+    // Its caption is the window's title, "Info".
+    static constexpr uint32_t kDialogId = 4106;
+    static void RegisterStrings();
+    static std::string Title();
+
     explicit CLogDoc(InformationSide& information);
 
     bool OnNewDocument() override;

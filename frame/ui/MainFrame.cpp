@@ -10,6 +10,7 @@
 #include "frame/ui/ModalShortcutGuard.h"
 #include "frame/ui/PacedTimer.h"
 #include "frame/ui/ScaleBar.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -34,10 +35,21 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <mutex>
 
 namespace frame {
 
 namespace {
+
+constexpr uint32_t kRecentFileText = 1;
+constexpr uint32_t kToolBarTitle = 2;
+constexpr uint32_t kTimeBarTitle = 3;
+
+const platform::StringEntry kMainFrameStrings[] = {
+    {platform::DialogTextId(CMainFrame::kDialogId, kRecentFileText), "Recent File"},
+    {platform::DialogTextId(CMainFrame::kDialogId, kToolBarTitle), "Toolbar"},
+    {platform::DialogTextId(CMainFrame::kDialogId, kTimeBarTitle), "Time bar"},
+};
 
 // The toolbar and the commands placed directly on the menu bar have no popup
 // that would update them before they show, so they are updated this often.
@@ -118,8 +130,17 @@ CMainFrame::CMainFrame(CDocManager& documents, CCmdTarget* application, MainFram
     , m_application(application)
     , m_hooks(std::move(hooks))
 {
-    RegisterFrameStrings();
+    RegisterStrings();
     m_commands = new CommandActions(*this, [this](int id) { ExecuteCommand(id); });
+}
+
+void CMainFrame::RegisterStrings()
+{
+    RegisterFrameStrings();
+    RegisterMenuStrings();
+    CScaleBar::RegisterStrings();
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kMainFrameStrings); });
 }
 
 CMainFrame::~CMainFrame()
@@ -211,7 +232,7 @@ void CMainFrame::RegisterFrameCommands()
 
 void CMainFrame::CreateToolBar()
 {
-    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar = addToolBar(DialogText(kDialogId, kToolBarTitle));
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setIconSize(QSize(24, 24));
     for (int id : kToolBarCommands) {
@@ -237,7 +258,7 @@ void CMainFrame::CreateStatusBar()
 
 void CMainFrame::CreateTimeBarArea()
 {
-    m_timeBarArea = new QToolBar(QStringLiteral("Time bar"), this);
+    m_timeBarArea = new QToolBar(DialogText(kDialogId, kTimeBarTitle), this);
     m_timeBarArea->setObjectName(QStringLiteral("timeBar"));
     m_timeBarArea->setMovable(false);
     m_timeBarArea->setFloatable(false);
@@ -558,7 +579,7 @@ void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
             entry->setText(QString::fromStdString(platform::formatText("&%d %s", {i + 1, paths[index]})));
             entry->setVisible(true);
         } else {
-            entry->setText(QStringLiteral("Recent File"));
+            entry->setText(DialogText(kDialogId, kRecentFileText));
             entry->setVisible(i == 0 && paths.empty());
         }
     }

@@ -109,6 +109,10 @@ struct MainFrameHooks {
 // shared format tables of the curve-format controls.
 class CMainFrame : public QMainWindow, public CCmdTarget {
 public:
+    // The texts of the frame's own bars by identifier.
+    static constexpr uint32_t kDialogId = 4104;
+    static void RegisterStrings();
+
     CMainFrame(CDocManager& documents, CCmdTarget* application, MainFrameHooks hooks);
     ~CMainFrame() override;
 

@@ -2,28 +2,47 @@
 
 #include "core/AppSettings.h"
 #include "frame/ui/LineEditNumber.h"
+#include "frame/ui/TextById.h"
+#include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
+#include <mutex>
+
 namespace frame {
 
 namespace {
 
+constexpr uint32_t kTimeLabel = 1;
+constexpr uint32_t kCoordinateLabel = 2;
+
+const platform::StringEntry kMultiplierPageStrings[] = {
+    {platform::DialogTextId(CMultiplierPage::kDialogId, kTimeLabel), "Time (t) multiplier:"},
+    {platform::DialogTextId(CMultiplierPage::kDialogId, kCoordinateLabel), "Coordinate (x) multiplier:"},
+};
+
 TargetTexts textsOf(bool timeMultiplier)
 {
+    CMultiplierPage::RegisterStrings();
     TargetTexts texts;
     texts.singleValue = true;
     if (!timeMultiplier) {
-        texts.allGraphs = "Apply to all existing x-graphs";
-        texts.newGraphs = "Apply to new x-graphs (make project default)";
+        texts.allGraphs = options_text::AllXGraphs;
+        texts.newGraphs = options_text::NewXGraphs;
     }
     return texts;
 }
 
 } // namespace
+
+void CMultiplierPage::RegisterStrings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kMultiplierPageStrings); });
+}
 
 CMultiplierPage::CMultiplierPage(OptionsPageSheet& sheet, bool timeMultiplier)
     : COptionsPage(sheet, timeMultiplier ? kTimeMultiplierPage : kXMultiplierPage, textsOf(timeMultiplier))
@@ -33,9 +52,7 @@ CMultiplierPage::CMultiplierPage(OptionsPageSheet& sheet, bool timeMultiplier)
     m_edit->setObjectName(QStringLiteral("multiplier"));
     auto* layout = new QHBoxLayout(valueArea());
     layout->setAlignment(Qt::AlignTop);
-    layout->addWidget(new QLabel(timeMultiplier ? QStringLiteral("Time (t) multiplier:")
-                                                : QStringLiteral("Coordinate (x) multiplier:"),
-                                 valueArea()));
+    layout->addWidget(new QLabel(DialogText(kDialogId, timeMultiplier ? kTimeLabel : kCoordinateLabel), valueArea()));
     layout->addWidget(m_edit, 1);
     ValidateOnLeaving(*m_edit);
     // Typing is a change of the page's value even before it is read.

@@ -9,6 +9,8 @@ namespace frame {
 // when the edit loses the focus after a change, above 0 and at most 1e150.
 class CMultiplierPage : public COptionsPage {
 public:
+    static constexpr uint32_t kDialogId = 4112;
+    static void RegisterStrings();
     CMultiplierPage(OptionsPageSheet& sheet, bool timeMultiplier);
 
     QLineEdit* edit() const { return m_edit; }

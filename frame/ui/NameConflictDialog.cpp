@@ -1,11 +1,16 @@
 #include "frame/ui/NameConflictDialog.h"
 
+#include "frame/FrameStrings.h"
 #include "frame/NameConflictList.h"
+#include "frame/ui/TextById.h"
+#include "platform/StringTable.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <mutex>
 
 namespace frame {
 
@@ -21,16 +26,41 @@ const QRect kIgnorePlace(110, 264, 150, 26);
 const QRect kOkPlace(270, 264, 80, 26);
 const QRect kCancelPlace(270, 264, 80, 26);
 
-const char* const kNormalNote = "Where names coincide, programs use the object of the highest priority: subroutine, "
-                                "DLL function, array, formal parameter, local parameter, global parameter.";
-const char* const kBuiltInHeader =
-    "Names of some user-defined programming objects coincide with names of these built-in objects:";
-const char* const kBuiltInNote =
-    "The names of those user-defined objects will be modified by appending an underscore and a number to them.";
+constexpr uint32_t kBuiltInHeader = 1;
+constexpr uint32_t kNormalNote = 2;
+constexpr uint32_t kBuiltInNote = 3;
+constexpr uint32_t kTypeColumn = 4;
+constexpr uint32_t kNameColumn = 5;
+constexpr uint32_t kIgnoreButton = 6;
 
-QPushButton* makeButton(QWidget* parent, const char* text, const QRect& place, const char* name)
+constexpr uint32_t conflictText(uint32_t control)
 {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    return platform::DialogTextId(CNameConflictDialog::kDialogId, control);
+}
+
+const platform::StringEntry kNameConflictStrings[] = {
+    {conflictText(0), "Conflicting identifiers found"},
+    {conflictText(kBuiltInHeader),
+     "Names of some user-defined programming objects coincide with names of these built-in objects:"},
+    {conflictText(kNormalNote),
+     "Where names coincide, programs use the object of the highest priority: subroutine, "
+     "DLL function, array, formal parameter, local parameter, global parameter."},
+    {conflictText(kBuiltInNote),
+     "The names of those user-defined objects will be modified by appending an underscore and a number to them."},
+    {conflictText(kTypeColumn), "Type"},
+    {conflictText(kNameColumn), "Name"},
+    {conflictText(kIgnoreButton), "Ignore and continue"},
+};
+
+std::string textOf(uint32_t control)
+{
+    CNameConflictDialog::RegisterStrings();
+    return platform::loadString(conflictText(control));
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& text, const QRect& place, const char* name)
+{
+    auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromUtf8(name));
     button->setGeometry(place);
     return button;
@@ -38,23 +68,30 @@ QPushButton* makeButton(QWidget* parent, const char* text, const QRect& place, c
 
 } // namespace
 
+void CNameConflictDialog::RegisterStrings()
+{
+    RegisterFrameStrings();
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kNameConflictStrings); });
+}
+
 CNameConflictDialog::CNameConflictDialog(std::vector<int> kinds, std::vector<std::string> names, std::string header,
                                          bool ask, QWidget* parent)
     : CSizingDialog(m_ownLayout, parent)
 {
-    Build(ConflictRows(kinds, names, false), header, kNormalNote, ask);
+    Build(ConflictRows(kinds, names, false), header, textOf(kNormalNote), ask);
 }
 
 CNameConflictDialog::CNameConflictDialog(std::vector<int> kinds, std::vector<std::string> names, QWidget* parent)
     : CSizingDialog(m_ownLayout, parent)
 {
-    Build(ConflictRows(kinds, names, true), kBuiltInHeader, kBuiltInNote, false);
+    Build(ConflictRows(kinds, names, true), textOf(kBuiltInHeader), textOf(kBuiltInNote), false);
 }
 
 void CNameConflictDialog::Build(const std::vector<std::string>& rows, const std::string& header,
                                 const std::string& note, bool ask)
 {
-    setWindowTitle(QStringLiteral("Conflicting identifiers found"));
+    setWindowTitle(DialogText(kDialogId));
     resize(kWidth, kHeight);
 
     m_header = new QLabel(QString::fromStdString(header), this);
@@ -64,7 +101,7 @@ void CNameConflictDialog::Build(const std::vector<std::string>& rows, const std:
     m_list->setObjectName(QStringLiteral("conflictList"));
     m_list->setGeometry(kListPlace);
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({QStringLiteral("Type"), QStringLiteral("Name")});
+    m_list->setHeaderLabels({DialogText(kDialogId, kTypeColumn), DialogText(kDialogId, kNameColumn)});
     m_list->header()->resizeSection(0, 150);
     for (const std::string& row : rows) {
         const QString text = QString::fromStdString(row);
@@ -74,9 +111,9 @@ void CNameConflictDialog::Build(const std::vector<std::string>& rows, const std:
     m_note = new QLabel(QString::fromStdString(note), this);
     m_note->setWordWrap(true);
     m_note->setGeometry(kNotePlace);
-    m_ignore = makeButton(this, "Ignore and continue", kIgnorePlace, "ignoreButton");
-    m_ok = makeButton(this, "OK", kOkPlace, "okButton");
-    m_cancel = makeButton(this, "Cancel", kCancelPlace, "cancelButton");
+    m_ignore = makeButton(this, DialogText(kDialogId, kIgnoreButton), kIgnorePlace, "ignoreButton");
+    m_ok = makeButton(this, TextById(ids::ButtonOk), kOkPlace, "okButton");
+    m_cancel = makeButton(this, TextById(ids::ButtonCancel), kCancelPlace, "cancelButton");
     connect(m_ignore, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,6 +4,7 @@
 // an older project share with names the language now defines (built-in
 // mode). The dialog keeps its own layout, so it opens at its first size
 // every time.
+#include "frame/NameConflictList.h"
 #include "frame/ui/SizingDialog.h"
 
 #include <string>
@@ -17,6 +18,9 @@ namespace frame {
 
 class CNameConflictDialog : public CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = kNameConflictDialogId;
+    static void RegisterStrings();
+
     static constexpr int kIgnoreAndContinue = 7;
 
     // Normal mode: `header` explains the list; with `ask` the user chooses

@@ -1,22 +1,37 @@
 #include "frame/ui/NumberFormatPage.h"
 
 #include "frame/DialogStrings.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 
+#include <mutex>
+
 namespace frame {
 
 namespace {
 
+constexpr uint32_t kFirstFormatLabel = 1; // one per number format
+
+const platform::StringEntry kNumberFormatPageStrings[] = {
+    {platform::DialogTextId(CNumberFormatPage::kDialogId, kFirstFormatLabel),
+     "Format of integer and 8-byte FP values:"},
+    {platform::DialogTextId(CNumberFormatPage::kDialogId, kFirstFormatLabel + 1),
+     "Format of 4-byte floating-point values:"},
+    {platform::DialogTextId(CNumberFormatPage::kDialogId, kFirstFormatLabel + 2),
+     "Format of array, function and argument values:"},
+};
+
 TargetTexts newProjectsOnly()
 {
+    CNumberFormatPage::RegisterStrings();
     TargetTexts texts;
-    texts.currentGraph = nullptr;
-    texts.allGraphs = nullptr;
-    texts.newGraphs = nullptr;
+    texts.currentGraph = 0;
+    texts.allGraphs = 0;
+    texts.newGraphs = 0;
     return texts;
 }
 
@@ -26,11 +41,15 @@ constexpr int kWhenNeededEntry = 1;
 
 } // namespace
 
+void CNumberFormatPage::RegisterStrings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kNumberFormatPageStrings); });
+}
+
 CNumberFormatPage::CNumberFormatPage(OptionsPageSheet& sheet)
     : COptionsPage(sheet, kNumberFormatPage, newProjectsOnly())
 {
-    const char* labels[3] = {"Format of integer and 8-byte FP values:", "Format of 4-byte floating-point values:",
-                             "Format of array, function and argument values:"};
     auto* layout = new QGridLayout(valueArea());
     layout->setAlignment(Qt::AlignTop);
     for (int format = 0; format < 3; ++format) {
@@ -41,7 +60,9 @@ CNumberFormatPage::CNumberFormatPage(OptionsPageSheet& sheet)
         auto* exponent = new QComboBox(valueArea());
         exponent->addItem(QString::fromStdString(platform::loadString(ids::ExponentAlways)));
         exponent->addItem(QString());
-        layout->addWidget(new QLabel(QString::fromUtf8(labels[format]), valueArea()), format, 0);
+        layout->addWidget(
+            new QLabel(DialogText(kDialogId, kFirstFormatLabel + static_cast<uint32_t>(format)), valueArea()), format,
+            0);
         layout->addWidget(digits, format, 1);
         layout->addWidget(exponent, format, 2);
         m_digits[f] = digits;

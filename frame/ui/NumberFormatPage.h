@@ -9,6 +9,8 @@ namespace frame {
 // when the exponent is written.
 class CNumberFormatPage : public COptionsPage {
 public:
+    static constexpr uint32_t kDialogId = 4118;
+    static void RegisterStrings();
     explicit CNumberFormatPage(OptionsPageSheet& sheet);
 
     QComboBox* digitsList(int format) const { return m_digits[static_cast<size_t>(format)]; }

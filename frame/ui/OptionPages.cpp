@@ -3,6 +3,8 @@
 #include "frame/EditorFontSizes.h"
 #include "frame/OptionsValues.h"
 #include "frame/ui/LineEditNumber.h"
+#include "frame/ui/TextById.h"
+#include "platform/StringTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,40 +14,75 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 namespace frame {
 
 namespace {
 
 constexpr int kTitleLength = 199;
 
+const platform::StringEntry kOptionPagesStrings[] = {
+    {platform::DialogTextId(CXTitlePage::kDialogId, 1), "Default time (t) axis title:"},
+    {platform::DialogTextId(CXTitlePage::kDialogId, 2), "Default coordinate (x) axis title:"},
+    {platform::DialogTextId(CFormulasPage::kDialogId, 1),
+     "After a change of built-in arrays, recalculate formulas that depend on them"},
+    {platform::DialogTextId(CFormulasPage::kDialogId, 2),
+     "When the user modifies an array in the array editor, recalculate dependent formulas"},
+    {platform::DialogTextId(CFormulasPage::kDialogId, 3),
+     "Save point coordinates of formula plots to the project file"},
+    {platform::DialogTextId(CCurveIDPage::kDialogId, 1), "Show curve identifiers in the legend"},
+    {platform::DialogTextId(CCurveIDPage::kDialogId, 2),
+     "Show graph number and  formula identifier in the formula code editor window title"},
+    {platform::DialogTextId(CCodeEditorPage::kDialogId, 1), "Font size:"},
+    {platform::DialogTextId(CCodeEditorPage::kDialogId, 2), "Show status bar"},
+    {platform::DialogTextId(CCodeEditorPage::kDialogId, 3), "Remember size and position of the code editor window"},
+    {platform::DialogTextId(CImportOptionsPage::kDialogId, 1), "Hide all new curves"},
+    {platform::DialogTextId(CImportOptionsPage::kDialogId, 2),
+     "Hide new curves when the total number of plotted curves reaches"},
+};
+
 TargetTexts defaultsOnly()
 {
     TargetTexts texts;
-    texts.currentGraph = nullptr;
-    texts.allGraphs = nullptr;
+    texts.currentGraph = 0;
+    texts.allGraphs = 0;
     return texts;
 }
 
 TargetTexts programTargets()
 {
     TargetTexts texts;
-    texts.currentGraph = "Apply to the active code editor window";
-    texts.allGraphs = "Apply to all existing programs";
-    texts.newGraphs = "Apply to new programs (make project default)";
+    texts.currentGraph = options_text::CurrentProgram;
+    texts.allGraphs = options_text::AllPrograms;
+    texts.newGraphs = options_text::NewPrograms;
+    return texts;
+}
+
+// Registers the pages' texts before the page base is built.
+TargetTexts registeredPageTexts(TargetTexts texts)
+{
+    RegisterOptionPagesStrings();
     return texts;
 }
 
 } // namespace
 
+void RegisterOptionPagesStrings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kOptionPagesStrings); });
+}
+
 CXTitlePage::CXTitlePage(OptionsPageSheet& sheet)
-    : COptionsPage(sheet, kAxisTitlePage, defaultsOnly())
+    : COptionsPage(sheet, kAxisTitlePage, registeredPageTexts(defaultsOnly()))
     , m_time(new QLineEdit(valueArea()))
     , m_coordinate(new QLineEdit(valueArea()))
 {
     auto* layout = new QFormLayout(valueArea());
     layout->setFormAlignment(Qt::AlignTop);
-    layout->addRow(QStringLiteral("Default time (t) axis title:"), m_time);
-    layout->addRow(QStringLiteral("Default coordinate (x) axis title:"), m_coordinate);
+    layout->addRow(DialogText(kDialogId, 1), m_time);
+    layout->addRow(DialogText(kDialogId, 2), m_coordinate);
     for (QLineEdit* edit : {m_time, m_coordinate}) {
         edit->setMaxLength(kTitleLength);
         connect(edit, &QLineEdit::textEdited, this, [this] {
@@ -63,14 +100,11 @@ void CXTitlePage::ShowValues()
 }
 
 CFormulasPage::CFormulasPage(OptionsPageSheet& sheet)
-    : COptionsPage(sheet, kFormulasPage, TargetTexts{})
+    : COptionsPage(sheet, kFormulasPage, registeredPageTexts(TargetTexts{}))
 {
-    const char* texts[3] = {"After a change of built-in arrays, recalculate formulas that depend on them",
-                            "When the user modifies an array in the array editor, recalculate dependent formulas",
-                            "Save point coordinates of formula plots to the project file"};
     auto* layout = new QVBoxLayout(valueArea());
     for (size_t i = 0; i < m_options.size(); ++i) {
-        m_options[i] = new QCheckBox(QString::fromUtf8(texts[i]), valueArea());
+        m_options[i] = new QCheckBox(DialogText(kDialogId, static_cast<uint32_t>(i) + 1), valueArea());
         layout->addWidget(m_options[i]);
         connect(m_options[i], &QCheckBox::clicked, this, [this, i](bool ticked) {
             CalcOptions& options = values().calcOptions;
@@ -92,11 +126,9 @@ void CFormulasPage::ShowValues()
 }
 
 CCurveIDPage::CCurveIDPage(OptionsPageSheet& sheet)
-    : COptionsPage(sheet, kCurveIdPage, TargetTexts{})
-    , m_legend(new QCheckBox(QStringLiteral("Show curve identifiers in the legend"), valueArea()))
-    , m_titles(new QCheckBox(
-          QStringLiteral("Show graph number and  formula identifier in the formula code editor window title"),
-          valueArea()))
+    : COptionsPage(sheet, kCurveIdPage, registeredPageTexts(TargetTexts{}))
+    , m_legend(new QCheckBox(DialogText(kDialogId, 1), valueArea()))
+    , m_titles(new QCheckBox(DialogText(kDialogId, 2), valueArea()))
 {
     auto* layout = new QVBoxLayout(valueArea());
     layout->addWidget(m_legend);
@@ -119,17 +151,17 @@ void CCurveIDPage::ShowValues()
 }
 
 CCodeEditorPage::CCodeEditorPage(OptionsPageSheet& sheet)
-    : COptionsPage(sheet, kCodeEditorPage, programTargets())
+    : COptionsPage(sheet, kCodeEditorPage, registeredPageTexts(programTargets()))
     , m_sizes(new QComboBox(valueArea()))
-    , m_statusBar(new QCheckBox(QStringLiteral("Show status bar"), valueArea()))
-    , m_remember(new QCheckBox(QStringLiteral("Remember size and position of the code editor window"), valueArea()))
+    , m_statusBar(new QCheckBox(DialogText(kDialogId, 2), valueArea()))
+    , m_remember(new QCheckBox(DialogText(kDialogId, 3), valueArea()))
 {
     for (int size : kEditorFontSizes)
         m_sizes->addItem(QString::number(size), size);
     auto* layout = new QFormLayout(valueArea());
     layout->setFormAlignment(Qt::AlignTop);
     layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    layout->addRow(QStringLiteral("Font size:"), m_sizes);
+    layout->addRow(DialogText(kDialogId, 1), m_sizes);
     layout->addRow(m_statusBar);
     layout->addRow(m_remember);
     connect(m_sizes, &QComboBox::activated, this, [this](int index) {
@@ -168,10 +200,9 @@ TargetTexts ImportPageTexts()
 } // namespace
 
 CImportOptionsPage::CImportOptionsPage(OptionsPageSheet& sheet)
-    : COptionsPage(sheet, kImportPage, ImportPageTexts())
-    , m_hideAll(new QRadioButton(QStringLiteral("Hide all new curves"), valueArea()))
-    , m_hideFrom(new QRadioButton(QStringLiteral("Hide new curves when the total number of plotted curves reaches"),
-                                  valueArea()))
+    : COptionsPage(sheet, kImportPage, registeredPageTexts(ImportPageTexts()))
+    , m_hideAll(new QRadioButton(DialogText(kDialogId, 1), valueArea()))
+    , m_hideFrom(new QRadioButton(DialogText(kDialogId, 2), valueArea()))
     , m_threshold(new QLineEdit(valueArea()))
 {
     m_threshold->setObjectName(QStringLiteral("threshold"));

@@ -11,9 +11,13 @@ class QRadioButton;
 
 namespace frame {
 
+// Registers the English texts of these pages; safe to call more than once.
+void RegisterOptionPagesStrings();
+
 // "X axis title": the default titles of new graphs' time and coordinate axes.
 class CXTitlePage : public COptionsPage {
 public:
+    static constexpr uint32_t kDialogId = 4113;
     explicit CXTitlePage(OptionsPageSheet& sheet);
     QLineEdit* timeTitle() const { return m_time; }
     QLineEdit* coordinateTitle() const { return m_coordinate; }
@@ -29,6 +33,7 @@ private:
 // "Formulas": three of the formula and program calculation options.
 class CFormulasPage : public COptionsPage {
 public:
+    static constexpr uint32_t kDialogId = 4114;
     explicit CFormulasPage(OptionsPageSheet& sheet);
     QCheckBox* option(int index) const { return m_options[static_cast<size_t>(index)]; }
 
@@ -42,6 +47,7 @@ private:
 // "Curve IDs": identifiers in the legend and in the code editor titles.
 class CCurveIDPage : public COptionsPage {
 public:
+    static constexpr uint32_t kDialogId = 4117;
     explicit CCurveIDPage(OptionsPageSheet& sheet);
     QCheckBox* legendBox() const { return m_legend; }
     QCheckBox* titleBox() const { return m_titles; }
@@ -59,6 +65,7 @@ private:
 // "existing" targets are the active program window and all programs.
 class CCodeEditorPage : public COptionsPage {
 public:
+    static constexpr uint32_t kDialogId = 4115;
     explicit CCodeEditorPage(OptionsPageSheet& sheet);
     QComboBox* fontSizes() const { return m_sizes; }
     QCheckBox* statusBarBox() const { return m_statusBar; }
@@ -78,6 +85,7 @@ private:
 // loses the focus after a change.
 class CImportOptionsPage : public COptionsPage {
 public:
+    static constexpr uint32_t kDialogId = 4116;
     explicit CImportOptionsPage(OptionsPageSheet& sheet);
     QRadioButton* hideAllButton() const { return m_hideAll; }
     QRadioButton* hideFromButton() const { return m_hideFrom; }

@@ -1,6 +1,7 @@
 #include "frame/ui/OptionsPage.h"
 
 #include "frame/ui/FieldLeaving.h"
+#include "frame/ui/TextById.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,15 +15,16 @@ COptionsPage::COptionsPage(OptionsPageSheet& sheet, OptionsPage page, const Targ
     , m_page(page)
     , m_values(new QWidget(this))
 {
+    RegisterOptionsSheetStrings();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_values, 1);
 
-    const std::array<const char*, 4> labels = {texts.currentGraph, texts.allGraphs, texts.newGraphs, texts.newProjects};
+    const std::array<uint32_t, 4> labels = {texts.currentGraph, texts.allGraphs, texts.newGraphs, texts.newProjects};
     for (size_t i = 0; i < labels.size(); ++i) {
         const OptionTarget target = static_cast<OptionTarget>(i);
         if (!labels[i] || !sheet.targets().exists(page, target))
             continue;
-        auto* box = new QCheckBox(QString::fromUtf8(labels[i]), this);
+        auto* box = new QCheckBox(DialogText(kOptionsSheetDialogId, labels[i]), this);
         connect(box, &QCheckBox::clicked, this, [this, target](bool ticked) {
             m_sheet.targets().SetTarget(m_page, target, ticked);
             m_sheet.OnTargetsChanged();
@@ -31,12 +33,12 @@ COptionsPage::COptionsPage(OptionsPageSheet& sheet, OptionsPage page, const Targ
         m_targets[i] = box;
     }
 
-    const char* sourceTexts[3] = {
-        "Reset", texts.singleValue ? "Set to current Curvidor default" : "Set to current Curvidor defaults",
-        texts.singleValue ? "Restore current project setting" : "Restore current project settings"};
+    const uint32_t sourceTexts[3] = {options_text::Reset,
+                                     texts.singleValue ? options_text::ProgramDefault : options_text::ProgramDefaults,
+                                     texts.singleValue ? options_text::ProjectSetting : options_text::ProjectSettings};
     auto* sources = new QHBoxLayout;
     for (SettingCopy copy : {SettingCopy::BuiltIn, SettingCopy::Project, SettingCopy::ProgramDefault}) {
-        auto* button = new QPushButton(QString::fromUtf8(sourceTexts[static_cast<size_t>(copy)]), this);
+        auto* button = new QPushButton(DialogText(kOptionsSheetDialogId, sourceTexts[static_cast<size_t>(copy)]), this);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, copy] { OnSource(copy); });
         sources->addWidget(button);

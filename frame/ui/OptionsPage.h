@@ -6,10 +6,12 @@
 #include "core/DefaultSettings.h"
 #include "frame/OptionTargets.h"
 #include "frame/OptionsValues.h"
+#include "frame/ui/OptionsSheetStrings.h"
 
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 
 class AppSettings;
 class QCheckBox;
@@ -17,12 +19,13 @@ class QPushButton;
 
 namespace frame {
 
-// The texts of a page's target boxes; null for a target the page lacks.
+// The texts of a page's target boxes, texts of the sheet
+// (options_text); 0 for a target the page lacks.
 struct TargetTexts {
-    const char* currentGraph = "Apply to the current graph";
-    const char* allGraphs = "Apply to all existing graphs";
-    const char* newGraphs = "Apply to new graphs (make project default)";
-    const char* newProjects = "Apply to new projects (make Curvidor default)";
+    uint32_t currentGraph = options_text::CurrentGraph;
+    uint32_t allGraphs = options_text::AllGraphs;
+    uint32_t newGraphs = options_text::NewGraphs;
+    uint32_t newProjects = options_text::NewProjects;
     // Pages of one value name their sources in the singular.
     bool singleValue = false;
 };

@@ -10,6 +10,8 @@
 #include "frame/ui/MultiplierPage.h"
 #include "frame/ui/NumberFormatPage.h"
 #include "frame/ui/OptionPages.h"
+#include "frame/ui/OptionsSheetStrings.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QCloseEvent>
@@ -23,14 +25,16 @@
 
 namespace frame {
 
-namespace {
-
-QString text(uint32_t id)
+void COptionsSheet::RegisterStrings()
 {
-    return QString::fromStdString(platform::loadString(id));
+    RegisterFrameStrings();
+    RegisterDialogStrings();
+    RegisterOptionsSheetStrings();
+    RegisterOptionPagesStrings();
+    CFontsPage::RegisterStrings();
+    CMultiplierPage::RegisterStrings();
+    CNumberFormatPage::RegisterStrings();
 }
-
-} // namespace
 
 COptionsSheet::COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWidget* parent)
     : QDialog(parent)
@@ -39,9 +43,8 @@ COptionsSheet::COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWi
     , m_targets(windows.activeGraph() >= 0)
     , m_values(LoadOptionsValues(settings, SettingCopy::Project))
 {
-    RegisterFrameStrings();
-    RegisterDialogStrings();
-    setWindowTitle(text(ids::ProjectDefaults));
+    RegisterStrings();
+    setWindowTitle(TextById(ids::ProjectDefaults));
     AddOptionsPages(m_targets, windows);
 
     m_tabs = new QTabWidget(this);
@@ -52,26 +55,17 @@ COptionsSheet::COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWi
         new CXTitlePage(*this),        new CFormulasPage(*this),         new CCodeEditorPage(*this),
         new CImportOptionsPage(*this), new CCurveIDPage(*this),          new CNumberFormatPage(*this),
     };
-    const char* captions[kOptionsPageCount] = {"Graph fonts",
-                                               "Time (t) multiplier",
-                                               "Coordinate (x) multiplier",
-                                               "X axis title",
-                                               "Formulas",
-                                               "Code editor",
-                                               "Data import",
-                                               "Curve IDs",
-                                               "Number format"};
     for (size_t i = 0; i < m_pages.size(); ++i) {
         m_pages[i]->Fill();
-        m_tabs->addTab(m_pages[i], QString::fromUtf8(captions[i]));
+        m_tabs->addTab(m_pages[i], DialogText(kDialogId, options_text::FirstTabCaption + static_cast<uint32_t>(i)));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnCurrentChanged(index); });
     m_tabs->installEventFilter(this);
     m_tabs->tabBar()->installEventFilter(this);
 
-    m_ok = new QPushButton(text(ids::ButtonOk), this);
-    m_cancel = new QPushButton(text(ids::ButtonCancel2), this);
-    m_apply = new QPushButton(text(ids::ButtonApply), this);
+    m_ok = new QPushButton(TextById(ids::ButtonOk), this);
+    m_cancel = new QPushButton(TextById(ids::ButtonCancel2), this);
+    m_apply = new QPushButton(TextById(ids::ButtonApply), this);
     for (QPushButton* button : {m_ok, m_cancel, m_apply})
         button->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOptionsOK(); });

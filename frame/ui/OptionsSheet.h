@@ -20,6 +20,9 @@ class OptionsWindows;
 
 class COptionsSheet : public QDialog, public OptionsPageSheet {
 public:
+    static constexpr uint32_t kDialogId = kOptionsSheetDialogId;
+    static void RegisterStrings();
+
     // `windows` are the open graphs and windows; the sheet opens from the
     // active graph window when the windows name one.
     COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "frame/ui/LineEditNumber.h"
 #include "frame/ui/PacedTimer.h"
 #include "frame/ui/SliderDialogs.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace frame {
 
@@ -31,6 +33,67 @@ constexpr double kLargestTime = 1e150;
 constexpr int kEditWidth = 110;
 constexpr int kSpeedWidth = 60;
 constexpr int kLanguageWidth = 65, kLanguageHeight = 25;
+
+// The bar's texts: its labels, and for each described control a tip
+// (kTipBase + n) and a status-bar prompt (kPromptBase + n).
+constexpr uint32_t kAutoText = 1;
+constexpr uint32_t kTSyncText = 2;
+constexpr uint32_t kXSyncText = 3;
+constexpr uint32_t kTSyncAllText = 4;
+constexpr uint32_t kXSyncAllText = 5;
+constexpr uint32_t kLanguageText = 6;
+constexpr uint32_t kSpeedText = 7;
+constexpr uint32_t kTipBase = 20;
+constexpr uint32_t kPromptBase = 40;
+constexpr uint32_t kDescribedCount = 15;
+
+constexpr uint32_t barText(uint32_t control)
+{
+    return platform::DialogTextId(CScaleBar::kDialogId, control);
+}
+
+const platform::StringEntry kScaleBarStrings[] = {
+    {barText(kAutoText), "Auto"},
+    {barText(kTSyncText), "t-sync"},
+    {barText(kXSyncText), "x-sync"},
+    {barText(kTSyncAllText), "t-sync all"},
+    {barText(kXSyncAllText), "x-sync all"},
+    {barText(kLanguageText), "Language"},
+    {barText(kSpeedText), "Speed"},
+    // In the order of Describe().
+    {barText(kTipBase + 0), "tMin (t of a graph of coordinate functions)"},
+    {barText(kPromptBase + 0),
+     "Lower limit of the time axis of the active graph; for a graph of coordinate functions its current time"},
+    {barText(kTipBase + 1), "tMax"},
+    {barText(kPromptBase + 1), "Upper limit of the time axis of the active graph"},
+    {barText(kTipBase + 2), "tCur"},
+    {barText(kPromptBase + 2), "Current time of the active graph"},
+    {barText(kTipBase + 3), "Current time"},
+    {barText(kPromptBase + 3), "Moves the current time of the active graph; a right click sets the slider limits"},
+    {barText(kTipBase + 4), "Animation speed"},
+    {barText(kPromptBase + 4), "Speed of the time slider animation; a right click sets the animation options"},
+    {barText(kTipBase + 5), "Follow the newest time"},
+    {barText(kPromptBase + 5), "The active graph follows the newest simulated time"},
+    {barText(kTipBase + 6), "Shift window"},
+    {barText(kPromptBase + 6), "The time window moves by whole widths when the current time leaves it"},
+    {barText(kTipBase + 7), "Time synchronisation"},
+    {barText(kPromptBase + 7), "Synchronises the time of the active graph with other graphs"},
+    {barText(kTipBase + 8), "Time synchronisation of all graphs"},
+    {barText(kPromptBase + 8), "Synchronises the time of all graphs"},
+    {barText(kTipBase + 9), "X synchronisation"},
+    {barText(kPromptBase + 9),
+     "Synchronises the X axis limits of the active graph with other graphs of coordinate functions"},
+    {barText(kTipBase + 10), "X synchronisation of all graphs"},
+    {barText(kPromptBase + 10), "Synchronises the X axis limits of all graphs of coordinate functions"},
+    {barText(kTipBase + 11), "Slider limits"},
+    {barText(kPromptBase + 11), "Sets the slider limits and the time multiplier of the active graph"},
+    {barText(kTipBase + 12), "Animation options"},
+    {barText(kPromptBase + 12), "Sets the options of the time slider animation"},
+    {barText(kTipBase + 13), "Animation"},
+    {barText(kPromptBase + 13), "Starts or stops the animation of the time slider"},
+    {barText(kTipBase + 14), "User interface language"},
+    {barText(kPromptBase + 14), "Chooses the user interface language"},
+};
 
 QSlider* makeSlider(QWidget* parent)
 {
@@ -57,6 +120,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     : QWidget(parent)
     , m_hooks(std::move(hooks))
 {
+    RegisterStrings();
     m_tMin = makeEdit(this);
     m_tMax = makeEdit(this);
     m_tCur = makeEdit(this);
@@ -69,12 +133,12 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     m_speedSlider = makeSlider(this);
     m_speedSlider->setFixedWidth(kSpeedWidth);
     ShowSpeed();
-    m_auto = new QCheckBox(QStringLiteral("Auto"), this);
+    m_auto = new QCheckBox(DialogText(kDialogId, kAutoText), this);
     m_shift = new QCheckBox(QStringLiteral("[<-->]"), this);
-    m_tSync = new QCheckBox(QStringLiteral("t-sync"), this);
-    m_xSync = new QCheckBox(QStringLiteral("x-sync"), this);
-    m_tSyncAll = new QCheckBox(QStringLiteral("t-sync all"), this);
-    m_xSyncAll = new QCheckBox(QStringLiteral("x-sync all"), this);
+    m_tSync = new QCheckBox(DialogText(kDialogId, kTSyncText), this);
+    m_xSync = new QCheckBox(DialogText(kDialogId, kXSyncText), this);
+    m_tSyncAll = new QCheckBox(DialogText(kDialogId, kTSyncAllText), this);
+    m_xSyncAll = new QCheckBox(DialogText(kDialogId, kXSyncAllText), this);
     m_tSyncAll->setTristate(true);
     m_xSyncAll->setTristate(true);
     m_run = new QPushButton(this);
@@ -83,7 +147,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     m_animationOptions = new QPushButton(QStringLiteral("..."), this);
     for (QPushButton* button : {m_sliderLimits, m_animationOptions})
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12);
-    m_language = new QPushButton(QStringLiteral("Language"), this);
+    m_language = new QPushButton(DialogText(kDialogId, kLanguageText), this);
     m_language->setFixedSize(kLanguageWidth, kLanguageHeight);
     m_animationTimer = new PacedTimer([this] { OnAnimationTick(); }, this);
     Describe();
@@ -111,7 +175,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     layout->addWidget(m_animationOptions);
     auto* speed = new QVBoxLayout;
     speed->setSpacing(0);
-    speed->addWidget(new QLabel(QStringLiteral("Speed"), this), 0, Qt::AlignHCenter);
+    speed->addWidget(new QLabel(DialogText(kDialogId, kSpeedText), this), 0, Qt::AlignHCenter);
     speed->addWidget(m_speedSlider);
     layout->addLayout(speed);
     layout->addStretch(0);
@@ -159,38 +223,21 @@ CScaleBar::~CScaleBar()
         watched->removeEventFilter(this);
 }
 
+void CScaleBar::RegisterStrings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kScaleBarStrings); });
+}
+
 void CScaleBar::Describe()
 {
-    const struct {
-        QWidget* control;
-        const char* tip;
-        const char* prompt;
-    } texts[] = {
-        {m_tMin, "tMin (t of a graph of coordinate functions)",
-         "Lower limit of the time axis of the active graph; for a graph of coordinate functions its current time"},
-        {m_tMax, "tMax", "Upper limit of the time axis of the active graph"},
-        {m_tCur, "tCur", "Current time of the active graph"},
-        {m_timeSlider, "Current time",
-         "Moves the current time of the active graph; a right click sets the slider limits"},
-        {m_speedSlider, "Animation speed",
-         "Speed of the time slider animation; a right click sets the animation options"},
-        {m_auto, "Follow the newest time", "The active graph follows the newest simulated time"},
-        {m_shift, "Shift window", "The time window moves by whole widths when the current time leaves it"},
-        {m_tSync, "Time synchronisation", "Synchronises the time of the active graph with other graphs"},
-        {m_tSyncAll, "Time synchronisation of all graphs", "Synchronises the time of all graphs"},
-        {m_xSync, "X synchronisation",
-         "Synchronises the X axis limits of the active graph with other graphs of coordinate functions"},
-        {m_xSyncAll, "X synchronisation of all graphs",
-         "Synchronises the X axis limits of all graphs of coordinate functions"},
-        {m_sliderLimits, "Slider limits", "Sets the slider limits and the time multiplier of the active graph"},
-        {m_animationOptions, "Animation options", "Sets the options of the time slider animation"},
-        {m_run, "Animation", "Starts or stops the animation of the time slider"},
-        {m_language, "User interface language", "Chooses the user interface language"},
-    };
+    QWidget* const described[kDescribedCount] = {
+        m_tMin,     m_tMax,  m_tCur,     m_timeSlider,   m_speedSlider,      m_auto, m_shift,   m_tSync,
+        m_tSyncAll, m_xSync, m_xSyncAll, m_sliderLimits, m_animationOptions, m_run,  m_language};
     // The tip shows beside the pointer, the prompt in the status bar.
-    for (const auto& text : texts) {
-        text.control->setToolTip(QString::fromUtf8(text.tip));
-        text.control->setStatusTip(QString::fromUtf8(text.prompt));
+    for (uint32_t i = 0; i < kDescribedCount; ++i) {
+        described[i]->setToolTip(DialogText(kDialogId, kTipBase + i));
+        described[i]->setStatusTip(DialogText(kDialogId, kPromptBase + i));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,9 @@ class PacedTimer;
 // graph it is disabled.
 class CScaleBar : public QWidget {
 public:
+    static constexpr uint32_t kDialogId = 4105;
+    static void RegisterStrings();
+
     struct Hooks {
         // The graph the bar works on, or null.
         std::function<TimeBarGraph*()> activeGraph;

@@ -1,5 +1,9 @@
 #include "frame/ui/SliderDialogs.h"
 
+#include "frame/FrameStrings.h"
+#include "frame/ui/TextById.h"
+#include "platform/StringTable.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -7,36 +11,86 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 namespace frame {
 
 namespace {
 
-QString Text(const char* text)
+constexpr uint32_t kFirstRangeLabel = 1; // one per edit
+constexpr uint32_t kOptimalLimits = 4;
+constexpr uint32_t kShowTimeEdit = 5;
+
+constexpr uint32_t kAnimationTime = 1;
+constexpr uint32_t kShortest = 2;
+constexpr uint32_t kLongest = 3;
+constexpr uint32_t kConstantInterval = 4;
+constexpr uint32_t kMilliseconds = 5;
+constexpr uint32_t kConstantIncrement = 6;
+
+constexpr uint32_t rangeText(uint32_t control)
 {
-    return QString::fromUtf8(text);
+    return platform::DialogTextId(CSliderRangeDialog::kDialogId, control);
 }
 
+constexpr uint32_t speedText(uint32_t control)
+{
+    return platform::DialogTextId(CSliderSpeedDialog::kDialogId, control);
+}
+
+const platform::StringEntry kSliderRangeStrings[] = {
+    {rangeText(0), "Slider limits and time multiplier"},
+    {rangeText(kFirstRangeLabel), "Minimum value:"},
+    {rangeText(kFirstRangeLabel + 1), "Maximum value:"},
+    {rangeText(kFirstRangeLabel + 2), "Time multiplier:"},
+    {rangeText(kOptimalLimits), "Optimal limits"},
+    {rangeText(kShowTimeEdit), "Show the current time edit control"},
+};
+
+const platform::StringEntry kSliderSpeedStrings[] = {
+    {speedText(0), "Slider animation options"},
+    {speedText(kAnimationTime), "Approximate slider animation time (s):"},
+    {speedText(kShortest), "Min:"},
+    {speedText(kLongest), "Max:"},
+    {speedText(kConstantInterval), "Use a constant interval between slider position updates:"},
+    {speedText(kMilliseconds), "ms"},
+    {speedText(kConstantIncrement), "Use a constant increment of current time of the active graph:"},
+};
+
 } // namespace
+
+void CSliderRangeDialog::RegisterStrings()
+{
+    RegisterFrameStrings();
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kSliderRangeStrings); });
+}
+
+void CSliderSpeedDialog::RegisterStrings()
+{
+    RegisterFrameStrings();
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kSliderSpeedStrings); });
+}
 
 CSliderRangeDialog::CSliderRangeDialog(const GraphTimeState& state, bool showTimeEdit, const std::string& numberFormat,
                                        std::function<void(double& low, double& high)> optimalRange, QWidget* parent)
     : CEntryDialog(parent)
 {
-    setWindowTitle(Text("Slider limits and time multiplier"));
+    RegisterStrings();
+    setWindowTitle(DialogText(kDialogId));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    const char* const labels[SliderRangeDialogLogic::EditCount] = {
-        "Minimum value:", "Maximum value:", "Time multiplier:"};
     for (int i = 0; i < SliderRangeDialogLogic::EditCount; ++i) {
         m_edits[i] = new QLineEdit(this);
         m_fields[i] = std::make_unique<LineEditField>(*m_edits[i]);
-        grid->addWidget(new QLabel(Text(labels[i]), this), i, 0);
+        grid->addWidget(new QLabel(DialogText(kDialogId, kFirstRangeLabel + static_cast<uint32_t>(i)), this), i, 0);
         grid->addWidget(m_edits[i], i, 1);
     }
-    m_optimal = new QPushButton(Text("Optimal limits"), this);
+    m_optimal = new QPushButton(DialogText(kDialogId, kOptimalLimits), this);
     grid->addWidget(m_optimal, 0, 2, 2, 1);
     layout->addLayout(grid);
-    m_showTimeEdit = new QCheckBox(Text("Show the current time edit control"), this);
+    m_showTimeEdit = new QCheckBox(DialogText(kDialogId, kShowTimeEdit), this);
     layout->addWidget(m_showTimeEdit);
     m_ok = AddOkCancel(*layout, [this] {
         if (!m_model->OnOK())
@@ -73,24 +127,25 @@ SliderRangeValues CSliderRangeDialog::values() const
 CSliderSpeedDialog::CSliderSpeedDialog(const AnimationSettings& settings, double range, QWidget* parent)
     : CEntryDialog(parent)
 {
-    setWindowTitle(Text("Slider animation options"));
+    RegisterStrings();
+    setWindowTitle(DialogText(kDialogId));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     for (int i = 0; i < AnimationDialogLogic::EditCount; ++i) {
         m_edits[i] = new QLineEdit(this);
         m_fields[i] = std::make_unique<LineEditField>(*m_edits[i]);
     }
-    grid->addWidget(new QLabel(Text("Approximate slider animation time (s):"), this), 0, 0);
+    grid->addWidget(new QLabel(DialogText(kDialogId, kAnimationTime), this), 0, 0);
     grid->addWidget(m_edits[AnimationDialogLogic::TimeEdit], 0, 1);
-    grid->addWidget(new QLabel(Text("Min:"), this), 1, 0);
+    grid->addWidget(new QLabel(DialogText(kDialogId, kShortest), this), 1, 0);
     grid->addWidget(m_edits[AnimationDialogLogic::ShortestEdit], 1, 1);
-    grid->addWidget(new QLabel(Text("Max:"), this), 2, 0);
+    grid->addWidget(new QLabel(DialogText(kDialogId, kLongest), this), 2, 0);
     grid->addWidget(m_edits[AnimationDialogLogic::LongestEdit], 2, 1);
-    m_constantInterval = new QCheckBox(Text("Use a constant interval between slider position updates:"), this);
+    m_constantInterval = new QCheckBox(DialogText(kDialogId, kConstantInterval), this);
     grid->addWidget(m_constantInterval, 3, 0);
     grid->addWidget(m_edits[AnimationDialogLogic::IntervalEdit], 3, 1);
-    grid->addWidget(new QLabel(Text("ms"), this), 3, 2);
-    m_constantIncrement = new QCheckBox(Text("Use a constant increment of current time of the active graph:"), this);
+    grid->addWidget(new QLabel(DialogText(kDialogId, kMilliseconds), this), 3, 2);
+    m_constantIncrement = new QCheckBox(DialogText(kDialogId, kConstantIncrement), this);
     grid->addWidget(m_constantIncrement, 4, 0);
     grid->addWidget(m_edits[AnimationDialogLogic::IncrementEdit], 4, 1);
     layout->addLayout(grid);

@@ -17,6 +17,9 @@ namespace frame {
 
 class CSliderRangeDialog : public CEntryDialog, public SliderDialogView {
 public:
+    static constexpr uint32_t kDialogId = 4123;
+    static void RegisterStrings();
+
     // `optimalRange` answers "Optimal limits".
     CSliderRangeDialog(const GraphTimeState& state, bool showTimeEdit, const std::string& numberFormat,
                        std::function<void(double& low, double& high)> optimalRange, QWidget* parent = nullptr);
@@ -45,6 +48,9 @@ private:
 
 class CSliderSpeedDialog : public CEntryDialog, public SliderDialogView {
 public:
+    static constexpr uint32_t kDialogId = 4124;
+    static void RegisterStrings();
+
     // `range` is the active graph's slider range.
     CSliderSpeedDialog(const AnimationSettings& settings, double range, QWidget* parent = nullptr);
     ~CSliderSpeedDialog() override;

@@ -1,8 +1,11 @@
 #include "frame/ui/TimingDialog.h"
 
+#include "frame/DialogStrings.h"
 #include "frame/FrameStrings.h"
+#include "frame/TimeLimitsStrings.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/PrecisionDialog.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -16,11 +19,51 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 namespace frame {
 
 namespace {
 
 constexpr int kEditLength = 50;
+
+constexpr uint32_t kFirstEditLabel = 1; // one per edit but the initial time's
+constexpr uint32_t kLastTimeLabel = 4;
+constexpr uint32_t kLastTimeTip = 5;
+constexpr uint32_t kAmountGroup = 6;
+constexpr uint32_t kFirstFigureLabel = 7; // five
+constexpr uint32_t kPrecisionGroup = 12;
+constexpr uint32_t kPrimaryFunctions = 13;
+constexpr uint32_t kAllFunctions = 14;
+constexpr uint32_t kSetPrecision = 15;
+constexpr uint32_t kKeepFirst = 16;
+constexpr uint32_t kDeleteModelData = 17;
+
+constexpr uint32_t timingText(uint32_t control)
+{
+    return platform::DialogTextId(CTimingDialog::kDialogId, control);
+}
+
+const platform::StringEntry kTimingDialogStrings[] = {
+    {timingText(0), "Time limits and amount of data"},
+    {timingText(kFirstEditLabel), "Minimum visible time:"},
+    {timingText(kFirstEditLabel + 1), "Time of the currently computed f(t) point:"},
+    {timingText(kFirstEditLabel + 2), "Final time:"},
+    {timingText(kLastTimeLabel), "Time of the last computed point of f(t) curves:"},
+    {timingText(kLastTimeTip), "Minimum visible time := time of the last computed point"},
+    {timingText(kAmountGroup), "Amount of data"},
+    {timingText(kFirstFigureLabel), "Number of time values in memory:"},
+    {timingText(kFirstFigureLabel + 1), "Computation time (h : min : s):"},
+    {timingText(kFirstFigureLabel + 2), "Model, curve and array data (kB):"},
+    {timingText(kFirstFigureLabel + 3), "Used memory (kB):"},
+    {timingText(kFirstFigureLabel + 4), "Available physical memory (kB):"},
+    {timingText(kPrecisionGroup), "f(x,t) function values in double precision"},
+    {timingText(kPrimaryFunctions), "Primary functions"},
+    {timingText(kAllFunctions), "All functions"},
+    {timingText(kSetPrecision), "Set precision of f(x,t) function values..."},
+    {timingText(kKeepFirst), "Don't delete model data corresponding to the initial time"},
+    {timingText(kDeleteModelData), "Delete model data"},
+};
 constexpr const char* kMark = "! ! !";
 
 QString FromText(const std::string& text)
@@ -50,21 +93,30 @@ QLabel* Mark(QWidget* parent)
     return mark;
 }
 
-QPushButton* Button(const char* text, QWidget* parent)
+QPushButton* Button(const QString& text, QWidget* parent)
 {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    auto* button = new QPushButton(text, parent);
     button->setAutoDefault(false);
     return button;
 }
 
 } // namespace
 
+void CTimingDialog::RegisterStrings()
+{
+    RegisterFrameStrings();
+    RegisterDialogStrings();
+    RegisterTimeLimitsStrings();
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kTimingDialogStrings); });
+}
+
 CTimingDialog::CTimingDialog(ModelHost& host, const UserArrays& arrays, const std::string& numberFormat,
                              TimeLimitsEnvironment environment, QWidget* parent)
     : QDialog(parent)
 {
-    RegisterFrameStrings();
-    setWindowTitle(QStringLiteral("Time limits and amount of data"));
+    RegisterStrings();
+    setWindowTitle(DialogText(kDialogId));
     BuildControls();
     m_model = std::make_unique<TimingDialogLogic>(host, arrays, numberFormat, std::move(environment), *this);
     ConnectControls();
@@ -94,14 +146,14 @@ void CTimingDialog::BuildControls()
     auto* layout = new QVBoxLayout(this);
     auto* times = new QGridLayout;
     layout->addLayout(times);
-    const char* labels[EditCount] = {
-        "Minimum visible time:", "Time of the currently computed f(t) point:", "Final time:", ""};
     const int rows[EditCount] = {0, 2, 3, 1};
     for (int i = 0; i < EditCount; ++i) {
         m_edits[i] = new QLineEdit(this);
         m_edits[i]->setMaxLength(kEditLength);
         m_fields[i] = std::make_unique<LineEditField>(*m_edits[i]);
-        QLabel* label = new QLabel(QString::fromLatin1(labels[i]), this);
+        // The initial time's label follows the run (ShowControls).
+        QLabel* label = new QLabel(
+            i == InitialEdit ? QString() : DialogText(kDialogId, kFirstEditLabel + static_cast<uint32_t>(i)), this);
         if (i == InitialEdit)
             m_currentTimeLabel = label;
         times->addWidget(label, rows[i], 0);
@@ -111,27 +163,25 @@ void CTimingDialog::BuildControls()
     m_edits[NextEdit]->setObjectName(QStringLiteral("nextTime"));
     m_edits[FinalEdit]->setObjectName(QStringLiteral("finalTime"));
     m_edits[InitialEdit]->setObjectName(QStringLiteral("currentTime"));
-    times->addWidget(new QLabel(QStringLiteral("Time of the last computed point of f(t) curves:"), this), 4, 0);
+    times->addWidget(new QLabel(DialogText(kDialogId, kLastTimeLabel), this), 4, 0);
     m_lastTime = new QLineEdit(this);
     m_lastTime->setReadOnly(true);
     times->addWidget(m_lastTime, 4, 1);
-    m_lastTimeButton = Button("", this);
+    m_lastTimeButton = Button(QString(), this);
     m_lastTimeButton->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    m_lastTimeButton->setToolTip(QStringLiteral("Minimum visible time := time of the last computed point"));
+    m_lastTimeButton->setToolTip(DialogText(kDialogId, kLastTimeTip));
     times->addWidget(m_lastTimeButton, 4, 2);
 
-    auto* amount = new QGroupBox(QStringLiteral("Amount of data"), this);
+    auto* amount = new QGroupBox(DialogText(kDialogId, kAmountGroup), this);
     auto* figures = new QGridLayout(amount);
-    const char* figureLabels[] = {
-        "Number of time values in memory:", "Computation time (h : min : s):", "Model, curve and array data (kB):",
-        "Used memory (kB):", "Available physical memory (kB):"};
     QLabel** figureFields[] = {&m_timeCount, &m_computeTime, &m_amount, &m_used, &m_available};
     for (int i = 0; i < 5; ++i) {
-        figures->addWidget(new QLabel(QString::fromLatin1(figureLabels[i]), amount), i, 0);
+        figures->addWidget(new QLabel(DialogText(kDialogId, kFirstFigureLabel + static_cast<uint32_t>(i)), amount), i,
+                           0);
         *figureFields[i] = Figure(amount);
         figures->addWidget(*figureFields[i], i, 1, Qt::AlignRight);
     }
-    m_resetComputeTime = Button("= 0:00:00", amount);
+    m_resetComputeTime = Button(QStringLiteral("= 0:00:00"), amount);
     figures->addWidget(m_resetComputeTime, 1, 2);
     m_amountMark = Mark(amount);
     m_usedMark = Mark(amount);
@@ -141,27 +191,27 @@ void CTimingDialog::BuildControls()
     figures->addWidget(m_memoryMark, 4, 2);
     layout->addWidget(amount);
 
-    auto* precision = new QGroupBox(QStringLiteral("f(x,t) function values in double precision"), this);
+    auto* precision = new QGroupBox(DialogText(kDialogId, kPrecisionGroup), this);
     auto* precisionRow = new QHBoxLayout(precision);
-    m_primary = new QCheckBox(QStringLiteral("Primary functions"), precision);
-    m_all = new QCheckBox(QStringLiteral("All functions"), precision);
-    m_precision = Button("Set precision of f(x,t) function values...", precision);
+    m_primary = new QCheckBox(DialogText(kDialogId, kPrimaryFunctions), precision);
+    m_all = new QCheckBox(DialogText(kDialogId, kAllFunctions), precision);
+    m_precision = Button(DialogText(kDialogId, kSetPrecision), precision);
     precisionRow->addWidget(m_primary);
     precisionRow->addWidget(m_all);
     precisionRow->addWidget(m_precision);
     layout->addWidget(precision);
 
-    m_keepFirst = new QCheckBox(QStringLiteral("Don't delete model data corresponding to the initial time"), this);
+    m_keepFirst = new QCheckBox(DialogText(kDialogId, kKeepFirst), this);
     layout->addWidget(m_keepFirst);
 
     auto* buttons = new QHBoxLayout;
-    m_startStop = Button("Start simulation", this);
-    m_delete = Button("Delete model data", this);
+    m_startStop = Button(TextById(timeLimitsString::StartButton), this);
+    m_delete = Button(DialogText(kDialogId, kDeleteModelData), this);
     m_ok = new QPushButton(FromText(platform::loadString(ids::ButtonOk)), this);
     m_ok->setDefault(true);
-    m_cancel = Button("", this);
+    m_cancel = Button(QString(), this);
     m_cancel->setText(FromText(platform::loadString(ids::ButtonCancel)));
-    m_apply = Button("Apply", this);
+    m_apply = Button(TextById(ids::ButtonApply), this);
     buttons->addWidget(m_startStop);
     buttons->addWidget(m_delete);
     buttons->addStretch();

@@ -19,6 +19,9 @@ namespace frame {
 
 class CTimingDialog : public QDialog, public TimingDialogView {
 public:
+    static constexpr uint32_t kDialogId = 4122;
+    static void RegisterStrings();
+
     static constexpr int kRunTimerMs = 21;     // timer 1069
     static constexpr int kMemoryTimerMs = 200; // timer 1139
 
