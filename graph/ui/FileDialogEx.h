@@ -17,6 +17,7 @@ class QRadioButton;
 
 class CFileDialogEx : public QFileDialog {
 public:
+    static constexpr uint32_t kDialogId = 4211;
     // `hideLimit` is the active graph's hide limit: >= 0 hides new curves
     // from that many plotted curves on, its complement (< 0) hides all.
     // `linkOffered`: the X dataset link dialog can be opened.
