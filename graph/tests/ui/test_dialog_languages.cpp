@@ -9,14 +9,18 @@
 #include "graph/testing/TestCurves.h"
 #include "graph/ui/AdditionalTimesDlg.h"
 #include "graph/ui/AxisSheet.h"
+#include "graph/ui/ChangeTitleDlg.h"
 #include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/FileDialogEx.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/FreeCurvesDlg.h"
 #include "graph/ui/ListDlg.h"
+#include "graph/ui/NewXDialog.h"
 #include "graph/ui/OptionsDialog.h"
 #include "graph/ui/PointDialog.h"
+#include "graph/ui/SelectFunctionDialog.h"
 #include "graph/ui/SetLimitsDialog.h"
+#include "graph/ui/SpecValueDlg.h"
 
 #include <QCheckBox>
 #include <QWidget>
@@ -165,6 +169,22 @@ const Case kCases[] = {
          QWidget* panel = dialog->findChild<QCheckBox*>(QStringLiteral("1411"))->parentWidget();
          panel->setParent(nullptr);
          return Opened{std::unique_ptr<QWidget>(panel)};
+     }},
+    {"GraphTitle", [] { return Opened{std::make_unique<CChangeTitleDlg>(1, "1")}; }},
+    {"NewXValue",
+     [] {
+         static double x = 1.0;
+         return Opened{std::make_unique<CNewXDialog>(x, "%g", graph::NumberBounds{0, 4})};
+     }},
+    {"CurrentTime",
+     [] {
+         static double t = 1.0;
+         return Opened{std::make_unique<CSpecValueDlg>(&t, CSpecValueDlg::TimeLabel().toStdString(), "", "%g")};
+     }},
+    {"TimeFunctions",
+     [] {
+         return Opened{std::make_unique<CSelectFunctionDialog>(true, std::vector<std::string>{"1\t2"},
+                                                               std::vector<int32_t>{}, nullptr, Layout())};
      }},
 };
 
