@@ -38,9 +38,7 @@ bool blank(const QString& text)
 
 namespace importText {
 enum : uint32_t {
-    TextFiles = 1,
-    AllFiles,
-    HeaderLine,
+    HeaderLine = 1,
     LinkDialog,
     HeaderDelimiters,
     ValueDelimiters,
@@ -54,8 +52,6 @@ enum : uint32_t {
 } // namespace importText
 
 const platform::StringEntry kImportEnglish[] = {
-    {importText::TextFiles, "Text files (*.txt)"},
-    {importText::AllFiles, "All files (*.*)"},
     {importText::HeaderLine, "A line with column headers is present"},
     {importText::LinkDialog, "Open the X dataset selection dialog"},
     {importText::HeaderDelimiters, "Column header delimiters (\"\\t\" = Tab):"},
@@ -72,6 +68,17 @@ const DialogTexts ImportText(CFileDialogEx::kDialogId, kImportEnglish);
 
 } // namespace
 
+QString NameFiltersOf(const std::string& filter)
+{
+    QStringList filters;
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (!parts[i].isEmpty())
+            filters.append(parts[i]);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
 CFileDialogEx::CFileDialogEx(QWidget* parent, AppSettings& settings, int32_t& hideLimit, bool linkOffered)
     : QFileDialog(parent)
     , m_settings(settings)
@@ -84,7 +91,7 @@ CFileDialogEx::CFileDialogEx(QWidget* parent, AppSettings& settings, int32_t& hi
     setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
     setDefaultSuffix(QStringLiteral("txt"));
-    setNameFilters({ImportText(importText::TextFiles), ImportText(importText::AllFiles)});
+    setNameFilter(NameFiltersOf(platform::loadString(curveString::TextFilesFilter)));
     setWindowTitle(QString::fromStdString(platform::loadString(curveString::ImportDialogTitle)));
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(BuildPanel(), grid->rowCount(), 0, 1, grid->columnCount());

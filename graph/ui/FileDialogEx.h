@@ -15,6 +15,11 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
+// A file dialog's name filters ("Text files (*.txt);;All files (*.*)") from a
+// filter text of name and pattern pairs ("Text files (*.txt)|*.txt|All files
+// (*.*)|*.*||").
+QString NameFiltersOf(const std::string& filter);
+
 class CFileDialogEx : public QFileDialog {
 public:
     static constexpr uint32_t kDialogId = 4211;

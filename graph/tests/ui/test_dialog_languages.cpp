@@ -201,6 +201,19 @@ TEST_P(DialogLanguage, ShowsOnlyTextsTakenByIdentifier)
     EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(QStringLiteral(" | ")).toStdString();
 }
 
+TEST(FreeCurveImportDialog, ListsItsFileKindsByIdentifier)
+{
+    AppSettings settings;
+    int32_t hideLimit = -1;
+    CFileDialogEx{nullptr, settings, hideLimit}; // registers its texts
+    MarkedLanguage marked;
+    CFileDialogEx dialog(nullptr, settings, hideLimit);
+    // One text holds them all: the language marks its first.
+    const QStringList filters = dialog.nameFilters();
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters.front().startsWith(QString::fromUtf8(MarkedLanguage::kMark))) << filters.front().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(GraphDialogs, DialogLanguage, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
