@@ -14,11 +14,14 @@
 #include "graph/ui/FileDialogEx.h"
 #include "graph/ui/FormulaToolsDlg.h"
 #include "graph/ui/FreeCurvesDlg.h"
+#include "graph/ui/LinkedDlg.h"
 #include "graph/ui/ListDlg.h"
+#include "graph/ui/NewFuncNameDlg.h"
 #include "graph/ui/NewXDialog.h"
 #include "graph/ui/OptionsDialog.h"
 #include "graph/ui/PointDialog.h"
 #include "graph/ui/SelectFunctionDialog.h"
+#include "graph/ui/SelectXTimeDialog.h"
 #include "graph/ui/SetLimitsDialog.h"
 #include "graph/ui/SpecValueDlg.h"
 
@@ -185,6 +188,16 @@ const Case kCases[] = {
      [] {
          return Opened{std::make_unique<CSelectFunctionDialog>(true, std::vector<std::string>{"1\t2"},
                                                                std::vector<int32_t>{}, nullptr, Layout())};
+     }},
+    {"LinkedCurves", [] { return Opened{std::make_unique<CLinkedDlg>(LinkedCurveList{})}; }},
+    {"NewFunctionName", [] { return Opened{std::make_unique<CNewFuncNameDlg>("1")}; }},
+    {"FixedXFunctions",
+     [] {
+         static FakeModelData data;
+         static GraphViewState s;
+         s.m_isTimeGraph = 1;
+         static graph::FixedXDialogLogic logic(s, data);
+         return Opened{std::make_unique<CSelectXTimeDialog>(logic, s, CSelectXTimeDialog::Services{}, Layout())};
      }},
 };
 
