@@ -10,6 +10,7 @@
 #include "graph/ui/AdditionalTimesDlg.h"
 #include "graph/ui/AxisSheet.h"
 #include "graph/ui/ChangeTitleDlg.h"
+#include "graph/ui/ContextMenuBuilder.h"
 #include "graph/ui/CurveFormatDlg.h"
 #include "graph/ui/FileDialogEx.h"
 #include "graph/ui/FormulaToolsDlg.h"
@@ -26,6 +27,7 @@
 #include "graph/ui/SpecValueDlg.h"
 
 #include <QCheckBox>
+#include <QMenu>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -212,6 +214,34 @@ TEST_P(DialogLanguage, ShowsOnlyTextsTakenByIdentifier)
     for (const QString& value : opened.values)
         unmarked.removeAll(value);
     EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Every entry of the graph's context menus, in each state that adds entries.
+TEST(GraphContextMenus, ShowOnlyTextsTakenByIdentifier)
+{
+    RegisterContextMenuStrings();
+    MarkedLanguage marked;
+    std::vector<std::vector<ContextMenuEntry>> menus = {LegendMenuEntries(false), LegendMenuEntries(true),
+                                                        TextLabelMenuEntries()};
+    for (bool on : {false, true}) {
+        const ContextMenuState state{on, on, on, on, 1, on, on, on, on, on, on};
+        for (int menu = static_cast<int>(ContextMenuCase::ObjectGroup);
+             menu <= static_cast<int>(ContextMenuCase::FreeLine); ++menu)
+            menus.push_back(ContextMenuEntries(static_cast<ContextMenuCase>(menu), state));
+        menus.push_back(ContextMenuEntries(ContextMenuCase::StraightLine, ContextMenuState{!on}));
+    }
+    size_t shown = 0;
+    for (const std::vector<ContextMenuEntry>& entries : menus) {
+        shown += entries.size();
+        QWidget owner;
+        auto* menu = new QMenu(&owner);
+        AppendContextMenuEntries(*menu, entries, frame::CCommandRoute{});
+        for (const QAction* action : menu->actions())
+            EXPECT_TRUE(action->isSeparator() || !action->text().isEmpty()) << "an entry without its text";
+        const QStringList unmarked = UnmarkedTexts(owner);
+        EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_GT(shown, 50u);
 }
 
 TEST(FreeCurveImportDialog, ListsItsFileKindsByIdentifier)
