@@ -166,8 +166,8 @@ FitDatasetView FitDatasetOptions::View() const
     auto number = [this](double x) { return platform::formatDouble(x, m_numberFormat); };
     v.rangeGroup = platform::formatText(platform::loadString(FittingRangeGroup), {m_selected + 1});
     v.axisLinkText = platform::loadString(timeGraph ? RangeIsTAxisRange : RangeIsXAxisRange);
-    v.startLabel = timeGraph ? "tMin =" : "xMin =";
-    v.endLabel = timeGraph ? "tMax =" : "xMax =";
+    v.startLabel = platform::loadString(timeGraph ? RangeStartT : RangeStartX);
+    v.endLabel = platform::loadString(timeGraph ? RangeEndT : RangeEndX);
     const bool fxt = k == FxtDataset;
     const double start = fxt ? d.xMin : d.rangeStart;
     const double end = fxt ? d.xMax : d.rangeEnd;

@@ -128,6 +128,10 @@ void RegisterFitDialogStrings()
         {FormulaList, "Formulas:\nNo. and name"},
         {WeightingCaption, "Selection of an error-weighting dataset"},
         {ReportRmsError, "Root-mean-square error (sqrt(SSE/n)): %-.6g\r\n"},
+        {RangeStartT, "tMin ="},
+        {RangeEndT, "tMax ="},
+        {RangeStartX, "xMin ="},
+        {RangeEndX, "xMax ="},
     };
     static std::once_flag once;
     std::call_once(once, [] { platform::addBuiltInStrings(entries); });

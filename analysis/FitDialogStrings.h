@@ -96,6 +96,11 @@ constexpr uint32_t FreeCurveList = 2871;
 constexpr uint32_t FormulaList = 2872;
 constexpr uint32_t WeightingCaption = 2873;
 constexpr uint32_t ReportRmsError = 2891;
+// The range labels of the fitted dataset options (dialog 4228).
+constexpr uint32_t RangeStartT = 4228u << 16 | 1001; // "tMin ="
+constexpr uint32_t RangeEndT = 4228u << 16 | 1002;   // "tMax ="
+constexpr uint32_t RangeStartX = 4228u << 16 | 1003; // "xMin ="
+constexpr uint32_t RangeEndX = 4228u << 16 | 1004;   // "xMax ="
 } // namespace fitDialogString
 
 // Registers the English texts of the fitting dialogs with the built-in

@@ -1,5 +1,6 @@
 #include "graph/AnnotationOptionsDialogLogic.h"
 
+#include "graph/GraphStrings.h"
 #include "graph/TextLabels.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -220,10 +221,11 @@ ValueEditState AnnotationOptionsDialogLogic::ApplyReference(AnchorAxis& axis, in
 
 std::string AnnotationOptionsDialogLogic::LineValueLabel() const
 {
+    RegisterGraphStrings();
     switch (m_values.lineKind) {
-    case kHorizontalLine: return "Y = ";
-    case kTimeLine: return "t = ";
-    default: return "X = ";
+    case kHorizontalLine: return platform::loadString(graphString::LineValueY);
+    case kTimeLine: return platform::loadString(graphString::LineValueT);
+    default: return platform::loadString(graphString::LineValueX);
     }
 }
 

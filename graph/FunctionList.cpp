@@ -1,5 +1,7 @@
 #include "graph/FunctionList.h"
 
+#include "graph/GraphStrings.h"
+#include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
 namespace {
@@ -15,9 +17,10 @@ FunctionListContent FunctionListOf(int kind, const std::vector<std::string>& nam
 {
     FunctionListContent content;
     content.kind = kind;
-    content.caption = kind == 3 ? "Free curves of the current graph"
-        : kind == 2             ? "Model f(x,t) functions"
-                                : "Model f(t) functions";
+    RegisterGraphStrings();
+    content.caption = platform::loadString(kind == 3       ? graphString::FreeCurveListCaption
+                                               : kind == 2 ? graphString::CoordinateFunctionsCaption
+                                                           : graphString::TimeFunctionListCaption);
     for (size_t i = 0; i < names.size(); ++i)
         content.rows.push_back(FunctionReference(kind, static_cast<int>(i)) + "\t" + names[i]);
     return content;

@@ -6,7 +6,7 @@
 
 void RegisterGraphStrings()
 {
-    static constexpr std::array<platform::StringEntry, 19> entries = {{
+    static constexpr std::array<platform::StringEntry, 24> entries = {{
         {graphString::DeleteGraphQuestion, "Do you want to delete \"%s\"?"},
         {graphString::DeleteGraphCaption, "Delete a graph window"},
         {graphString::DataTableTitleStart, "Data - "},
@@ -30,6 +30,11 @@ void RegisterGraphStrings()
          "the maximum coordinate of that layer (xMax = %s)."},
         {graphString::DeleteCurveItem, "Delete curve"},
         {graphString::DeleteAllFixedXQuestion, "Do you want to delete all f(x=const,t) functions of this graph?"},
+        {graphString::LineValueX, "X = "},
+        {graphString::LineValueY, "Y = "},
+        {graphString::LineValueT, "t = "},
+        {graphString::FreeCurveListCaption, "Free curves of the current graph"},
+        {graphString::TimeFunctionListCaption, "Model f(t) functions"},
     }};
     platform::addBuiltInStrings(entries);
 }

@@ -22,6 +22,13 @@ constexpr uint32_t XBelowLayer = 2357;
 constexpr uint32_t XAboveLayer = 2358;
 constexpr uint32_t DeleteCurveItem = 2341; // "Delete curve"
 constexpr uint32_t DeleteAllFixedXQuestion = 2693;
+// The label of a straight line's value in its options dialog (dialog 4202).
+constexpr uint32_t LineValueX = 4202u << 16 | 1001; // "X = "
+constexpr uint32_t LineValueY = 4202u << 16 | 1002; // "Y = "
+constexpr uint32_t LineValueT = 4202u << 16 | 1003; // "t = "
+// Captions of the function list (dialog 4209).
+constexpr uint32_t FreeCurveListCaption = 4209u << 16 | 1001;    // "Free curves of the current graph"
+constexpr uint32_t TimeFunctionListCaption = 4209u << 16 | 1002; // "Model f(t) functions"
 } // namespace graphString
 
 // Registers the English texts of the graph windows with the module's string

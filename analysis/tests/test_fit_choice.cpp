@@ -4,12 +4,12 @@
 // listed parameters and the shortened entries of the parameter selection.
 #include <cfloat>
 
-#include "FakeFitGraphs.h"
 #include "analysis/FitDatasetOptions.h"
 #include "analysis/FitDialogModel.h"
 #include "analysis/FitDialogStrings.h"
 #include "analysis/FitFunctionChoice.h"
 #include "analysis/FitRangeLinks.h"
+#include "analysis/testing/FakeFitGraphs.h"
 #include "core/FormulaData.h"
 #include "core/testing/ModelHostFixture.h"
 

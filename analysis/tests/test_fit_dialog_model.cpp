@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "FakeFitGraphs.h"
 #include "analysis/FitDialogModel.h"
 #include "analysis/FitDialogStrings.h"
+#include "analysis/testing/FakeFitGraphs.h"
 #include "core/FormulaData.h"
 #include "core/testing/ModelHostFixture.h"
 

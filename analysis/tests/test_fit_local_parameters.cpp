@@ -1,8 +1,8 @@
 // A fit that varies a local parameter of a formula: the run control varies
 // the value in the formula's own array of live values, which its code reads.
 // A fit of a global parameter draws anew every graph whose formulas read one.
-#include "FakeFitGraphs.h"
 #include "analysis/FitRunControl.h"
+#include "analysis/testing/FakeFitGraphs.h"
 #include "analysis/testing/FitTestDoubles.h"
 #include "core/GraphApp.h"
 #include "formula/Compiler.h"

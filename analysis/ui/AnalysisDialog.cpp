@@ -1,6 +1,7 @@
 #include "analysis/ui/AnalysisDialog.h"
 
 #include "analysis/AnalysisStrings.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -20,6 +21,36 @@ QString Loaded(uint32_t id)
     return QString::fromStdString(platform::loadString(id));
 }
 
+namespace analysisText {
+enum : uint32_t {
+    Caption = 0,
+    SameRange,
+    Type,
+    Logarithm,
+    Extend,
+    Exponential,
+    Adaptive,
+    YStatistics,
+    XStatistics,
+    Calculate,
+};
+} // namespace analysisText
+
+const platform::StringEntry kAnalysisEnglish[] = {
+    {analysisText::Caption, "Data analysis"},
+    {analysisText::SameRange, "Apply the same analysis range to other functions plotted in this graph"},
+    {analysisText::Type, "Type of analysis:"},
+    {analysisText::Logarithm, "Fit the natural logarithm"},
+    {analysisText::Extend, "Extend the fit line to X axis limits"},
+    {analysisText::Exponential, "Use exponential interpolation"},
+    {analysisText::Adaptive, "Use the adaptive algorithm for integration of a formula"},
+    {analysisText::YStatistics, "Statistical analysis of Y values"},
+    {analysisText::XStatistics, "Statistical analysis of X values"},
+    {analysisText::Calculate, "Calculate"},
+};
+
+const DialogTexts AnalysisText(CAnalysisDialog::kDialogId, kAnalysisEnglish);
+
 } // namespace
 
 CAnalysisDialog::CAnalysisDialog(analysis::AnalysisServices& services, analysis::AnalysisSettings settings,
@@ -28,7 +59,7 @@ CAnalysisDialog::CAnalysisDialog(analysis::AnalysisServices& services, analysis:
     , m_model(services, std::move(settings), static_cast<QWidget*>(this))
 {
     setObjectName("171");
-    setWindowTitle(QString::fromUtf8("Data analysis"));
+    setWindowTitle(AnalysisText(analysisText::Caption));
     BuildControls();
     m_model.Open();
     ShowModel();
@@ -43,27 +74,26 @@ void CAnalysisDialog::BuildControls()
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
     int row = 0;
-    AddRangeWidgets(*grid, row,
-                    analysis::CurveRangeTexts{
-                        Loaded(RangeIsTAxis), Loaded(RangeIsXAxis),
-                        QString::fromUtf8("Apply the same analysis range to other functions plotted in this graph")});
+    AddRangeWidgets(
+        *grid, row,
+        analysis::CurveRangeTexts{Loaded(RangeIsTAxis), Loaded(RangeIsXAxis), AnalysisText(analysisText::SameRange)});
     m_types = new QComboBox(this);
     m_types->setObjectName("1153");
     for (uint32_t type : {LinearFitting, Integration, StatisticalAnalysis})
         m_types->addItem(Loaded(type));
-    grid->addWidget(new QLabel(QString::fromUtf8("Type of analysis:"), this), row, 0);
+    grid->addWidget(new QLabel(AnalysisText(analysisText::Type), this), row, 0);
     grid->addWidget(m_types, row++, 1, 1, 3);
 
-    const std::array<std::pair<const char*, const char*>, 6> options{{
-        {"Fit the natural logarithm", "1157"},
-        {"Extend the fit line to X axis limits", "1158"},
-        {"Use exponential interpolation", "1159"},
-        {"Use the adaptive algorithm for integration of a formula", "1162"},
-        {"Statistical analysis of Y values", "1160"},
-        {"Statistical analysis of X values", "1161"},
+    const std::array<std::pair<uint32_t, const char*>, 6> options{{
+        {analysisText::Logarithm, "1157"},
+        {analysisText::Extend, "1158"},
+        {analysisText::Exponential, "1159"},
+        {analysisText::Adaptive, "1162"},
+        {analysisText::YStatistics, "1160"},
+        {analysisText::XStatistics, "1161"},
     }};
     for (size_t o = 0; o < options.size(); ++o) {
-        m_options[o] = new QCheckBox(QString::fromUtf8(options[o].first), this);
+        m_options[o] = new QCheckBox(AnalysisText(options[o].first), this);
         m_options[o]->setObjectName(options[o].second);
         layout->addWidget(m_options[o]);
         connect(m_options[o], &QCheckBox::clicked, this, [this, o](bool checked) {
@@ -71,7 +101,7 @@ void CAnalysisDialog::BuildControls()
             ShowModel();
         });
     }
-    AddButtons(*layout, QString::fromUtf8("Calculate"));
+    AddButtons(*layout, AnalysisText(analysisText::Calculate));
     connect(m_types, qOverload<int>(&QComboBox::activated), this, [this](int type) {
         m_model.SelectType(type);
         ShowModel();

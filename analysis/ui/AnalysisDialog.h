@@ -13,6 +13,7 @@ class QComboBox;
 
 class CAnalysisDialog : public CCurveDialogBase {
 public:
+    static constexpr uint32_t kDialogId = 4221;
     CAnalysisDialog(analysis::AnalysisServices& services, analysis::AnalysisSettings settings, QWidget* parent);
     ~CAnalysisDialog() override;
 

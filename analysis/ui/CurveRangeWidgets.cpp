@@ -3,6 +3,7 @@
 #include "analysis/AnalysisStrings.h"
 #include "frame/NumberEntry.h"
 #include "frame/ui/LineEditNumber.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -17,6 +18,36 @@ namespace analysis {
 namespace {
 
 constexpr int kEditCharacters = 50;
+
+namespace rangeText {
+enum : uint32_t {
+    Graph = 1,
+    Curve,
+    EntireCurve,
+    XMin,
+    XMax,
+    TMin,
+    TMax,
+    FirstPoint,
+    LastPoint,
+    CloseWhenDone,
+};
+} // namespace rangeText
+
+const platform::StringEntry kRangeEnglish[] = {
+    {rangeText::Graph, "Graph:"},
+    {rangeText::Curve, "Curve:"},
+    {rangeText::EntireCurve, "Entire curve"},
+    {rangeText::XMin, "xMin ="},
+    {rangeText::XMax, "xMax ="},
+    {rangeText::TMin, "tMin ="},
+    {rangeText::TMax, "tMax ="},
+    {rangeText::FirstPoint, "First point No.:"},
+    {rangeText::LastPoint, "Last point No.:"},
+    {rangeText::CloseWhenDone, "Close this dialog window when finished"},
+};
+
+const DialogTexts RangeText(CurveRangeWidgets::kDialogId, kRangeEnglish);
 
 QLineEdit* NewEdit(QWidget& parent, const char* id)
 {
@@ -33,9 +64,9 @@ QCheckBox* NewCheckBox(QWidget& parent, const QString& text, const char* id)
     return box;
 }
 
-QLabel* NewLabel(QWidget& parent, const char* text, const char* id = nullptr)
+QLabel* NewLabel(QWidget& parent, const QString& text, const char* id = nullptr)
 {
-    auto* label = new QLabel(QString::fromUtf8(text), &parent);
+    auto* label = new QLabel(text, &parent);
     if (id)
         label->setObjectName(id);
     return label;
@@ -67,24 +98,25 @@ CurveRangeWidgets::CurveRangeWidgets(QWidget& dialog, QGridLayout& layout, int& 
     graphs->setObjectName("1151");
     curves = new QComboBox(&dialog);
     curves->setObjectName("1154");
-    layout.addWidget(NewLabel(dialog, "Graph:"), row, 0);
+    layout.addWidget(NewLabel(dialog, RangeText(rangeText::Graph)), row, 0);
     layout.addWidget(graphs, row++, 1, 1, 3);
-    layout.addWidget(NewLabel(dialog, "Curve:"), row, 0);
+    layout.addWidget(NewLabel(dialog, RangeText(rangeText::Curve)), row, 0);
     layout.addWidget(curves, row++, 1, 1, 3);
 
-    entireCurve = NewCheckBox(dialog, QString::fromUtf8("Entire curve"), "1155");
+    entireCurve = NewCheckBox(dialog, RangeText(rangeText::EntireCurve), "1155");
     axisRange = NewCheckBox(dialog, texts.axisBoxX, "1156");
     layout.addWidget(entireCurve, row++, 0, 1, 4);
     layout.addWidget(axisRange, row++, 0, 1, 4);
-    xMinLabel = NewLabel(dialog, "xMin =", "1204");
-    xMaxLabel = NewLabel(dialog, "xMax =", "1205");
+    xMinLabel = NewLabel(dialog, RangeText(rangeText::XMin), "1204");
+    xMaxLabel = NewLabel(dialog, RangeText(rangeText::XMax), "1205");
     xMin = NewEdit(dialog, "1146");
     xMax = NewEdit(dialog, "1148");
     firstPoint = NewEdit(dialog, "1147");
     lastPoint = NewEdit(dialog, "1149");
-    firstCount = NewLabel(dialog, "", "1129");
-    lastCount = NewLabel(dialog, "", "1130");
-    const auto pointRow = [&](QLabel* label, QLineEdit* limit, const char* pointText, QLineEdit* point, QLabel* count) {
+    firstCount = NewLabel(dialog, QString(), "1129");
+    lastCount = NewLabel(dialog, QString(), "1130");
+    const auto pointRow = [&](QLabel* label, QLineEdit* limit, const QString& pointText, QLineEdit* point,
+                              QLabel* count) {
         layout.addWidget(label, row, 0);
         layout.addWidget(limit, row, 1);
         auto* points = new QHBoxLayout;
@@ -93,10 +125,10 @@ CurveRangeWidgets::CurveRangeWidgets(QWidget& dialog, QGridLayout& layout, int& 
         points->addWidget(count);
         layout.addLayout(points, row++, 2, 1, 2);
     };
-    pointRow(xMinLabel, xMin, "First point No.:", firstPoint, firstCount);
-    pointRow(xMaxLabel, xMax, "Last point No.:", lastPoint, lastCount);
+    pointRow(xMinLabel, xMin, RangeText(rangeText::FirstPoint), firstPoint, firstCount);
+    pointRow(xMaxLabel, xMax, RangeText(rangeText::LastPoint), lastPoint, lastCount);
     sameRange = NewCheckBox(dialog, texts.sameRange, "1150");
-    closeWhenDone = NewCheckBox(dialog, QString::fromUtf8("Close this dialog window when finished"), "1152");
+    closeWhenDone = NewCheckBox(dialog, RangeText(rangeText::CloseWhenDone), "1152");
 }
 
 void CurveRangeWidgets::Connect(CurveRangeDialog& model, const AddEntry& addEntry, std::function<void()> changed)
@@ -180,8 +212,8 @@ void CurveRangeWidgets::Show(const std::vector<std::string>& graphList, int grap
     FillComboBox(*curves, curveList, curve);
     graphs->setEnabled(!graphList.empty());
     curves->setEnabled(!curveList.empty());
-    xMinLabel->setText(QString::fromUtf8(range.timeGraph ? "tMin =" : "xMin ="));
-    xMaxLabel->setText(QString::fromUtf8(range.timeGraph ? "tMax =" : "xMax ="));
+    xMinLabel->setText(RangeText(range.timeGraph ? rangeText::TMin : rangeText::XMin));
+    xMaxLabel->setText(RangeText(range.timeGraph ? rangeText::TMax : rangeText::XMax));
     axisRange->setText(range.timeGraph ? m_texts.axisBoxTime : m_texts.axisBoxX);
     entireCurve->setChecked(range.entireCurve);
     axisRange->setChecked(range.axisRange);

@@ -34,6 +34,8 @@ struct CurveRangeTexts {
 
 class CurveRangeWidgets {
 public:
+    // The texts of the range controls, shared by the dialogs that hold them.
+    static constexpr uint32_t kDialogId = 4220;
     // Adds the widgets to `layout` of `dialog` from row `row` on.
     CurveRangeWidgets(QWidget& dialog, QGridLayout& layout, int& row, const CurveRangeTexts& texts);
 

@@ -17,8 +17,10 @@
 #include "core/DialogLayoutSlots.h"
 #include "core/FittingState.h"
 #include "core/WindowState.h"
+#include "frame/FrameStrings.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 #include "tables/ui/GridCtrl.h"
 
@@ -65,6 +67,78 @@ enum Id {
 
 constexpr int kUseColumn = 4;
 
+namespace datasetOptionsText {
+enum : uint32_t {
+    NumberColumn = 1,
+    GraphColumn,
+    FunctionColumn,
+    DatasetColumn,
+    UseColumn,
+    EntireCurve,
+    AxisLink,
+    TMin,
+    TMax,
+    ApplyLimits,
+    TGroup,
+    AllTimes,
+    TAxisLink,
+    FtLink,
+    TimeGroup,
+    T,
+    CurrentTime,
+    FactorGroup,
+    RuleE,
+    RuleF,
+    RuleSqrt,
+    RuleZ,
+    E,
+    TimesMean,
+    F,
+    Z,
+    Select,
+    Divide,
+    ApplyFactors,
+    AllDatasets,
+    SameFunction,
+};
+} // namespace datasetOptionsText
+
+const platform::StringEntry kDatasetOptionsEnglish[] = {
+    {datasetOptionsText::NumberColumn, " No. "},
+    {datasetOptionsText::GraphColumn, "Graph"},
+    {datasetOptionsText::FunctionColumn, "Fitting function   "},
+    {datasetOptionsText::DatasetColumn, "Fitted dataset   "},
+    {datasetOptionsText::UseColumn, "Use?"},
+    {datasetOptionsText::EntireCurve, "Entire curve"},
+    {datasetOptionsText::AxisLink, "Fitting range coincides with the X axis range of the graph"},
+    {datasetOptionsText::TMin, "tMin ="},
+    {datasetOptionsText::TMax, "tMax ="},
+    {datasetOptionsText::ApplyLimits, "Apply these t and x limits to:"},
+    {datasetOptionsText::TGroup, "Range of t values of f(x,t) model function:"},
+    {datasetOptionsText::AllTimes, "All t values"},
+    {datasetOptionsText::TAxisLink, "t axis range of this graph:"},
+    {datasetOptionsText::FtLink, "t range of this f(t) function:"},
+    {datasetOptionsText::TimeGroup, "Time of f(x) free curve:"},
+    {datasetOptionsText::T, "t ="},
+    {datasetOptionsText::CurrentTime, "Current time of the graph"},
+    {datasetOptionsText::FactorGroup, "Error factors of the selected dataset:"},
+    {datasetOptionsText::RuleE, "1 / e"},
+    {datasetOptionsText::RuleF, "1 / [f * (|y| + e)]"},
+    {datasetOptionsText::RuleSqrt, "1 / sqrt(f * |y| + e)"},
+    {datasetOptionsText::RuleZ, "1 / z"},
+    {datasetOptionsText::E, "e ="},
+    {datasetOptionsText::TimesMean, "* <|y|>"},
+    {datasetOptionsText::F, "f ="},
+    {datasetOptionsText::Z, "z ="},
+    {datasetOptionsText::Select, "Select..."},
+    {datasetOptionsText::Divide, "Divide SSE by the number of points"},
+    {datasetOptionsText::ApplyFactors, "Apply these error factors to:"},
+    {datasetOptionsText::AllDatasets, "All datasets"},
+    {datasetOptionsText::SameFunction, "All datasets corresponding to the same fitting function"},
+};
+
+const DialogTexts DatasetOptionsText(CDataSetOptDlg::kDialogId, kDatasetOptionsEnglish);
+
 } // namespace
 
 CDataSetOptDlg::CDataSetOptDlg(FittingState& fitting, FitGraphs& graphs, ModelHost& host, WindowState& windows,
@@ -77,7 +151,11 @@ CDataSetOptDlg::CDataSetOptDlg(FittingState& fitting, FitGraphs& graphs, ModelHo
     using namespace fitDialogString;
     setWindowTitle(Q(platform::loadString(readOnly ? DatasetOptionsReadOnlyCaption : DatasetOptionsCaption)));
     Build();
-    m_grid->SetColumns({" No. ", "Graph", "Fitting function   ", "Fitted dataset   ", "Use?"});
+    m_grid->SetColumns({DatasetOptionsText(datasetOptionsText::NumberColumn).toStdString(),
+                        DatasetOptionsText(datasetOptionsText::GraphColumn).toStdString(),
+                        DatasetOptionsText(datasetOptionsText::FunctionColumn).toStdString(),
+                        DatasetOptionsText(datasetOptionsText::DatasetColumn).toStdString(),
+                        DatasetOptionsText(datasetOptionsText::UseColumn).toStdString()});
     m_grid->SetRowCount(m_model->rowCount());
     for (int i = 0; i < m_model->rowCount(); ++i) {
         const std::vector<std::string> cells = m_model->RowCells(i);
@@ -110,68 +188,69 @@ void CDataSetOptDlg::Build()
     const int rowHeight = m_grid->height() / 5;
     m_grid->SetRowHeights(rowHeight, rowHeight + (m_grid->height() - 2 * m_grid->frameWidth()) % rowHeight);
     m_grid->SetEditPendingFlag(&m_pending);
-    auto group = [&](int id, const char* title, const QRect& place) {
+    auto group = [&](int id, const QString& title, const QRect& place) {
         auto* box = new QGroupBox(title, this);
         box->setObjectName(QString::number(id));
         box->setGeometry(place);
         m_controls[id] = box;
     };
-    auto label = [&](int id, const char* text, const QRect& place) {
+    auto label = [&](int id, const QString& text, const QRect& place) {
         m_controls[id] = MakeLabel(this, id, text, place);
     };
     auto edit = [&](int id, const QRect& place) { m_controls[id] = MakeEdit(this, id, place); };
-    auto check = [&](int id, const char* text, const QRect& place) {
+    auto check = [&](int id, const QString& text, const QRect& place) {
         m_controls[id] = MakeCheck(this, id, text, place);
     };
-    auto radio = [&](int id, const char* text, const QRect& place) {
+    auto radio = [&](int id, const QString& text, const QRect& place) {
         m_controls[id] = MakeRadio(this, id, text, place);
     };
-    group(RangeGroup, "", {8, 146, 624, 138});
-    check(EntireCurve, "Entire curve", {18, 166, 150, 20});
-    check(AxisLink, "Fitting range coincides with the X axis range of the graph", {176, 166, 450, 20});
-    label(StartLabel, "tMin =", {18, 194, 50, 20});
+    group(RangeGroup, QString(), {8, 146, 624, 138});
+    check(EntireCurve, DatasetOptionsText(datasetOptionsText::EntireCurve), {18, 166, 150, 20});
+    check(AxisLink, DatasetOptionsText(datasetOptionsText::AxisLink), {176, 166, 450, 20});
+    label(StartLabel, DatasetOptionsText(datasetOptionsText::TMin), {18, 194, 50, 20});
     edit(RangeStart, {70, 192, 150, 22});
-    label(EndLabel, "tMax =", {240, 194, 50, 20});
+    label(EndLabel, DatasetOptionsText(datasetOptionsText::TMax), {240, 194, 50, 20});
     edit(RangeEnd, {292, 192, 150, 22});
-    label(1450, "Apply these t and x limits to:", {18, 220, 210, 20});
+    label(1450, DatasetOptionsText(datasetOptionsText::ApplyLimits), {18, 220, 210, 20});
     check(ScopeFunction, "", {230, 218, 396, 20});
     check(ScopeGraph, "", {230, 238, 396, 20});
     check(ScopeAll, "", {230, 258, 396, 20});
-    group(TGroup, "Range of t values of f(x,t) model function:", {8, 290, 624, 102});
-    check(AllTimes, "All t values", {18, 310, 130, 20});
-    label(1264, "tMin =", {160, 310, 46, 20});
+    group(TGroup, DatasetOptionsText(datasetOptionsText::TGroup), {8, 290, 624, 102});
+    check(AllTimes, DatasetOptionsText(datasetOptionsText::AllTimes), {18, 310, 130, 20});
+    label(1264, DatasetOptionsText(datasetOptionsText::TMin), {160, 310, 46, 20});
     edit(TStart, {208, 308, 140, 22});
-    label(1265, "tMax =", {360, 310, 46, 20});
+    label(1265, DatasetOptionsText(datasetOptionsText::TMax), {360, 310, 46, 20});
     edit(TEnd, {408, 308, 140, 22});
-    check(TAxisLink, "t axis range of this graph:", {18, 336, 200, 20});
+    check(TAxisLink, DatasetOptionsText(datasetOptionsText::TAxisLink), {18, 336, 200, 20});
     m_controls[TAxisGraphs] = MakeCombo(this, TAxisGraphs, {220, 334, 400, 22});
-    check(FtLink, "t range of this f(t) function:", {18, 362, 200, 20});
+    check(FtLink, DatasetOptionsText(datasetOptionsText::FtLink), {18, 362, 200, 20});
     m_controls[FtEntries] = MakeCombo(this, FtEntries, {220, 360, 400, 22});
-    group(TimeGroup, "Time of f(x) free curve:", {8, 398, 624, 50});
-    label(1266, "t =", {18, 420, 30, 20});
+    group(TimeGroup, DatasetOptionsText(datasetOptionsText::TimeGroup), {8, 398, 624, 50});
+    label(1266, DatasetOptionsText(datasetOptionsText::T), {18, 420, 30, 20});
     edit(Time, {50, 418, 150, 22});
-    check(CurrentTime, "Current time of the graph", {220, 420, 300, 20});
-    group(FactorGroup, "Error factors of the selected dataset:", {8, 454, 624, 146});
-    radio(RuleE, "1 / e", {18, 474, 100, 20});
-    radio(RuleE + 1, "1 / [f * (|y| + e)]", {120, 474, 170, 20});
-    radio(RuleE + 2, "1 / sqrt(f * |y| + e)", {292, 474, 180, 20});
-    radio(RuleE + 3, "1 / z", {474, 474, 80, 20});
-    radio(EConstantRadio, "e =", {18, 500, 50, 20});
+    check(CurrentTime, DatasetOptionsText(datasetOptionsText::CurrentTime), {220, 420, 300, 20});
+    group(FactorGroup, DatasetOptionsText(datasetOptionsText::FactorGroup), {8, 454, 624, 146});
+    radio(RuleE, DatasetOptionsText(datasetOptionsText::RuleE), {18, 474, 100, 20});
+    radio(RuleE + 1, DatasetOptionsText(datasetOptionsText::RuleF), {120, 474, 170, 20});
+    radio(RuleE + 2, DatasetOptionsText(datasetOptionsText::RuleSqrt), {292, 474, 180, 20});
+    radio(RuleE + 3, DatasetOptionsText(datasetOptionsText::RuleZ), {474, 474, 80, 20});
+    radio(EConstantRadio, DatasetOptionsText(datasetOptionsText::E), {18, 500, 50, 20});
     edit(EConstant, {70, 498, 110, 22});
-    radio(EFactorRadio, "e =", {196, 500, 50, 20});
+    radio(EFactorRadio, DatasetOptionsText(datasetOptionsText::E), {196, 500, 50, 20});
     edit(EFactor, {248, 498, 110, 22});
-    label(1452, "* <|y|>", {362, 500, 60, 20});
-    label(1453, "f =", {440, 500, 30, 20});
+    label(1452, DatasetOptionsText(datasetOptionsText::TimesMean), {362, 500, 60, 20});
+    label(1453, DatasetOptionsText(datasetOptionsText::F), {440, 500, 30, 20});
     edit(F, {472, 498, 140, 22});
-    label(1472, "z =", {18, 528, 30, 20});
+    label(1472, DatasetOptionsText(datasetOptionsText::Z), {18, 528, 30, 20});
     m_controls[Z] = MakeEdit(this, Z, {50, 526, 300, 22}, true);
-    m_controls[SelectWeighting] = MakeButton(this, SelectWeighting, "Select...", {356, 524, 90, 26});
-    check(Divide, "Divide SSE by the number of points", {18, 552, 300, 20});
-    label(1454, "Apply these error factors to:", {18, 574, 190, 20});
-    check(FactorAll, "All datasets", {212, 574, 110, 20});
-    check(FactorFunction, "All datasets corresponding to the same fitting function", {326, 574, 300, 20});
-    m_controls[1] = MakeButton(this, 1, "OK", {456, 608, 84, 26});
-    m_controls[2] = MakeButton(this, 2, "Cancel", {548, 608, 84, 26});
+    m_controls[SelectWeighting] =
+        MakeButton(this, SelectWeighting, DatasetOptionsText(datasetOptionsText::Select), {356, 524, 90, 26});
+    check(Divide, DatasetOptionsText(datasetOptionsText::Divide), {18, 552, 300, 20});
+    label(1454, DatasetOptionsText(datasetOptionsText::ApplyFactors), {18, 574, 190, 20});
+    check(FactorAll, DatasetOptionsText(datasetOptionsText::AllDatasets), {212, 574, 110, 20});
+    check(FactorFunction, DatasetOptionsText(datasetOptionsText::SameFunction), {326, 574, 300, 20});
+    m_controls[1] = MakeButton(this, 1, DatasetOptionsText.shared(frame::ids::ButtonOk), {456, 608, 84, 26});
+    m_controls[2] = MakeButton(this, 2, DatasetOptionsText.shared(frame::ids::ButtonCancel), {548, 608, 84, 26});
     frame::MakeDismissButton(*static_cast<QPushButton*>(m_controls[2]));
     for (int id : {RangeGroup, TGroup, TimeGroup, FactorGroup})
         m_controls[id]->lower();

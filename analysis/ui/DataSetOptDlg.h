@@ -32,6 +32,7 @@ class FitGraphs;
 
 class CDataSetOptDlg : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4228;
     CDataSetOptDlg(FittingState& fitting, FitGraphs& graphs, ModelHost& host, WindowState& windows,
                    const std::string& numberFormat, bool readOnly, int function, int dataset, QWidget* parent);
     ~CDataSetOptDlg() override;

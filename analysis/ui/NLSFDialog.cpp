@@ -29,6 +29,7 @@
 #include "core/WindowState.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -81,6 +82,94 @@ bool Blank(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == ' ' || c == '\t'; });
 }
 
+namespace fittingText {
+enum : uint32_t {
+    Caption = 0,
+    Functions,
+    Add,
+    Formula,
+    ModelFunction,
+    Remove,
+    AddDataset,
+    DatasetOptions,
+    RemoveDataset,
+    Parameters,
+    New,
+    CopyToInfo,
+    RemoveNumber,
+    RemoveAll,
+    Name,
+    Graph,
+    FormulaLabel,
+    CurrentValue,
+    InitialValue,
+    UpperBound,
+    LowerBound,
+    Vary,
+    Normalize,
+    InitialValues,
+    CurrentValues,
+    Points,
+    VariedCount,
+    Degrees,
+    Iterations,
+    Sse,
+    SsePerDf,
+    Chi2,
+    Chi2PerDf,
+    Chi2Probability,
+    MaxIterations,
+    Lm,
+    Simplex,
+    GeneralOptions,
+    StopFinalCurves,
+};
+} // namespace fittingText
+
+const platform::StringEntry kFittingEnglish[] = {
+    {fittingText::Caption, "Nonlinear least squares fitting"},
+    {fittingText::Functions, "Used formulas and model functions:"},
+    {fittingText::Add, "Add:"},
+    {fittingText::Formula, "formula"},
+    {fittingText::ModelFunction, "model function"},
+    {fittingText::Remove, "Remove"},
+    {fittingText::AddDataset, "Add dataset"},
+    {fittingText::DatasetOptions, "Dataset options..."},
+    {fittingText::RemoveDataset, "Remove dataset"},
+    {fittingText::Parameters, "Varied parameters:"},
+    {fittingText::New, "New"},
+    {fittingText::CopyToInfo, "Copy to the \"Info\" window"},
+    {fittingText::RemoveNumber, "Remove No. 8888"},
+    {fittingText::RemoveAll, "Remove All"},
+    {fittingText::Name, "Name:"},
+    {fittingText::Graph, "Graph:"},
+    {fittingText::FormulaLabel, "Formula:"},
+    {fittingText::CurrentValue, "Current value:"},
+    {fittingText::InitialValue, "Initial value:"},
+    {fittingText::UpperBound, "Upper bound:"},
+    {fittingText::LowerBound, "Lower bound:"},
+    {fittingText::Vary, "vary"},
+    {fittingText::Normalize, "normalize"},
+    {fittingText::InitialValues, "Initial values of all parameters"},
+    {fittingText::CurrentValues, "current values"},
+    {fittingText::Points, "Number of fitted points (n):"},
+    {fittingText::VariedCount, "Number of varied parameters (m):"},
+    {fittingText::Degrees, "Number of degrees of freedom (df = n - m):"},
+    {fittingText::Iterations, "Total number of iterations:"},
+    {fittingText::Sse, "Sum of squared errors (taking into account weight factors):"},
+    {fittingText::SsePerDf, "SSE / df ="},
+    {fittingText::Chi2, "Chi^2 ="},
+    {fittingText::Chi2PerDf, "Chi^2 / df ="},
+    {fittingText::Chi2Probability, "P(Chi^2|df) ="},
+    {fittingText::MaxIterations, "Maximum number of iterations:"},
+    {fittingText::Lm, "LM method:"},
+    {fittingText::Simplex, "Simplex method:"},
+    {fittingText::GeneralOptions, "General options..."},
+    {fittingText::StopFinalCurves, "Stop computing final curves"},
+};
+
+const DialogTexts FittingText(CNLSFDialog::kDialogId, kFittingEnglish);
+
 } // namespace
 
 CNLSFDialog::CNLSFDialog(FitDialogParts parts, QWidget* parent)
@@ -88,7 +177,7 @@ CNLSFDialog::CNLSFDialog(FitDialogParts parts, QWidget* parent)
     , m_parts(std::move(parts))
 {
     RegisterFitDialogStrings();
-    setWindowTitle("Nonlinear least squares fitting");
+    setWindowTitle(FittingText(fittingText::Caption));
     FitDialogPorts ports;
     ports.modelDataExist = [this] { return m_parts.host.model().services.nTimes > 0; };
     ports.simulationRunning = [this] { return m_parts.host.simulationRunning(); };
@@ -143,87 +232,91 @@ void CNLSFDialog::BuildControls()
 {
     constexpr int W = 940, H = 584;
     resize(W, H);
-    MakeLabel(this, 1429, "Used formulas and model functions:", {8, 8, 410, 18});
+    MakeLabel(this, 1429, FittingText(fittingText::Functions), {8, 8, 410, 18});
     m_functionGrid = new tables::CGridCtrl(this);
     m_functionGrid->setObjectName(QString::number(FunctionGrid));
     m_functionGrid->setGeometry(8, 28, 410, 140);
-    MakeLabel(this, 1431, "Add:", {8, 176, 30, 20});
-    m_buttons[AddFormula] = MakeButton(this, AddFormula, "formula", {40, 172, 80, 26});
-    m_buttons[AddModelFunction] = MakeButton(this, AddModelFunction, "model function", {124, 172, 120, 26});
-    m_buttons[RemoveFunction] = MakeButton(this, RemoveFunction, "Remove", {330, 172, 88, 26});
+    MakeLabel(this, 1431, FittingText(fittingText::Add), {8, 176, 30, 20});
+    m_buttons[AddFormula] = MakeButton(this, AddFormula, FittingText(fittingText::Formula), {40, 172, 80, 26});
+    m_buttons[AddModelFunction] =
+        MakeButton(this, AddModelFunction, FittingText(fittingText::ModelFunction), {124, 172, 120, 26});
+    m_buttons[RemoveFunction] = MakeButton(this, RemoveFunction, FittingText(fittingText::Remove), {330, 172, 88, 26});
     m_datasetLabel = MakeLabel(this, 1430, "", {434, 8, 498, 18});
     m_datasetGrid = new tables::CGridCtrl(this);
     m_datasetGrid->setObjectName(QString::number(DatasetGrid));
     m_datasetGrid->setGeometry(434, 28, 498, 140);
-    m_buttons[AddDataset] = MakeButton(this, AddDataset, "Add dataset", {434, 172, 110, 26});
-    m_buttons[DatasetOptions] = MakeButton(this, DatasetOptions, "Dataset options...", {620, 172, 140, 26});
-    m_buttons[RemoveDataset] = MakeButton(this, RemoveDataset, "Remove dataset", {812, 172, 120, 26});
+    m_buttons[AddDataset] = MakeButton(this, AddDataset, FittingText(fittingText::AddDataset), {434, 172, 110, 26});
+    m_buttons[DatasetOptions] =
+        MakeButton(this, DatasetOptions, FittingText(fittingText::DatasetOptions), {620, 172, 140, 26});
+    m_buttons[RemoveDataset] =
+        MakeButton(this, RemoveDataset, FittingText(fittingText::RemoveDataset), {812, 172, 120, 26});
 
-    MakeLabel(this, 1432, "Varied parameters:", {8, 210, 580, 18});
+    MakeLabel(this, 1432, FittingText(fittingText::Parameters), {8, 210, 580, 18});
     m_parameterGrid = new tables::CGridCtrl(this);
     m_parameterGrid->setObjectName(QString::number(ParameterGrid));
     m_parameterGrid->setGeometry(8, 230, 580, 190);
-    m_buttons[NewParameters] = MakeButton(this, NewParameters, "New", {8, 426, 80, 26});
-    m_buttons[CopyToInfo] = MakeButton(this, CopyToInfo, "Copy to the \"Info\" window", {196, 426, 190, 26});
-    m_buttons[RemoveParameter] = MakeButton(this, RemoveParameter, "Remove No. 8888", {396, 426, 110, 26});
-    m_buttons[RemoveAll] = MakeButton(this, RemoveAll, "Remove All", {510, 426, 78, 26});
+    m_buttons[NewParameters] = MakeButton(this, NewParameters, FittingText(fittingText::New), {8, 426, 80, 26});
+    m_buttons[CopyToInfo] = MakeButton(this, CopyToInfo, FittingText(fittingText::CopyToInfo), {196, 426, 190, 26});
+    m_buttons[RemoveParameter] =
+        MakeButton(this, RemoveParameter, FittingText(fittingText::RemoveNumber), {396, 426, 110, 26});
+    m_buttons[RemoveAll] = MakeButton(this, RemoveAll, FittingText(fittingText::RemoveAll), {510, 426, 78, 26});
 
     m_box = new QGroupBox(Text(CurrentParameter), this);
     m_box->setObjectName("1283");
     m_box->setGeometry(596, 210, 336, 246);
     const int labelX = 606, editX = 716, editW = 206;
-    auto boxLine = [&](int id, const char* label, int y, bool readOnly) {
+    auto boxLine = [&](int id, const QString& label, int y, bool readOnly) {
         MakeLabel(this, 0, label, {labelX, y + 2, 108, 20});
         m_edits[id] = MakeEdit(this, id, {editX, y, editW, 22}, readOnly);
     };
-    boxLine(1262, "Name:", 230, true);
-    boxLine(1268, "Graph:", 256, true);
-    boxLine(1269, "Formula:", 282, true);
-    boxLine(CurrentValue, "Current value:", 308, false);
-    boxLine(InitialValue, "Initial value:", 334, false);
-    boxLine(UpperBound, "Upper bound:", 360, false);
-    boxLine(LowerBound, "Lower bound:", 386, false);
+    boxLine(1262, FittingText(fittingText::Name), 230, true);
+    boxLine(1268, FittingText(fittingText::Graph), 256, true);
+    boxLine(1269, FittingText(fittingText::FormulaLabel), 282, true);
+    boxLine(CurrentValue, FittingText(fittingText::CurrentValue), 308, false);
+    boxLine(InitialValue, FittingText(fittingText::InitialValue), 334, false);
+    boxLine(UpperBound, FittingText(fittingText::UpperBound), 360, false);
+    boxLine(LowerBound, FittingText(fittingText::LowerBound), 386, false);
     for (int id : {InitialValue, LowerBound, UpperBound})
         m_edits[id]->setMaxLength(30);
-    m_vary = MakeCheck(this, Vary, "vary", {labelX, 412, 80, 20});
-    m_normalize = MakeCheck(this, Normalize, "normalize", {690, 412, 110, 20});
-    MakeLabel(this, 0, "Initial values of all parameters", {labelX, 434, 190, 20});
+    m_vary = MakeCheck(this, Vary, FittingText(fittingText::Vary), {labelX, 412, 80, 20});
+    m_normalize = MakeCheck(this, Normalize, FittingText(fittingText::Normalize), {690, 412, 110, 20});
+    MakeLabel(this, 0, FittingText(fittingText::InitialValues), {labelX, 434, 190, 20});
     m_buttons[RestoreInitial] = MakeButton(this, RestoreInitial, "-->", {798, 432, 36, 22});
-    MakeLabel(this, 0, "current values", {840, 434, 90, 20});
+    MakeLabel(this, 0, FittingText(fittingText::CurrentValues), {840, 434, 90, 20});
     m_buttons[ReplaceInitial] = MakeButton(this, ReplaceInitial, "<--", {798, 456, 36, 22});
 
-    auto statistic = [&](int id, const char* label, const QRect& labelPlace, const QRect& place) {
+    auto statistic = [&](int id, const QString& label, const QRect& labelPlace, const QRect& place) {
         m_fieldLabels[id] = MakeLabel(this, 0, label, labelPlace);
         m_fields[id] = MakeLabel(this, id, "", place);
         m_fields[id]->setTextInteractionFlags(Qt::TextSelectableByMouse);
     };
-    statistic(Points, "Number of fitted points (n):", {8, 462, 200, 18}, {210, 462, 80, 18});
-    statistic(Parameters, "Number of varied parameters (m):", {296, 462, 214, 18}, {512, 462, 70, 18});
-    statistic(Degrees, "Number of degrees of freedom (df = n - m):", {8, 482, 270, 18}, {280, 482, 80, 18});
-    statistic(Iterations, "Total number of iterations:", {370, 482, 170, 18}, {542, 482, 50, 18});
-    statistic(Sse, "Sum of squared errors (taking into account weight factors):", {8, 502, 366, 18},
-              {376, 502, 110, 18});
-    statistic(SsePerDf, "SSE / df =", {496, 502, 70, 18}, {568, 502, 110, 18});
-    statistic(Chi2, "Chi^2 =", {8, 502, 60, 18}, {70, 502, 110, 18});
-    statistic(Chi2PerDf, "Chi^2 / df =", {190, 502, 80, 18}, {272, 502, 110, 18});
-    statistic(Chi2Probability, "P(Chi^2|df) =", {392, 502, 90, 18}, {484, 502, 110, 18});
+    statistic(Points, FittingText(fittingText::Points), {8, 462, 200, 18}, {210, 462, 80, 18});
+    statistic(Parameters, FittingText(fittingText::VariedCount), {296, 462, 214, 18}, {512, 462, 70, 18});
+    statistic(Degrees, FittingText(fittingText::Degrees), {8, 482, 270, 18}, {280, 482, 80, 18});
+    statistic(Iterations, FittingText(fittingText::Iterations), {370, 482, 170, 18}, {542, 482, 50, 18});
+    statistic(Sse, FittingText(fittingText::Sse), {8, 502, 366, 18}, {376, 502, 110, 18});
+    statistic(SsePerDf, FittingText(fittingText::SsePerDf), {496, 502, 70, 18}, {568, 502, 110, 18});
+    statistic(Chi2, FittingText(fittingText::Chi2), {8, 502, 60, 18}, {70, 502, 110, 18});
+    statistic(Chi2PerDf, FittingText(fittingText::Chi2PerDf), {190, 502, 80, 18}, {272, 502, 110, 18});
+    statistic(Chi2Probability, FittingText(fittingText::Chi2Probability), {392, 502, 90, 18}, {484, 502, 110, 18});
     for (int id : {Chi2, Chi2PerDf, Chi2Probability}) {
         m_fields[id]->hide();
         m_fieldLabels[id]->hide();
     }
     m_status = MakeLabel(this, Status, "", {8, 524, 924, 20});
-    MakeLabel(this, 0, "Maximum number of iterations:", {8, 552, 190, 20});
-    MakeLabel(this, 0, "LM method:", {200, 552, 72, 20});
+    MakeLabel(this, 0, FittingText(fittingText::MaxIterations), {8, 552, 190, 20});
+    MakeLabel(this, 0, FittingText(fittingText::Lm), {200, 552, 72, 20});
     m_lmLimit = MakeCombo(this, LmLimit, {274, 548, 72, 24});
-    MakeLabel(this, 0, "Simplex method:", {354, 552, 100, 20});
+    MakeLabel(this, 0, FittingText(fittingText::Simplex), {354, 552, 100, 20});
     m_simplexLimit = MakeCombo(this, SimplexLimit, {456, 548, 72, 24});
     for (QComboBox* box : {m_lmLimit, m_simplexLimit})
         for (int limit : kIterationLimits)
             box->addItem(QString::number(limit));
     m_lmLimit->setCurrentIndex(kLmDefault);
     m_simplexLimit->setCurrentIndex(kSimplexDefault);
-    m_buttons[GeneralOptions] = MakeButton(this, GeneralOptions, "General options...", {600, 548, 150, 26});
-    m_buttons[StartStop] = MakeButton(this, StartStop, "Stop computing final curves", {762, 548, 170, 26});
+    m_buttons[GeneralOptions] =
+        MakeButton(this, GeneralOptions, FittingText(fittingText::GeneralOptions), {600, 548, 150, 26});
+    m_buttons[StartStop] = MakeButton(this, StartStop, FittingText(fittingText::StopFinalCurves), {762, 548, 170, 26});
     m_box->lower();
 
     // Registration with the resizable base: the anchors of a fresh layout

@@ -54,6 +54,7 @@ class CNLSFDialog : public frame::CSizingDialog,
                     public WindowThreadQueue,
                     public FitFunctionTarget {
 public:
+    static constexpr uint32_t kDialogId = 4229;
     // Control identifiers.
     enum Control {
         ParameterGrid = 13,

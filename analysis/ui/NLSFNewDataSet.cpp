@@ -8,7 +8,9 @@
 #include "analysis/FitFunctionChoice.h"
 #include "analysis/FitGraphs.h"
 #include "analysis/ui/FitControls.h"
+#include "frame/FrameStrings.h"
 #include "frame/ui/ListBoxExtent.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 namespace analysis {
@@ -22,6 +24,18 @@ QString Text(uint32_t id)
     return Q(platform::loadString(id));
 }
 
+namespace datasetChoiceText {
+enum : uint32_t {
+    Caption = 0,
+};
+} // namespace datasetChoiceText
+
+const platform::StringEntry kDatasetChoiceEnglish[] = {
+    {datasetChoiceText::Caption, "Selection of a dataset for fitting"},
+};
+
+const DialogTexts DatasetChoiceText(CNLSF_NewDataSet::kDialogId, kDatasetChoiceEnglish);
+
 } // namespace
 
 CNLSF_NewDataSet::CNLSF_NewDataSet(FitGraphs& graphs, int graph, QWidget* parent)
@@ -29,7 +43,7 @@ CNLSF_NewDataSet::CNLSF_NewDataSet(FitGraphs& graphs, int graph, QWidget* parent
     , m_graphs(graphs)
 {
     RegisterFitDialogStrings();
-    setWindowTitle("Selection of a dataset for fitting");
+    setWindowTitle(DatasetChoiceText(datasetChoiceText::Caption));
     const bool timeGraph = graphs.isTimeGraph(graph);
     for (int m = 0; m < graphs.modelFunctionCount(timeGraph); ++m)
         m_upperReferences.push_back(m);
@@ -95,8 +109,8 @@ void CNLSF_NewDataSet::Build(const QString& upperLabel, const QString& lowerLabe
     m_lower = new QListWidget(this);
     m_lower->setObjectName(QString::number(LowerList));
     m_lower->setGeometry(8, 230, 364, 146);
-    m_ok = MakeButton(this, Ok, "OK", {8, 386, 84, 26});
-    auto* cancel = MakeButton(this, Cancel, "Cancel", {288, 386, 84, 26});
+    m_ok = MakeButton(this, Ok, DatasetChoiceText.shared(frame::ids::ButtonOk), {8, 386, 84, 26});
+    auto* cancel = MakeButton(this, Cancel, DatasetChoiceText.shared(frame::ids::ButtonCancel), {288, 386, 84, 26});
     m_ok->setEnabled(false);
 
     const bool upper = !m_upperReferences.empty();

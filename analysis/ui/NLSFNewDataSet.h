@@ -27,6 +27,7 @@ struct FitWeightingChoice {
 
 class CNLSF_NewDataSet : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4224;
     enum Control { UpperList = 1080, LowerList = 1474, Ok = 1, Cancel = 2 };
 
     // A dataset for a fitting function of `graph`.

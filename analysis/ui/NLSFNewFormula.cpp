@@ -13,6 +13,8 @@
 #include "analysis/ui/FitFunctionTarget.h"
 #include "core/DialogLayoutSlots.h"
 #include "core/WindowState.h"
+#include "frame/FrameStrings.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -39,6 +41,42 @@ int Ask(QWidget* owner, uint32_t id, unsigned type)
     request.type = type;
     return platform::showProgramMessageBox(std::move(request));
 }
+
+namespace formulaChoiceText {
+enum : uint32_t {
+    Caption = 0,
+    Graphs,
+    GraphHeading,
+    Formulas,
+    FormulaHeading,
+    NewButton,
+    EditButton,
+    FormatButton,
+    CopyButton,
+    HideButton,
+    ShowButton,
+    DeleteButton,
+    DeleteAllButton,
+};
+} // namespace formulaChoiceText
+
+const platform::StringEntry kFormulaChoiceEnglish[] = {
+    {formulaChoiceText::Caption, "Selection of a fitting formula"},
+    {formulaChoiceText::Graphs, "Graphs:"},
+    {formulaChoiceText::GraphHeading, " No.\t Title"},
+    {formulaChoiceText::Formulas, "Formulas:"},
+    {formulaChoiceText::FormulaHeading, " No.\t Name"},
+    {formulaChoiceText::NewButton, "New..."},
+    {formulaChoiceText::EditButton, "Edit..."},
+    {formulaChoiceText::FormatButton, "Format..."},
+    {formulaChoiceText::CopyButton, "Copy"},
+    {formulaChoiceText::HideButton, "Hide"},
+    {formulaChoiceText::ShowButton, "Show"},
+    {formulaChoiceText::DeleteButton, "Delete"},
+    {formulaChoiceText::DeleteAllButton, "Delete All"},
+};
+
+const DialogTexts FormulaChoiceText(CNLSF_NewFormula::kDialogId, kFormulaChoiceEnglish);
 
 } // namespace
 
@@ -68,32 +106,36 @@ CNLSF_NewFormula::CNLSF_NewFormula(FitGraphs& graphs, WindowState& windows, FitF
     , m_target(target)
 {
     RegisterFitDialogStrings();
-    setWindowTitle(target ? "Selection of a fitting formula" : Q(platform::loadString(FormulasCaption)));
+    setWindowTitle(target ? FormulaChoiceText(formulaChoiceText::Caption) : Q(platform::loadString(FormulasCaption)));
     AdjustStoredLayoutToMode();
     const bool manager = !target;
     const int height = manager ? kHeight - kStripHeight : kHeight;
     const int shift = manager ? kStripHeight : 0; // the bottom rows move up by the strip
     resize(kWidth, height);
-    MakeLabel(this, 0, "Graphs:", {8, 6, 200, 18});
-    MakeLabel(this, 0, " No.\t Title", {8, 24, 200, 18});
+    MakeLabel(this, 0, FormulaChoiceText(formulaChoiceText::Graphs), {8, 6, 200, 18});
+    MakeLabel(this, 0, FormulaChoiceText(formulaChoiceText::GraphHeading), {8, 24, 200, 18});
     m_graphs = new QListWidget(this);
     m_graphs->setObjectName(QString::number(GraphList));
     m_graphs->setGeometry(8, 42, 444, 110);
-    auto* formulasLabel = MakeLabel(this, 1461, "Formulas:", {8, 164, 200, 18});
-    MakeLabel(this, 0, " No.\t Name", {8, 182, 200, 18});
+    auto* formulasLabel = MakeLabel(this, 1461, FormulaChoiceText(formulaChoiceText::Formulas), {8, 164, 200, 18});
+    MakeLabel(this, 0, FormulaChoiceText(formulaChoiceText::FormulaHeading), {8, 182, 200, 18});
     m_formulas = new CFormulaList(this);
     m_formulas->setObjectName(QString::number(FormulaList));
     m_formulas->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const std::pair<int, const char*> buttons[] = {
-        {New, "New..."}, {Edit, "Edit..."}, {Format, "Format..."}, {Copy, "Copy"},
-        {Hide, "Hide"},  {Show, "Show"},    {Delete, "Delete"},    {DeleteAll, "Delete All"},
+    const std::pair<int, uint32_t> buttons[] = {
+        {New, formulaChoiceText::NewButton},       {Edit, formulaChoiceText::EditButton},
+        {Format, formulaChoiceText::FormatButton}, {Copy, formulaChoiceText::CopyButton},
+        {Hide, formulaChoiceText::HideButton},     {Show, formulaChoiceText::ShowButton},
+        {Delete, formulaChoiceText::DeleteButton}, {DeleteAll, formulaChoiceText::DeleteAllButton},
     };
     for (int i = 0; i < 8; ++i) {
         const QRect place(8 + (i % 4) * 90, 364 + (i / 4) * 30 - shift, 84, kButtonHeight);
-        m_buttons[buttons[i].first] = MakeButton(this, buttons[i].first, buttons[i].second, place);
+        m_buttons[buttons[i].first] = MakeButton(this, buttons[i].first, FormulaChoiceText(buttons[i].second), place);
     }
-    m_buttons[Ok] = MakeButton(this, Ok, "OK", {280, kOkTop, 84, kButtonHeight});
-    m_buttons[Cancel] = MakeButton(this, Cancel, "Cancel", {368, kOkTop, 84, kButtonHeight});
+    m_buttons[Ok] =
+        MakeButton(this, Ok, FormulaChoiceText.shared(frame::ids::ButtonOk), {280, kOkTop, 84, kButtonHeight});
+    m_buttons[Cancel] =
+        MakeButton(this, Cancel, FormulaChoiceText.shared(frame::ids::ButtonCancel), {368, kOkTop, 84, kButtonHeight});
     m_formulas->setGeometry(8, 200, 444, 356 - shift - 200);
 
     m_horizontalPane = new frame::CPaneHandle(*this, frame::PaneOrientation::Horizontal);

@@ -34,6 +34,7 @@ protected:
 
 class CNLSF_NewFormula : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4227;
     enum Control {
         GraphList = 1263,
         FormulaList = 1194,

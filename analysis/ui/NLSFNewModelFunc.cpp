@@ -10,11 +10,38 @@
 #include "analysis/ui/FitFunctionTarget.h"
 #include "core/DialogLayoutSlots.h"
 #include "core/WindowState.h"
+#include "frame/FrameStrings.h"
 #include "frame/ui/ListBoxExtent.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
 namespace analysis {
+namespace {
+
+namespace modelChoiceText {
+enum : uint32_t {
+    Caption = 0,
+    Graphs,
+    Functions,
+    New,
+    DeleteFromGraph,
+    DeleteAll,
+};
+} // namespace modelChoiceText
+
+const platform::StringEntry kModelChoiceEnglish[] = {
+    {modelChoiceText::Caption, "Selection of a model function"},
+    {modelChoiceText::Graphs, "Graph:\nNo. and title"},
+    {modelChoiceText::Functions, "Model functions plotted in the selected graph:\nNo. and name"},
+    {modelChoiceText::New, "New..."},
+    {modelChoiceText::DeleteFromGraph, "Delete from the graph"},
+    {modelChoiceText::DeleteAll, "Delete All"},
+};
+
+const DialogTexts ModelChoiceText(CNLSF_NewModelFunc::kDialogId, kModelChoiceEnglish);
+
+} // namespace
 
 CNLSF_NewModelFunc::CNLSF_NewModelFunc(FitGraphs& graphs, WindowState& windows, FitFunctionTarget& target,
                                        QWidget* parent)
@@ -23,22 +50,23 @@ CNLSF_NewModelFunc::CNLSF_NewModelFunc(FitGraphs& graphs, WindowState& windows, 
     , m_target(target)
 {
     RegisterFitDialogStrings();
-    setWindowTitle("Selection of a model function");
+    setWindowTitle(ModelChoiceText(modelChoiceText::Caption));
     resize(420, 420);
-    MakeLabel(this, 0, "Graph:\nNo. and title", {8, 6, 300, 34});
+    MakeLabel(this, 0, ModelChoiceText(modelChoiceText::Graphs), {8, 6, 300, 34});
     m_graphs = new QListWidget(this);
     m_graphs->setObjectName(QString::number(GraphList));
     m_graphs->setGeometry(8, 42, 404, 120);
-    auto* label =
-        MakeLabel(this, 1461, "Model functions plotted in the selected graph:\nNo. and name", {8, 172, 400, 34});
+    auto* label = MakeLabel(this, 1461, ModelChoiceText(modelChoiceText::Functions), {8, 172, 400, 34});
     m_functions = new QListWidget(this);
     m_functions->setObjectName(QString::number(FunctionList));
     m_functions->setGeometry(8, 208, 404, 140);
-    m_buttons[New] = MakeButton(this, New, "New...", {8, 356, 120, 26});
-    m_buttons[DeleteFromGraph] = MakeButton(this, DeleteFromGraph, "Delete from the graph", {134, 356, 150, 26});
-    m_buttons[DeleteAll] = MakeButton(this, DeleteAll, "Delete All", {290, 356, 122, 26});
-    m_buttons[Ok] = MakeButton(this, Ok, "OK", {240, 388, 84, 26});
-    m_buttons[Cancel] = MakeButton(this, Cancel, "Cancel", {328, 388, 84, 26});
+    m_buttons[New] = MakeButton(this, New, ModelChoiceText(modelChoiceText::New), {8, 356, 120, 26});
+    m_buttons[DeleteFromGraph] =
+        MakeButton(this, DeleteFromGraph, ModelChoiceText(modelChoiceText::DeleteFromGraph), {134, 356, 150, 26});
+    m_buttons[DeleteAll] =
+        MakeButton(this, DeleteAll, ModelChoiceText(modelChoiceText::DeleteAll), {290, 356, 122, 26});
+    m_buttons[Ok] = MakeButton(this, Ok, ModelChoiceText.shared(frame::ids::ButtonOk), {240, 388, 84, 26});
+    m_buttons[Cancel] = MakeButton(this, Cancel, ModelChoiceText.shared(frame::ids::ButtonCancel), {328, 388, 84, 26});
 
     m_horizontalPane = new frame::CPaneHandle(*this, frame::PaneOrientation::Horizontal);
     using namespace frame::anchor;

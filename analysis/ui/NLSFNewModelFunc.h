@@ -17,6 +17,7 @@ class FitGraphs;
 
 class CNLSF_NewModelFunc : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4225;
     enum Control {
         GraphList = 1263,
         FunctionList = 1268,

@@ -15,7 +15,9 @@
 #include "core/FittingState.h"
 #include "core/FormulaData.h"
 #include "core/WindowState.h"
+#include "frame/FrameStrings.h"
 #include "frame/ui/ListBoxExtent.h"
+#include "graph/ui/DialogTexts.h"
 #include "interface/PluginInterface.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -43,6 +45,26 @@ void UseFixedPitchFont(QWidget& widget)
         }
 }
 
+namespace parameterChoiceText {
+enum : uint32_t {
+    Caption = 0,
+    Formula,
+    Local,
+    Global,
+    Model,
+};
+} // namespace parameterChoiceText
+
+const platform::StringEntry kParameterChoiceEnglish[] = {
+    {parameterChoiceText::Caption, "Selection of varied parameters"},
+    {parameterChoiceText::Formula, "Formula:"},
+    {parameterChoiceText::Local, "Local parameters of the selected formula:"},
+    {parameterChoiceText::Global, "Global formula parameters:"},
+    {parameterChoiceText::Model, "Model parameters:"},
+};
+
+const DialogTexts ParameterChoiceText(CNLSF_NewParm::kDialogId, kParameterChoiceEnglish);
+
 } // namespace
 
 CNLSF_NewParm::CNLSF_NewParm(FitDialogModel& model, WindowState& windows, QWidget* parent)
@@ -51,21 +73,21 @@ CNLSF_NewParm::CNLSF_NewParm(FitDialogModel& model, WindowState& windows, QWidge
     , m_choice(CurrentParameterChoice(model.state(), model.table().modelRows()))
 {
     RegisterFitDialogStrings();
-    setWindowTitle("Selection of varied parameters");
+    setWindowTitle(ParameterChoiceText(parameterChoiceText::Caption));
     resize(620, 460);
-    MakeLabel(this, 0, "Formula:", {8, 10, 60, 20});
+    MakeLabel(this, 0, ParameterChoiceText(parameterChoiceText::Formula), {8, 10, 60, 20});
     m_combo = MakeCombo(this, FormulaCombo, {70, 6, 240, 24});
-    MakeLabel(this, 0, "Local parameters of the selected formula:", {8, 36, 300, 18});
+    MakeLabel(this, 0, ParameterChoiceText(parameterChoiceText::Local), {8, 36, 300, 18});
     m_locals = MakeList(this, LocalList, {8, 56, 300, 150});
     m_selectButtons[0] = MakeButton(this, SelectLocals, "", {8, 212, 120, 26});
-    MakeLabel(this, 0, "Global formula parameters:", {316, 36, 296, 18});
+    MakeLabel(this, 0, ParameterChoiceText(parameterChoiceText::Global), {316, 36, 296, 18});
     m_globals = MakeList(this, GlobalList, {316, 56, 296, 150});
     m_selectButtons[1] = MakeButton(this, SelectGlobals, "", {316, 212, 120, 26});
-    auto* modelLabel = MakeLabel(this, 0, "Model parameters:", {8, 248, 300, 18});
+    auto* modelLabel = MakeLabel(this, 0, ParameterChoiceText(parameterChoiceText::Model), {8, 248, 300, 18});
     m_models = MakeList(this, ModelList, {8, 268, 604, 146});
     m_selectButtons[2] = MakeButton(this, SelectModels, "", {8, 422, 120, 26});
-    auto* ok = MakeButton(this, Ok, "OK", {440, 422, 84, 26});
-    auto* cancel = MakeButton(this, Cancel, "Cancel", {528, 422, 84, 26});
+    auto* ok = MakeButton(this, Ok, ParameterChoiceText.shared(frame::ids::ButtonOk), {440, 422, 84, 26});
+    auto* cancel = MakeButton(this, Cancel, ParameterChoiceText.shared(frame::ids::ButtonCancel), {528, 422, 84, 26});
     UseFixedPitchFont(*m_models);
 
     // The lists grow with the dialog, the buttons stay under their lists.

@@ -17,6 +17,7 @@ class FitDialogModel;
 
 class CNLSF_NewParm : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4226;
     enum Control {
         FormulaCombo = 1313,
         LocalList = 1270,

@@ -18,6 +18,7 @@ namespace analysis {
 
 class CNLSFOptionsDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4223;
     // The fields in the order they are read.
     static constexpr std::array<int, kFitOptionFieldCount> kFieldIds = {1191, 1197, 1192, 1193, 1194, 1195, 1196};
     static constexpr int kErrorsAreSd = 1292;

@@ -4,6 +4,7 @@
 #include "analysis/SmoothingMethods.h"
 #include "frame/NumberEntry.h"
 #include "frame/ui/LineEditNumber.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -29,10 +30,49 @@ QString Loaded(uint32_t id)
     return QString::fromStdString(platform::loadString(id));
 }
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+namespace smoothingText {
+enum : uint32_t {
+    Caption = 0,
+    SameRange,
+    Cycles,
+    Increasing,
+    Decreasing,
+    Average,
+    After,
+    Rms,
+    Changed,
+    Smooth,
+    AutoMargin,
+    UseCurrent,
+    MaxInterval,
+    Threshold,
+    Alpha,
+    Adaptive,
+    Margin,
+};
+} // namespace smoothingText
+
+const platform::StringEntry kSmoothingEnglish[] = {
+    {smoothingText::Caption, "Smoothing"},
+    {smoothingText::SameRange, "Apply the same smoothing range to other functions plotted in this graph"},
+    {smoothingText::Cycles, "Number of cycles:"},
+    {smoothingText::Increasing, "increasing x"},
+    {smoothingText::Decreasing, "decreasing x"},
+    {smoothingText::Average, "Average: before smoothing"},
+    {smoothingText::After, ",   after sm."},
+    {smoothingText::Rms, "RMS error: before smoothing"},
+    {smoothingText::Changed, "Number of changed points:"},
+    {smoothingText::Smooth, "Smooth"},
+    {smoothingText::AutoMargin, "= (2 / alpha) - 1"},
+    {smoothingText::UseCurrent, "Use current value"},
+    {smoothingText::MaxInterval, "Maximum interval between inflection points"},
+    {smoothingText::Threshold, "Smoothed Y >"},
+    {smoothingText::Alpha, "Exponential smoothing factor"},
+    {smoothingText::Adaptive, "Adaptive smoothing parameter"},
+    {smoothingText::Margin, "Smoothing margin:"},
+};
+
+const DialogTexts SmoothingText(CSmoothingDialog::kDialogId, kSmoothingEnglish);
 
 QString Text(const std::string& text)
 {
@@ -64,7 +104,7 @@ CSmoothingDialog::CSmoothingDialog(analysis::AnalysisServices& services, analysi
     , m_model(services, std::move(settings), static_cast<QWidget*>(this))
 {
     setObjectName("197");
-    setWindowTitle(Utf8("Smoothing"));
+    setWindowTitle(SmoothingText(smoothingText::Caption));
     BuildControls();
     m_model.Open();
     ShowModel();
@@ -79,10 +119,9 @@ void CSmoothingDialog::BuildControls()
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
     int row = 0;
-    AddRangeWidgets(
-        *grid, row,
-        analysis::CurveRangeTexts{Loaded(SmoothRangeIsTAxis), Loaded(SmoothRangeIsXAxis),
-                                  Utf8("Apply the same smoothing range to other functions plotted in this graph")});
+    AddRangeWidgets(*grid, row,
+                    analysis::CurveRangeTexts{Loaded(SmoothRangeIsTAxis), Loaded(SmoothRangeIsXAxis),
+                                              SmoothingText(smoothingText::SameRange)});
     m_methods = new QComboBox(this);
     m_methods->setObjectName("1153");
     for (uint32_t method : {ThreePointSmoothing, ExponentialSmoothing, AdaptiveSmoothing})
@@ -92,11 +131,11 @@ void CSmoothingDialog::BuildControls()
     m_cycles->setObjectName("1313");
     for (int cycles : SmoothingDialogModel::kCycleChoices)
         m_cycles->addItem(Text(platform::formatText("%d", {cycles})));
-    grid->addWidget(NewLabel(this, Utf8("Number of cycles:")), row, 0);
+    grid->addWidget(NewLabel(this, SmoothingText(smoothingText::Cycles)), row, 0);
     grid->addWidget(m_cycles, row++, 1);
-    m_increasing = new QCheckBox(Utf8("increasing x"), this);
+    m_increasing = new QCheckBox(SmoothingText(smoothingText::Increasing), this);
     m_increasing->setObjectName("1305");
-    m_decreasing = new QCheckBox(Utf8("decreasing x"), this);
+    m_decreasing = new QCheckBox(SmoothingText(smoothingText::Decreasing), this);
     m_decreasing->setObjectName("1039");
     grid->addWidget(m_increasing, row, 0, 1, 2);
     grid->addWidget(m_decreasing, row++, 2, 1, 2);
@@ -106,20 +145,20 @@ void CSmoothingDialog::BuildControls()
     m_averageAfter = NewLabel(this, {});
     m_rmsBefore = NewLabel(this, {});
     m_rmsAfter = NewLabel(this, {});
-    grid->addWidget(NewLabel(this, Utf8("Average: before smoothing")), row, 0);
+    grid->addWidget(NewLabel(this, SmoothingText(smoothingText::Average)), row, 0);
     grid->addWidget(m_averageBefore, row, 1);
-    grid->addWidget(NewLabel(this, Utf8(",   after sm.")), row, 2);
+    grid->addWidget(NewLabel(this, SmoothingText(smoothingText::After)), row, 2);
     grid->addWidget(m_averageAfter, row++, 3);
-    grid->addWidget(NewLabel(this, Utf8("RMS error: before smoothing")), row, 0);
+    grid->addWidget(NewLabel(this, SmoothingText(smoothingText::Rms)), row, 0);
     grid->addWidget(m_rmsBefore, row, 1);
-    grid->addWidget(NewLabel(this, Utf8(",   after sm.")), row, 2);
+    grid->addWidget(NewLabel(this, SmoothingText(smoothingText::After)), row, 2);
     grid->addWidget(m_rmsAfter, row++, 3);
-    m_changedLabel = NewLabel(this, Utf8("Number of changed points:"));
+    m_changedLabel = NewLabel(this, SmoothingText(smoothingText::Changed));
     m_changed = NewLabel(this, {});
     grid->addWidget(m_changedLabel, row, 0);
     grid->addWidget(m_changed, row++, 1);
 
-    AddButtons(*layout, Utf8("Smooth"));
+    AddButtons(*layout, SmoothingText(smoothingText::Smooth));
     connect(m_methods, qOverload<int>(&QComboBox::activated), this, [this](int method) {
         m_model.SelectMethod(method);
         ShowModel();
@@ -139,28 +178,28 @@ void CSmoothingDialog::BuildControls()
 
 void CSmoothingDialog::BuildParameters(QGridLayout& grid, int& row)
 {
-    const auto parameter = [&](Parameter& p, const char* label, const char* id) {
-        p.label = NewLabel(this, Utf8(label));
+    const auto parameter = [&](Parameter& p, uint32_t label, const char* id) {
+        p.label = NewLabel(this, SmoothingText(label));
         p.edit = new QLineEdit(this);
         p.edit->setObjectName(id);
         grid.addWidget(p.label, row, 0, 1, 2);
         grid.addWidget(p.edit, row++, 2);
     };
-    parameter(m_maxInterval, "Maximum interval between inflection points", "1157");
-    parameter(m_threshold, "Smoothed Y >", "1159");
-    parameter(m_alpha, "Exponential smoothing factor", "1158");
-    parameter(m_adaptive, "Adaptive smoothing parameter", "1160");
-    parameter(m_margin, "Smoothing margin:", "1191");
-    m_fixedMargin = new QRadioButton(Utf8("="), this);
+    parameter(m_maxInterval, smoothingText::MaxInterval, "1157");
+    parameter(m_threshold, smoothingText::Threshold, "1159");
+    parameter(m_alpha, smoothingText::Alpha, "1158");
+    parameter(m_adaptive, smoothingText::Adaptive, "1160");
+    parameter(m_margin, smoothingText::Margin, "1191");
+    m_fixedMargin = new QRadioButton(QStringLiteral("="), this);
     m_fixedMargin->setObjectName("1013");
-    m_autoMargin = new QRadioButton(Utf8("= (2 / alpha) - 1"), this);
+    m_autoMargin = new QRadioButton(SmoothingText(smoothingText::AutoMargin), this);
     m_autoMargin->setObjectName("1014");
     auto* group = new QButtonGroup(this);
     group->addButton(m_fixedMargin);
     group->addButton(m_autoMargin);
     grid.addWidget(m_fixedMargin, row, 0);
     grid.addWidget(m_autoMargin, row++, 1, 1, 2);
-    m_useCurrent = new QCheckBox(Utf8("Use current value"), this);
+    m_useCurrent = new QCheckBox(SmoothingText(smoothingText::UseCurrent), this);
     m_useCurrent->setObjectName("1312");
     grid.addWidget(m_useCurrent, row++, 0, 1, 3);
 }

@@ -14,6 +14,7 @@ class QRadioButton;
 
 class CSmoothingDialog : public CCurveDialogBase {
 public:
+    static constexpr uint32_t kDialogId = 4222;
     CSmoothingDialog(analysis::AnalysisServices& services, analysis::AnalysisSettings settings, QWidget* parent);
     ~CSmoothingDialog() override;
 

@@ -2,6 +2,7 @@
 
 #include "frame/FrameStrings.h"
 #include "graph/SpecValueEntry.h"
+#include "graph/ui/DialogTexts.h"
 #include "graph/ui/SpecValueDlg.h"
 #include "platform/StringTable.h"
 
@@ -22,10 +23,50 @@ namespace {
 
 constexpr uint32_t kAdditionalTimeCaption = 2012; // "Additional time"
 
-QString Text(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+namespace timeSetText {
+enum : uint32_t {
+    Caption = 0,
+    TMin,
+    TMax,
+    Count,
+};
+} // namespace timeSetText
+
+const platform::StringEntry kTimeSetEnglish[] = {
+    {timeSetText::Caption, "Set of equidistant additional times"},
+    {timeSetText::TMin, "tMin ="},
+    {timeSetText::TMax, "tMax ="},
+    {timeSetText::Count, "N ="},
+};
+
+const DialogTexts TimeSetText(CNewTimeSetDlg::kDialogId, kTimeSetEnglish);
+namespace timesText {
+enum : uint32_t {
+    Caption = 0,
+    Select,
+    Graph,
+    Datasets,
+    Sets,
+    Times,
+    Add,
+    Change,
+    Delete,
+};
+} // namespace timesText
+
+const platform::StringEntry kTimesEnglish[] = {
+    {timesText::Caption, "Additional times"},
+    {timesText::Select, "Select the sets of curve abscissas that should be included in the set of additional times:"},
+    {timesText::Graph, "Graph:"},
+    {timesText::Datasets, "Curve abscissa sets of the selected graph:"},
+    {timesText::Sets, "Sets of equidistant time values:"},
+    {timesText::Times, "Individual times:"},
+    {timesText::Add, "Add..."},
+    {timesText::Change, "Change..."},
+    {timesText::Delete, "Delete"},
+};
+
+const DialogTexts TimesText(CAdditionalTimesDlg::kDialogId, kTimesEnglish);
 
 void Fill(QListWidget& list, const std::vector<std::string>& texts, int select)
 {
@@ -41,9 +82,8 @@ QDialogButtonBox* OkCancel(QDialog& dialog)
 {
     frame::RegisterFrameStrings();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(platform::loadString(frame::ids::ButtonOk)));
-    buttons->button(QDialogButtonBox::Cancel)
-        ->setText(QString::fromStdString(platform::loadString(frame::ids::ButtonCancel)));
+    buttons->button(QDialogButtonBox::Ok)->setText(TimesText.shared(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(TimesText.shared(frame::ids::ButtonCancel));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
 }
@@ -53,12 +93,12 @@ QDialogButtonBox* OkCancel(QDialog& dialog)
 CNewTimeSetDlg::CNewTimeSetDlg(const SPECPOINTSET& set, const std::string& numberFormat, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(Text("Set of equidistant additional times"));
+    setWindowTitle(TimeSetText(timeSetText::Caption));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    const char* const labels[] = {"tMin =", "tMax =", "N ="};
+    const uint32_t labels[] = {timeSetText::TMin, timeSetText::TMax, timeSetText::Count};
     for (int i = 0; i < graph::kTimeSetFieldCount; ++i) {
-        grid->addWidget(new QLabel(Text(labels[i]), this), i, 0);
+        grid->addWidget(new QLabel(TimeSetText(labels[i]), this), i, 0);
         m_edits[i] = new QLineEdit(this);
         grid->addWidget(m_edits[i], i, 1);
         m_fields[i] = std::make_unique<frame::LineEditField>(*m_edits[i]);
@@ -89,14 +129,13 @@ CAdditionalTimesDlg::CAdditionalTimesDlg(const AdditionalTimes& times, std::vect
     : CSizingDialog(layout, parent)
     , m_logic(times, std::move(graphs), activeWindow, numberFormat)
 {
-    setWindowTitle(Text("Additional times"));
+    setWindowTitle(TimesText(timesText::Caption));
     // The group box first, so that it lies below the controls it frames.
-    auto* group = new QGroupBox(
-        Text("Select the sets of curve abscissas that should be included in the set of additional times:"), this);
-    auto* graphLabel = new QLabel(Text("Graph:"), this);
-    auto* datasetLabel = new QLabel(Text("Curve abscissa sets of the selected graph:"), this);
-    auto* setsLabel = new QLabel(Text("Sets of equidistant time values:"), this);
-    auto* timesLabel = new QLabel(Text("Individual times:"), this);
+    auto* group = new QGroupBox(TimesText(timesText::Select), this);
+    auto* graphLabel = new QLabel(TimesText(timesText::Graph), this);
+    auto* datasetLabel = new QLabel(TimesText(timesText::Datasets), this);
+    auto* setsLabel = new QLabel(TimesText(timesText::Sets), this);
+    auto* timesLabel = new QLabel(TimesText(timesText::Times), this);
     m_graphs = new QListWidget(this);
     m_datasets = new QListWidget(this);
     m_datasets->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -104,24 +143,27 @@ CAdditionalTimesDlg::CAdditionalTimesDlg(const AdditionalTimes& times, std::vect
     m_times = new QListWidget(this);
 
     using Handler = void (CAdditionalTimesDlg::*)();
-    const std::pair<const char*, Handler> handlers[] = {
-        {"Add...", &CAdditionalTimesDlg::OnAddTimeSet},    {"Change...", &CAdditionalTimesDlg::OnChangeTimeSet},
-        {"Delete", &CAdditionalTimesDlg::OnDeleteTimeSet}, {"Add...", &CAdditionalTimesDlg::OnAddTime},
-        {"Change...", &CAdditionalTimesDlg::OnChangeTime}, {"Delete", &CAdditionalTimesDlg::OnDeleteTime},
+    const std::pair<uint32_t, Handler> handlers[] = {
+        {timesText::Add, &CAdditionalTimesDlg::OnAddTimeSet},
+        {timesText::Change, &CAdditionalTimesDlg::OnChangeTimeSet},
+        {timesText::Delete, &CAdditionalTimesDlg::OnDeleteTimeSet},
+        {timesText::Add, &CAdditionalTimesDlg::OnAddTime},
+        {timesText::Change, &CAdditionalTimesDlg::OnChangeTime},
+        {timesText::Delete, &CAdditionalTimesDlg::OnDeleteTime},
     };
     std::vector<QWidget*> buttons;
     for (const auto& [text, handler] : handlers) {
-        auto* button = new QPushButton(Text(text), this);
+        auto* button = new QPushButton(TimesText(text), this);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
         buttons.push_back(button);
     }
     frame::RegisterFrameStrings();
-    auto* ok = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonOk)), this);
+    auto* ok = new QPushButton(TimesText.shared(frame::ids::ButtonOk), this);
     ok->setObjectName("1");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    auto* cancel = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonCancel)), this);
+    auto* cancel = new QPushButton(TimesText.shared(frame::ids::ButtonCancel), this);
     cancel->setObjectName("2");
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -286,7 +328,8 @@ void CAdditionalTimesDlg::OnDeleteTimeSet()
 
 bool CAdditionalTimesDlg::EditTime(double& value)
 {
-    CSpecValueDlg dialog(&value, "t =", platform::loadString(kAdditionalTimeCaption), m_logic.numberFormat(), this);
+    CSpecValueDlg dialog(&value, CSpecValueDlg::TimeLabel().toStdString(), platform::loadString(kAdditionalTimeCaption),
+                         m_logic.numberFormat(), this);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -15,6 +15,7 @@ class QPushButton;
 
 class CNewTimeSetDlg : public QDialog, public graph::TimeSetView {
 public:
+    static constexpr uint32_t kDialogId = 4203;
     CNewTimeSetDlg(const SPECPOINTSET& set, const std::string& numberFormat, QWidget* parent = nullptr);
     ~CNewTimeSetDlg() override;
     // The set as OK read it.
@@ -36,6 +37,7 @@ private:
 // A resizable dialog: its size and dividers live in `layout` between openings.
 class CAdditionalTimesDlg : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4204;
     CAdditionalTimesDlg(const AdditionalTimes& times, std::vector<graph::TimeGraphEntry> graphs, int32_t activeWindow,
                         const std::string& numberFormat, SIZINGLAYOUT& layout, QWidget* parent = nullptr);
     // The working copy as OK left it.

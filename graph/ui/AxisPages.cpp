@@ -3,6 +3,7 @@
 #include "frame/FormatTables.h"
 #include "frame/GraphFontSizes.h"
 #include "frame/ui/FaceList.h"
+#include "graph/ui/DialogTexts.h"
 #include "graph/ui/FormatPickers.h"
 
 #include <QButtonGroup>
@@ -23,10 +24,115 @@ using graph::MarginEdit;
 
 namespace {
 
-QString Text(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+namespace pageText {
+enum : uint32_t {
+    ApplyGroup = 1,
+    AllGraphs,
+    NewGraphs,
+    NewProjects,
+    ProjectDefaults,
+    ProgramDefaults,
+    Reset,
+    LeftMargin,
+    RightMargin,
+    TopMargin,
+    BottomMargin,
+    AxisLineGroup,
+    ShowLeftAxis,
+    ShowBottomAxis,
+    ShowRightAxis,
+    ShowTopAxis,
+    Color,
+    Width,
+    TickGroup,
+    AtLeftAxis,
+    AtBottomAxis,
+    AtRightAxis,
+    AtTopAxis,
+    Length,
+    Outside,
+    Inside,
+    TickDensity,
+    Large,
+    Small,
+    GridGroup,
+    HorizontalGrid,
+    VerticalGrid,
+    Style,
+    ThinOnly,
+    LabelGroup,
+    Format,
+    Font,
+    FontSize,
+    Exponent,
+    ExponentE,
+    ExponentRaised,
+    TenPrefix,
+    RescaleGroup,
+    RescaleYOnCurves,
+    RescaleXOnCurves,
+    RescaleOnTimeOrX,
+    Log10,
+    MinimumValue,
+    MaximumValue,
+    Multiplier,
+};
+} // namespace pageText
+
+const platform::StringEntry kPageEnglish[] = {
+    {pageText::ApplyGroup, "Apply margins and axis formats to:"},
+    {pageText::AllGraphs, "all existing graphs"},
+    {pageText::NewGraphs, "new graphs"},
+    {pageText::NewProjects, "new projects"},
+    {pageText::ProjectDefaults, "Set to project defaults"},
+    {pageText::ProgramDefaults, "Set to Curvidor defaults"},
+    {pageText::Reset, "Reset"},
+    {pageText::LeftMargin, "Left margin (in percent of window width):"},
+    {pageText::RightMargin, "Right margin (in percent of window width):"},
+    {pageText::TopMargin, "Top margin (in percent of window height):"},
+    {pageText::BottomMargin, "Bottom margin (in percent of window height):"},
+    {pageText::AxisLineGroup, "Axis line format"},
+    {pageText::ShowLeftAxis, "Show left axis"},
+    {pageText::ShowBottomAxis, "Show bottom axis"},
+    {pageText::ShowRightAxis, "Show right axis"},
+    {pageText::ShowTopAxis, "Show top axis"},
+    {pageText::Color, "Color:"},
+    {pageText::Width, "Width:"},
+    {pageText::TickGroup, "Tick marks"},
+    {pageText::AtLeftAxis, "At left axis"},
+    {pageText::AtBottomAxis, "At bottom axis"},
+    {pageText::AtRightAxis, "At right axis"},
+    {pageText::AtTopAxis, "At top axis"},
+    {pageText::Length, "Length:"},
+    {pageText::Outside, "Outside"},
+    {pageText::Inside, "Inside"},
+    {pageText::TickDensity, "Tick density:"},
+    {pageText::Large, "large"},
+    {pageText::Small, "small"},
+    {pageText::GridGroup, "Grid line format"},
+    {pageText::HorizontalGrid, "Show horizontal grid lines"},
+    {pageText::VerticalGrid, "Show vertical grid lines"},
+    {pageText::Style, "Style:"},
+    {pageText::ThinOnly, "(only when line width = 1)"},
+    {pageText::LabelGroup, "Tick labels"},
+    {pageText::Format, "Format:"},
+    {pageText::Font, "Font:"},
+    {pageText::FontSize, "Font size:"},
+    {pageText::Exponent, "Decimal exponent:"},
+    {pageText::ExponentE, "1.2E6"},
+    {pageText::ExponentRaised, "1.2x10^6"},
+    {pageText::TenPrefix, "Insert \"10\" before log10 value: 1.23 --> 10^1.23"},
+    {pageText::RescaleGroup, "Rescale:"},
+    {pageText::RescaleYOnCurves, "after a change of curves"},
+    {pageText::RescaleXOnCurves, "Rescale after adding or deleting a curve"},
+    {pageText::RescaleOnTimeOrX, "after a change of current time or of X-axis limits"},
+    {pageText::Log10, "log10"},
+    {pageText::MinimumValue, "Minimum value:"},
+    {pageText::MaximumValue, "Maximum value:"},
+    {pageText::Multiplier, "Multiplier:"},
+};
+
+const DialogTexts PageText(CAxisSheetPage::kDialogId, kPageEnglish);
 
 constexpr int kTickLengths[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 14};
 
@@ -48,17 +154,17 @@ CAxisSheetPage::CAxisSheetPage(Hooks hooks, QWidget* parent)
 
 void CAxisSheetPage::AddApplyGroup(QVBoxLayout& layout)
 {
-    auto* group = new QGroupBox(Text("Apply margins and axis formats to:"), this);
+    auto* group = new QGroupBox(PageText(pageText::ApplyGroup), this);
     auto* grid = new QGridLayout(group);
-    const char* const boxes[] = {"all existing graphs", "new graphs", "new projects"};
-    const char* const buttons[] = {"Set to project defaults", "Set to Curvidor defaults", "Reset"};
+    const uint32_t boxes[] = {pageText::AllGraphs, pageText::NewGraphs, pageText::NewProjects};
+    const uint32_t buttons[] = {pageText::ProjectDefaults, pageText::ProgramDefaults, pageText::Reset};
     for (int i = 0; i < 3; ++i) {
-        m_applyBoxes[i] = new QCheckBox(Text(boxes[i]), group);
+        m_applyBoxes[i] = new QCheckBox(PageText(boxes[i]), group);
         grid->addWidget(m_applyBoxes[i], 0, i);
         const auto box = static_cast<AxisApplyBox>(i);
         connect(m_applyBoxes[i], &QCheckBox::clicked, this,
                 [this, box](bool checked) { m_hooks.applyBoxClicked(box, checked); });
-        m_loadButtons[i] = new QPushButton(Text(buttons[i]), group);
+        m_loadButtons[i] = new QPushButton(PageText(buttons[i]), group);
         grid->addWidget(m_loadButtons[i], 1, i);
         const auto button = static_cast<LoadButton>(i);
         connect(m_loadButtons[i], &QPushButton::clicked, this, [this, button] { m_hooks.load(button); });
@@ -79,15 +185,14 @@ CMarginsPage::CMarginsPage(Hooks hooks, QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    const char* const labels[] = {
-        "Left margin (in percent of window width):", "Right margin (in percent of window width):",
-        "Top margin (in percent of window height):", "Bottom margin (in percent of window height):"};
+    const uint32_t labels[] = {pageText::LeftMargin, pageText::RightMargin, pageText::TopMargin,
+                               pageText::BottomMargin};
     for (int i = 0; i < graph::kMarginEditCount; ++i) {
-        grid->addWidget(new QLabel(Text(labels[i]), this), i, 0);
+        grid->addWidget(new QLabel(PageText(labels[i]), this), i, 0);
         m_edits[i] = new QLineEdit(this);
         m_edits[i]->setMaximumWidth(100);
         grid->addWidget(m_edits[i], i, 1);
-        grid->addWidget(new QLabel(Text("%"), this), i, 2);
+        grid->addWidget(new QLabel(QStringLiteral("%"), this), i, 2);
         m_fields[i] = std::make_unique<frame::LineEditField>(*m_edits[i]);
     }
     layout->addLayout(grid);
@@ -120,9 +225,9 @@ CAxisParmPage::CAxisParmPage(bool yAxis, const frame::FormatTables& tables, Hook
 
 CAxisParmPage::~CAxisParmPage() = default;
 
-QCheckBox* CAxisParmPage::AddCheck(const char* text, int32_t AXISOPTIONS::*field)
+QCheckBox* CAxisParmPage::AddCheck(uint32_t text, int32_t AXISOPTIONS::*field)
 {
-    auto* box = new QCheckBox(Text(text), this);
+    auto* box = new QCheckBox(PageText(text), this);
     m_checks.push_back({box, field});
     connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
         m_logic->Set(field, on ? 1 : 0);
@@ -172,11 +277,11 @@ void CAxisParmPage::ShowLineSamples()
     show(m_gridLineLists, r.gridColor, r.gridWidth, r.gridStyle);
 }
 
-QRadioButton* CAxisParmPage::AddRadioPair(const char* first, const char* second, int32_t AXISOPTIONS::*field,
-                                          QWidget* parent, QRadioButton*& secondButton)
+QRadioButton* CAxisParmPage::AddRadioPair(uint32_t first, uint32_t second, int32_t AXISOPTIONS::*field, QWidget* parent,
+                                          QRadioButton*& secondButton)
 {
-    auto* one = new QRadioButton(Text(first), parent);
-    auto* two = new QRadioButton(Text(second), parent);
+    auto* one = new QRadioButton(PageText(first), parent);
+    auto* two = new QRadioButton(PageText(second), parent);
     auto* group = new QButtonGroup(parent);
     group->addButton(one);
     group->addButton(two);
@@ -201,77 +306,80 @@ void CAxisParmPage::BuildControls(const frame::FormatTables& tables)
     layout->addLayout(columns);
 
     // Axis lines.
-    auto* axisGroup = new QGroupBox(Text("Axis line format"), this);
+    auto* axisGroup = new QGroupBox(PageText(pageText::AxisLineGroup), this);
     auto* axisGrid = new QGridLayout(axisGroup);
-    axisGrid->addWidget(AddCheck(y ? "Show left axis" : "Show bottom axis", &AXISOPTIONS::axisLineSide1), 0, 0);
-    axisGrid->addWidget(AddCheck(y ? "Show right axis" : "Show top axis", &AXISOPTIONS::axisLineSide2), 0, 1);
+    axisGrid->addWidget(AddCheck(y ? pageText::ShowLeftAxis : pageText::ShowBottomAxis, &AXISOPTIONS::axisLineSide1), 0,
+                        0);
+    axisGrid->addWidget(AddCheck(y ? pageText::ShowRightAxis : pageText::ShowTopAxis, &AXISOPTIONS::axisLineSide2), 0,
+                        1);
     m_axisLineGroup = new QWidget(axisGroup);
     auto* axisRow = new QHBoxLayout(m_axisLineGroup);
     axisRow->setContentsMargins(0, 0, 0, 0);
-    axisRow->addWidget(new QLabel(Text("Color:"), m_axisLineGroup));
+    axisRow->addWidget(new QLabel(PageText(pageText::Color), m_axisLineGroup));
     axisRow->addWidget(AddLineCombo(CSymbolListBox::Color, tables, m_axisLineGroup, &AXISOPTIONS::axisColor));
-    axisRow->addWidget(new QLabel(Text("Width:"), m_axisLineGroup));
+    axisRow->addWidget(new QLabel(PageText(pageText::Width), m_axisLineGroup));
     axisRow->addWidget(AddLineCombo(CSymbolListBox::LineWidth, tables, m_axisLineGroup, &AXISOPTIONS::axisWidth));
     axisGrid->addWidget(m_axisLineGroup, 1, 0, 1, 2);
     left->addWidget(axisGroup);
 
     // Tick marks.
-    auto* tickGroup = new QGroupBox(Text("Tick marks"), this);
+    auto* tickGroup = new QGroupBox(PageText(pageText::TickGroup), this);
     auto* tickGrid = new QGridLayout(tickGroup);
-    tickGrid->addWidget(AddCheck(y ? "At left axis" : "At bottom axis", &AXISOPTIONS::ticksSide1), 0, 0);
-    tickGrid->addWidget(AddCheck(y ? "At right axis" : "At top axis", &AXISOPTIONS::ticksSide2), 0, 1);
+    tickGrid->addWidget(AddCheck(y ? pageText::AtLeftAxis : pageText::AtBottomAxis, &AXISOPTIONS::ticksSide1), 0, 0);
+    tickGrid->addWidget(AddCheck(y ? pageText::AtRightAxis : pageText::AtTopAxis, &AXISOPTIONS::ticksSide2), 0, 1);
     m_tickControls = new QWidget(tickGroup);
     auto* tickRow = new QHBoxLayout(m_tickControls);
     tickRow->setContentsMargins(0, 0, 0, 0);
     auto* widths = new QComboBox(m_tickControls);
     for (int i = 1; i <= 10; ++i)
         widths->addItem(QString::number(i));
-    tickRow->addWidget(new QLabel(Text("Width:"), m_tickControls));
+    tickRow->addWidget(new QLabel(PageText(pageText::Width), m_tickControls));
     tickRow->addWidget(AddCombo(widths, &AXISOPTIONS::tickWidth, false));
-    tickRow->addWidget(new QLabel(Text("Length:"), m_tickControls));
+    tickRow->addWidget(new QLabel(PageText(pageText::Length), m_tickControls));
     tickRow->addWidget(AddCombo(NumberCombo(kTickLengths, m_tickControls), &AXISOPTIONS::tickLength, true));
     QRadioButton* inside = nullptr;
-    tickRow->addWidget(AddRadioPair("Outside", "Inside", &AXISOPTIONS::ticksOutside, m_tickControls, inside));
+    tickRow->addWidget(
+        AddRadioPair(pageText::Outside, pageText::Inside, &AXISOPTIONS::ticksOutside, m_tickControls, inside));
     tickRow->addWidget(inside);
     tickGrid->addWidget(m_tickControls, 1, 0, 1, 2);
     auto* density = new QHBoxLayout;
-    density->addWidget(new QLabel(Text("Tick density:"), tickGroup));
+    density->addWidget(new QLabel(PageText(pageText::TickDensity), tickGroup));
     QRadioButton* small = nullptr;
-    QRadioButton* large = AddRadioPair("large", "small", &AXISOPTIONS::largeTickDensity, tickGroup, small);
+    QRadioButton* large =
+        AddRadioPair(pageText::Large, pageText::Small, &AXISOPTIONS::largeTickDensity, tickGroup, small);
     density->addWidget(small);
     density->addWidget(large);
     tickGrid->addLayout(density, 2, 0, 1, 2);
     left->addWidget(tickGroup);
 
     // Grid lines.
-    auto* gridGroup = new QGroupBox(Text("Grid line format"), this);
+    auto* gridGroup = new QGroupBox(PageText(pageText::GridGroup), this);
     auto* gridGrid = new QGridLayout(gridGroup);
-    gridGrid->addWidget(
-        AddCheck(y ? "Show horizontal grid lines" : "Show vertical grid lines", &AXISOPTIONS::gridLines), 0, 0);
+    gridGrid->addWidget(AddCheck(y ? pageText::HorizontalGrid : pageText::VerticalGrid, &AXISOPTIONS::gridLines), 0, 0);
     m_gridControls = new QWidget(gridGroup);
     auto* gridRow = new QHBoxLayout(m_gridControls);
     gridRow->setContentsMargins(0, 0, 0, 0);
-    gridRow->addWidget(new QLabel(Text("Color:"), m_gridControls));
+    gridRow->addWidget(new QLabel(PageText(pageText::Color), m_gridControls));
     gridRow->addWidget(AddLineCombo(CSymbolListBox::Color, tables, m_gridControls, &AXISOPTIONS::gridColor));
-    gridRow->addWidget(new QLabel(Text("Width:"), m_gridControls));
+    gridRow->addWidget(new QLabel(PageText(pageText::Width), m_gridControls));
     gridRow->addWidget(AddLineCombo(CSymbolListBox::LineWidth, tables, m_gridControls, &AXISOPTIONS::gridWidth));
-    gridRow->addWidget(new QLabel(Text("Style:"), m_gridControls));
+    gridRow->addWidget(new QLabel(PageText(pageText::Style), m_gridControls));
     gridRow->addWidget(AddLineCombo(CSymbolListBox::LineStyle, tables, m_gridControls, &AXISOPTIONS::gridStyle));
     gridGrid->addWidget(m_gridControls, 1, 0);
-    m_thinOnly = new QLabel(Text("(only when line width = 1)"), gridGroup);
+    m_thinOnly = new QLabel(PageText(pageText::ThinOnly), gridGroup);
     gridGrid->addWidget(m_thinOnly, 2, 0);
     left->addWidget(gridGroup);
 
     // Tick labels.
-    auto* labelGroup = new QGroupBox(Text("Tick labels"), this);
+    auto* labelGroup = new QGroupBox(PageText(pageText::LabelGroup), this);
     auto* labelGrid = new QGridLayout(labelGroup);
-    labelGrid->addWidget(AddCheck(y ? "At left axis" : "At bottom axis", &AXISOPTIONS::labelsSide1), 0, 0);
-    labelGrid->addWidget(AddCheck(y ? "At right axis" : "At top axis", &AXISOPTIONS::labelsSide2), 0, 1);
+    labelGrid->addWidget(AddCheck(y ? pageText::AtLeftAxis : pageText::AtBottomAxis, &AXISOPTIONS::labelsSide1), 0, 0);
+    labelGrid->addWidget(AddCheck(y ? pageText::AtRightAxis : pageText::AtTopAxis, &AXISOPTIONS::labelsSide2), 0, 1);
     m_labelControls = new QWidget(labelGroup);
     auto* labelForm = new QGridLayout(m_labelControls);
     labelForm->setContentsMargins(0, 0, 0, 0);
     m_edits[static_cast<size_t>(AxisEdit::Format)] = new QLineEdit(m_labelControls);
-    labelForm->addWidget(new QLabel(Text("Format:"), m_labelControls), 0, 0);
+    labelForm->addWidget(new QLabel(PageText(pageText::Format), m_labelControls), 0, 0);
     labelForm->addWidget(m_edits[static_cast<size_t>(AxisEdit::Format)], 0, 1);
     m_font = new QComboBox(m_labelControls);
     m_font->addItems(frame::DisplayFaceNames());
@@ -282,25 +390,26 @@ void CAxisParmPage::BuildControls(const frame::FormatTables& tables)
         m_logic->SetFontName(m_font->itemText(index).toStdString());
         m_hooks.changed();
     });
-    labelForm->addWidget(new QLabel(Text("Font:"), m_labelControls), 1, 0);
+    labelForm->addWidget(new QLabel(PageText(pageText::Font), m_labelControls), 1, 0);
     labelForm->addWidget(m_font, 1, 1);
-    labelForm->addWidget(new QLabel(Text("Font size:"), m_labelControls), 2, 0);
+    labelForm->addWidget(new QLabel(PageText(pageText::FontSize), m_labelControls), 2, 0);
     labelForm->addWidget(
         AddCombo(NumberCombo(frame::kGraphFontSizes, m_labelControls), &AXISOPTIONS::labelFontSize, true), 2, 1);
-    labelForm->addWidget(new QLabel(Text("Color:"), m_labelControls), 3, 0);
+    labelForm->addWidget(new QLabel(PageText(pageText::Color), m_labelControls), 3, 0);
     labelForm->addWidget(AddCombo(new CColorListBox(tables.palette, m_labelControls), &AXISOPTIONS::labelColor, false),
                          3, 1);
     labelGrid->addWidget(m_labelControls, 1, 0, 1, 2);
     m_exponentRow = new QWidget(labelGroup);
     auto* exponentRow = new QHBoxLayout(m_exponentRow);
     exponentRow->setContentsMargins(0, 0, 0, 0);
-    exponentRow->addWidget(new QLabel(Text("Decimal exponent:"), m_exponentRow));
-    m_exponentWithE = AddRadioPair("1.2E6", "1.2x10^6", &AXISOPTIONS::exponentWithE, m_exponentRow, m_exponentRaised);
+    exponentRow->addWidget(new QLabel(PageText(pageText::Exponent), m_exponentRow));
+    m_exponentWithE = AddRadioPair(pageText::ExponentE, pageText::ExponentRaised, &AXISOPTIONS::exponentWithE,
+                                   m_exponentRow, m_exponentRaised);
     exponentRow->addWidget(m_exponentWithE);
     exponentRow->addWidget(m_exponentRaised);
     labelGrid->addWidget(m_exponentRow, 2, 0, 1, 2);
     if (y) {
-        m_tenPrefix = new QCheckBox(Text("Insert \"10\" before log10 value: 1.23 --> 10^1.23"), labelGroup);
+        m_tenPrefix = new QCheckBox(PageText(pageText::TenPrefix), labelGroup);
         labelGrid->addWidget(m_tenPrefix, 3, 0, 1, 2);
         connect(m_tenPrefix, &QCheckBox::clicked, this, [this](bool checked) {
             m_logic->SetTenPrefix(checked);
@@ -310,26 +419,24 @@ void CAxisParmPage::BuildControls(const frame::FormatTables& tables)
     right->addWidget(labelGroup);
 
     // Rescaling, limits and multiplier.
-    auto* scaleGroup = new QGroupBox(Text("Rescale:"), this);
+    auto* scaleGroup = new QGroupBox(PageText(pageText::RescaleGroup), this);
     auto* scaleGrid = new QGridLayout(scaleGroup);
-    scaleGrid->addWidget(AddCheck(y ? "after a change of curves" : "Rescale after adding or deleting a curve",
-                                  &AXISOPTIONS::rescaleOnCurveChange),
-                         0, 0, 1, 2);
+    scaleGrid->addWidget(
+        AddCheck(y ? pageText::RescaleYOnCurves : pageText::RescaleXOnCurves, &AXISOPTIONS::rescaleOnCurveChange), 0, 0,
+        1, 2);
     if (y) {
-        scaleGrid->addWidget(
-            AddCheck("after a change of current time or of X-axis limits", &AXISOPTIONS::rescaleOnTimeOrXChange), 1, 0,
-            1, 2);
-        m_log = new QCheckBox(Text("log10"), scaleGroup);
+        scaleGrid->addWidget(AddCheck(pageText::RescaleOnTimeOrX, &AXISOPTIONS::rescaleOnTimeOrXChange), 1, 0, 1, 2);
+        m_log = new QCheckBox(PageText(pageText::Log10), scaleGroup);
         scaleGrid->addWidget(m_log, 2, 0);
         connect(m_log, &QCheckBox::clicked, this, [this](bool on) {
             m_logic->SetLog10(on);
             m_hooks.changed();
         });
     }
-    const char* const names[] = {"Minimum value:", "Maximum value:", "Multiplier:"};
+    const uint32_t names[] = {pageText::MinimumValue, pageText::MaximumValue, pageText::Multiplier};
     for (int i = 0; i < 3; ++i) {
         m_edits[i] = new QLineEdit(scaleGroup);
-        scaleGrid->addWidget(new QLabel(Text(names[i]), scaleGroup), 3 + i, 0);
+        scaleGrid->addWidget(new QLabel(PageText(names[i]), scaleGroup), 3 + i, 0);
         scaleGrid->addWidget(m_edits[i], 3 + i, 1);
     }
     right->addWidget(scaleGroup);

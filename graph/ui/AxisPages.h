@@ -29,6 +29,8 @@ struct FormatTables;
 // with its three boxes and three loading buttons.
 class CAxisSheetPage : public QWidget {
 public:
+    // The pages' texts, one table for the three pages.
+    static constexpr uint32_t kDialogId = 4201;
     enum LoadButton { ProjectDefaults = 0, ProgramDefaults = 1, BuiltIn = 2 };
     struct Hooks {
         std::function<void(graph::AxisApplyBox box, bool checked)> applyBoxClicked;
@@ -114,9 +116,9 @@ private:
     };
 
     void BuildControls(const frame::FormatTables& tables);
-    QCheckBox* AddCheck(const char* text, int32_t AXISOPTIONS::*field);
+    QCheckBox* AddCheck(uint32_t text, int32_t AXISOPTIONS::*field);
     QComboBox* AddCombo(QComboBox* box, int32_t AXISOPTIONS::*field, bool numbers);
-    QRadioButton* AddRadioPair(const char* first, const char* second, int32_t AXISOPTIONS::*field, QWidget* parent,
+    QRadioButton* AddRadioPair(uint32_t first, uint32_t second, int32_t AXISOPTIONS::*field, QWidget* parent,
                                QRadioButton*& secondButton);
     void UpdateEnabling();
     // A list of line colours, widths or styles whose entries are sample lines.

@@ -4,6 +4,7 @@
 #include "frame/FrameStrings.h"
 #include "frame/ui/FieldLeaving.h"
 #include "graph/ui/AxisPages.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,26 @@
 #include <QVBoxLayout>
 
 using graph::AxisSheetPage;
+
+namespace {
+
+namespace sheetText {
+enum : uint32_t {
+    MarginsTab = 1,
+    XTab,
+    YTab,
+};
+} // namespace sheetText
+
+const platform::StringEntry kSheetEnglish[] = {
+    {sheetText::MarginsTab, "Margins"},
+    {sheetText::XTab, "X axis options"},
+    {sheetText::YTab, "Y axis options"},
+};
+
+const DialogTexts SheetText(CAxisSheet::kDialogId, kSheetEnglish);
+
+} // namespace
 
 CAxisSheet::CAxisSheet(const std::string& caption, const graph::AxisSheetGraph& graph, int graphCount,
                        const std::string& numberFormat, const frame::FormatTables& tables, const StoredCopies& stored,
@@ -49,9 +70,9 @@ CAxisSheet::CAxisSheet(const std::string& caption, const graph::AxisSheetGraph& 
     m_margins->Bind(m_logic->margins());
     m_xPage->Bind(m_logic->xPage());
     m_yPage->Bind(m_logic->yPage());
-    m_tabs->addTab(m_margins, QStringLiteral("Margins"));
-    m_tabs->addTab(m_xPage, QStringLiteral("X axis options"));
-    m_tabs->addTab(m_yPage, QStringLiteral("Y axis options"));
+    m_tabs->addTab(m_margins, SheetText(sheetText::MarginsTab));
+    m_tabs->addTab(m_xPage, SheetText(sheetText::XTab));
+    m_tabs->addTab(m_yPage, SheetText(sheetText::YTab));
 
     for (int i = 0; i < graph::kMarginEditCount; ++i) {
         const auto which = static_cast<graph::MarginEdit>(i);
@@ -71,10 +92,10 @@ CAxisSheet::CAxisSheet(const std::string& caption, const graph::AxisSheetGraph& 
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_ok = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonOk)), this);
+    m_ok = new QPushButton(SheetText.shared(frame::ids::ButtonOk), this);
     m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonCancel2)), this);
-    m_apply = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonApply)), this);
+    auto* cancel = new QPushButton(SheetText.shared(frame::ids::ButtonCancel2), this);
+    m_apply = new QPushButton(SheetText.shared(frame::ids::ButtonApply), this);
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
     buttons->addWidget(m_apply);

@@ -23,6 +23,8 @@ struct FormatTables;
 
 class CAxisSheet : public QDialog {
 public:
+    // Its tab titles; the caption comes from the caller.
+    static constexpr uint32_t kDialogId = 4200;
     // The records that the loading buttons give: project copies, program
     // defaults, built-in copies (X, Y each).
     using StoredCopies = std::array<std::pair<AXISOPTIONS, AXISOPTIONS>, 3>;

@@ -6,6 +6,7 @@
 #include "frame/ui/LineEditNumber.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/FreeCurveImport.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -35,7 +36,48 @@ bool blank(const QString& text)
     return text.trimmed().isEmpty();
 }
 
+namespace importText {
+enum : uint32_t {
+    HeaderLine = 1,
+    LinkDialog,
+    HeaderDelimiters,
+    ValueDelimiters,
+    SkipLines,
+    InsertName,
+    IntoCurveNames,
+    IntoXName,
+    HideAll,
+    HideFrom,
+};
+} // namespace importText
+
+const platform::StringEntry kImportEnglish[] = {
+    {importText::HeaderLine, "A line with column headers is present"},
+    {importText::LinkDialog, "Open the X dataset selection dialog"},
+    {importText::HeaderDelimiters, "Column header delimiters (\"\\t\" = Tab):"},
+    {importText::ValueDelimiters, "Function value delimiters (\"\\t\" = Tab):"},
+    {importText::SkipLines, "Number of first lines to skip:"},
+    {importText::InsertName, "Insert the file name:"},
+    {importText::IntoCurveNames, "into curve names"},
+    {importText::IntoXName, "into X dataset name"},
+    {importText::HideAll, "Hide all new curves"},
+    {importText::HideFrom, "Hide new curves when the total number of plotted curves reaches"},
+};
+
+const DialogTexts ImportText(CFileDialogEx::kDialogId, kImportEnglish);
+
 } // namespace
+
+QString NameFiltersOf(const std::string& filter)
+{
+    QStringList filters;
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (!parts[i].isEmpty())
+            filters.append(parts[i]);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
 
 CFileDialogEx::CFileDialogEx(QWidget* parent, AppSettings& settings, int32_t& hideLimit, bool linkOffered)
     : QFileDialog(parent)
@@ -49,7 +91,7 @@ CFileDialogEx::CFileDialogEx(QWidget* parent, AppSettings& settings, int32_t& hi
     setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
     setDefaultSuffix(QStringLiteral("txt"));
-    setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")});
+    setNameFilter(NameFiltersOf(platform::loadString(curveString::TextFilesFilter)));
     setWindowTitle(QString::fromStdString(platform::loadString(curveString::ImportDialogTitle)));
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(BuildPanel(), grid->rowCount(), 0, 1, grid->columnCount());
@@ -61,33 +103,31 @@ QWidget* CFileDialogEx::BuildPanel()
     auto* panel = new QWidget(this);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_headerLine = named(new QCheckBox(QStringLiteral("A line with column headers is present"), panel), 1411);
-    m_linkDialog = named(new QCheckBox(QStringLiteral("Open the X dataset selection dialog"), panel), 1412);
+    m_headerLine = named(new QCheckBox(ImportText(importText::HeaderLine), panel), 1411);
+    m_linkDialog = named(new QCheckBox(ImportText(importText::LinkDialog), panel), 1412);
     m_headerDelimiters = named(new QLineEdit(panel), 1413);
     m_valueDelimiters = named(new QLineEdit(panel), 1414);
     m_skipLines = named(new QLineEdit(panel), 1416);
     m_skipLines->setAlignment(Qt::AlignCenter);
     grid->addWidget(m_headerLine, 0, 0, 1, 2);
     grid->addWidget(m_linkDialog, 0, 2, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Column header delimiters (\"\\t\" = Tab):"), panel), 1, 0);
+    grid->addWidget(new QLabel(ImportText(importText::HeaderDelimiters), panel), 1, 0);
     grid->addWidget(m_headerDelimiters, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Function value delimiters (\"\\t\" = Tab):"), panel), 1, 2);
+    grid->addWidget(new QLabel(ImportText(importText::ValueDelimiters), panel), 1, 2);
     grid->addWidget(m_valueDelimiters, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Number of first lines to skip:"), panel), 2, 0);
+    grid->addWidget(new QLabel(ImportText(importText::SkipLines), panel), 2, 0);
     grid->addWidget(m_skipLines, 2, 1);
 
-    auto* names = new QGroupBox(QStringLiteral("Insert the file name:"), panel);
+    auto* names = new QGroupBox(ImportText(importText::InsertName), panel);
     auto* namesLayout = new QHBoxLayout(names);
-    m_fileNameInCurveNames = named(new QCheckBox(QStringLiteral("into curve names"), names), 1477);
-    m_fileNameInXName = named(new QCheckBox(QStringLiteral("into X dataset name"), names), 1478);
+    m_fileNameInCurveNames = named(new QCheckBox(ImportText(importText::IntoCurveNames), names), 1477);
+    m_fileNameInXName = named(new QCheckBox(ImportText(importText::IntoXName), names), 1478);
     namesLayout->addWidget(m_fileNameInCurveNames);
     namesLayout->addWidget(m_fileNameInXName);
     grid->addWidget(names, 2, 2, 1, 2);
 
-    m_hideAll = named(new QRadioButton(QStringLiteral("Hide all new curves"), panel), 1471);
-    m_hideFrom = named(
-        new QRadioButton(QStringLiteral("Hide new curves when the total number of plotted curves reaches"), panel),
-        1470);
+    m_hideAll = named(new QRadioButton(ImportText(importText::HideAll), panel), 1471);
+    m_hideFrom = named(new QRadioButton(ImportText(importText::HideFrom), panel), 1470);
     m_hideLimitEdit = named(new QLineEdit(panel), 1415);
     m_hideLimitEdit->setAlignment(Qt::AlignCenter);
     grid->addWidget(m_hideAll, 3, 0);
@@ -145,7 +185,7 @@ void CFileDialogEx::InitImportFileDialogControls()
 {
     // selectFile() ignores an empty name: the name typed or chosen last
     // would stay and a second Open would import the same files again.
-    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    if (auto* name = findChild<QLineEdit*>("fileNameEdit"))
         name->clear();
     const int32_t mode = m_settings.freeCurveImport().linkMode;
     const QSignalBlocker quiet(m_linkDialog);

@@ -15,8 +15,14 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
+// A file dialog's name filters ("Text files (*.txt);;All files (*.*)") from a
+// filter text of name and pattern pairs ("Text files (*.txt)|*.txt|All files
+// (*.*)|*.*||").
+QString NameFiltersOf(const std::string& filter);
+
 class CFileDialogEx : public QFileDialog {
 public:
+    static constexpr uint32_t kDialogId = 4211;
     // `hideLimit` is the active graph's hide limit: >= 0 hides new curves
     // from that many plotted curves on, its complement (< 0) hides all.
     // `linkOffered`: the X dataset link dialog can be opened.

@@ -4,6 +4,7 @@
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "graph/FormulaToolsTarget.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/LanguageTable.h"
 #include "platform/TextFormat.h"
 
@@ -40,36 +41,96 @@ std::string ActiveLanguageCode()
     return code ? *code : std::string("EN");
 }
 
+namespace toolsText {
+enum : uint32_t {
+    Caption = 0,
+    ProgramCaption,
+    InsertReference,
+    Ft,
+    Fx,
+    FreeCurve,
+    Subroutine,
+    Dll,
+    BuiltIn,
+    Name,
+    Global,
+    Local,
+    Arrays,
+    CurveFormat,
+    Compile,
+    Apply,
+    ArgumentGroup,
+    AxisRange,
+    Independent,
+    Dataset,
+    XMin,
+    XMax,
+    Points,
+    Count,
+};
+} // namespace toolsText
+
+const platform::StringEntry kToolsEnglish[] = {
+    {toolsText::Caption, "Formula editor tools"},
+    {toolsText::ProgramCaption, "Program editor tools: %s"},
+    {toolsText::InsertReference, "Insert reference to a function:"},
+    {toolsText::Ft, "f(t)"},
+    {toolsText::Fx, "f(x,t)"},
+    {toolsText::FreeCurve, "free curve"},
+    {toolsText::Subroutine, "subroutine"},
+    {toolsText::Dll, "DLL"},
+    {toolsText::BuiltIn, "Built-in function:"},
+    {toolsText::Name, "Name and formal parameters"},
+    {toolsText::Global, "Global parameters"},
+    {toolsText::Local, "Local parameters"},
+    {toolsText::Arrays, "Arrays"},
+    {toolsText::CurveFormat, "Curve format and name"},
+    {toolsText::Compile, "Compile"},
+    {toolsText::Apply, "Apply"},
+    {toolsText::ArgumentGroup, "Function argument values"},
+    {toolsText::AxisRange, "Argument values correspond to the X axis range"},
+    {toolsText::Independent, "Independent set of values:"},
+    {toolsText::Dataset, "Use this set of argument values:"},
+    {toolsText::XMin, "xMin ="},
+    {toolsText::XMax, ",   xMax ="},
+    {toolsText::Points, "Number of points N ="},
+    {toolsText::Count, ",  N ="},
+};
+
+const DialogTexts ToolsText(CFormulaToolsDlg::kDialogId, kToolsEnglish);
+
 } // namespace
 
 CFormulaToolsDlg::CFormulaToolsDlg(Hooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Tool)
     , m_hooks(std::move(hooks))
 {
-    setWindowTitle("Formula editor tools");
+    setWindowTitle(ToolsText(toolsText::Caption));
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
 
-    layout->addWidget(new QLabel("Insert reference to a function:", this));
+    layout->addWidget(new QLabel(ToolsText(toolsText::InsertReference), this));
     auto* references = new QHBoxLayout;
-    references->addWidget(AddButton(InsertFt, "f(t)", [this] {
+    references->addWidget(AddButton(InsertFt, ToolsText(toolsText::Ft), [this] {
         if (m_target)
             m_target->InsertReference(1);
     }));
-    references->addWidget(AddButton(InsertFx, "f(x,t)", [this] {
+    references->addWidget(AddButton(InsertFx, ToolsText(toolsText::Fx), [this] {
         if (m_target)
             m_target->InsertReference(2);
     }));
-    references->addWidget(AddButton(InsertFc, "free curve", [this] {
+    references->addWidget(AddButton(InsertFc, ToolsText(toolsText::FreeCurve), [this] {
         if (m_target)
             m_target->InsertReference(3);
     }));
-    references->addWidget(AddButton(SubroutinesButton, "subroutine", [this] { m_hooks.runCommand(cmd::Subroutines); }));
-    references->addWidget(AddButton(DllButton, "DLL", [this] { m_hooks.runCommand(cmd::UserDllFunctions); }));
+    references->addWidget(AddButton(SubroutinesButton, ToolsText(toolsText::Subroutine),
+                                    [this] { m_hooks.runCommand(cmd::Subroutines); }));
+    references->addWidget(
+        AddButton(DllButton, ToolsText(toolsText::Dll), [this] { m_hooks.runCommand(cmd::UserDllFunctions); }));
     layout->addLayout(references);
 
     auto* builtIns = new QHBoxLayout;
-    builtIns->addWidget(new QLabel("Built-in function:", this));
+    builtIns->addWidget(new QLabel(ToolsText(toolsText::BuiltIn), this));
     m_builtIns = new QComboBox(this);
     m_builtIns->setObjectName(QString::number(BuiltInCombo));
     for (std::string_view name : tools::BuiltInNames())
@@ -79,7 +140,7 @@ CFormulaToolsDlg::CFormulaToolsDlg(Hooks hooks, QWidget* parent)
     connect(m_builtIns, &QComboBox::activated, this, [this](int item) { OnBuiltInChosen(item); });
     builtIns->addWidget(m_builtIns, 1);
     layout->addLayout(builtIns);
-    layout->addWidget(AddButton(NameButton, "Name and formal parameters",
+    layout->addWidget(AddButton(NameButton, ToolsText(toolsText::Name),
                                 [this] { m_hooks.runCommand(cmd::NameAndFormalParameters); }));
 
     BuildArgumentGroup();
@@ -87,15 +148,21 @@ CFormulaToolsDlg::CFormulaToolsDlg(Hooks hooks, QWidget* parent)
 
     auto* dialogs = new QGridLayout;
     dialogs->addWidget(
-        AddButton(GlobalButton, "Global parameters", [this] { m_hooks.runCommand(cmd::GlobalParameters); }), 0, 0);
-    dialogs->addWidget(AddButton(LocalButton, "Local parameters", [this] { m_hooks.runCommand(cmd::LocalParameters); }),
-                       0, 1);
-    dialogs->addWidget(AddButton(ArraysButton, "Arrays", [this] { m_hooks.runCommand(cmd::Arrays); }), 1, 0);
+        AddButton(GlobalButton, ToolsText(toolsText::Global), [this] { m_hooks.runCommand(cmd::GlobalParameters); }), 0,
+        0);
     dialogs->addWidget(
-        AddButton(CurveFormatButton, "Curve format and name", [this] { m_hooks.runCommand(cmd::CurveFormatAndName); }),
-        1, 1);
-    dialogs->addWidget(AddButton(CompileButton, "Compile", [this] { m_hooks.runCommand(cmd::Compile); }), 2, 0);
-    dialogs->addWidget(AddButton(ApplyButton, "Apply", [this] { m_hooks.runCommand(cmd::ApplyCodeChanges); }), 2, 1);
+        AddButton(LocalButton, ToolsText(toolsText::Local), [this] { m_hooks.runCommand(cmd::LocalParameters); }), 0,
+        1);
+    dialogs->addWidget(
+        AddButton(ArraysButton, ToolsText(toolsText::Arrays), [this] { m_hooks.runCommand(cmd::Arrays); }), 1, 0);
+    dialogs->addWidget(AddButton(CurveFormatButton, ToolsText(toolsText::CurveFormat),
+                                 [this] { m_hooks.runCommand(cmd::CurveFormatAndName); }),
+                       1, 1);
+    dialogs->addWidget(
+        AddButton(CompileButton, ToolsText(toolsText::Compile), [this] { m_hooks.runCommand(cmd::Compile); }), 2, 0);
+    dialogs->addWidget(
+        AddButton(ApplyButton, ToolsText(toolsText::Apply), [this] { m_hooks.runCommand(cmd::ApplyCodeChanges); }), 2,
+        1);
     layout->addLayout(dialogs);
 
     m_status = new QLabel(this);
@@ -112,7 +179,7 @@ CFormulaToolsDlg::CFormulaToolsDlg(Hooks hooks, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QPushButton* CFormulaToolsDlg::AddButton(int id, const char* text, std::function<void()> action)
+QPushButton* CFormulaToolsDlg::AddButton(int id, const QString& text, std::function<void()> action)
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QString::number(id));
@@ -124,7 +191,7 @@ QPushButton* CFormulaToolsDlg::AddButton(int id, const char* text, std::function
 
 void CFormulaToolsDlg::BuildArgumentGroup()
 {
-    m_group = new QGroupBox("Function argument values", this);
+    m_group = new QGroupBox(ToolsText(toolsText::ArgumentGroup), this);
     m_group->setObjectName(QString::number(ArgumentGroup));
     m_controls[ArgumentGroup] = m_group;
     auto* grid = new QGridLayout(m_group);
@@ -135,7 +202,7 @@ void CFormulaToolsDlg::BuildArgumentGroup()
         frame::CheckWhenLeft(*field, [this, id] { return OnFieldEdited(id); });
         return field;
     };
-    auto label = [this](int id, const char* text) {
+    auto label = [this](int id, const QString& text) {
         auto* made = new QLabel(text, m_group);
         if (id)
             made->setObjectName(QString::number(id));
@@ -143,15 +210,15 @@ void CFormulaToolsDlg::BuildArgumentGroup()
             m_controls[id] = made;
         return made;
     };
-    auto radio = [this](int id, const char* text) {
+    auto radio = [this](int id, const QString& text) {
         auto* made = new QRadioButton(text, m_group);
         made->setObjectName(QString::number(id));
         m_controls[id] = made;
         return made;
     };
-    m_axis = radio(AxisRadio, "Argument values correspond to the X axis range");
-    m_independent = radio(IndependentRadio, "Independent set of values:");
-    m_dataset = radio(DatasetRadio, "Use this set of argument values:");
+    m_axis = radio(AxisRadio, ToolsText(toolsText::AxisRange));
+    m_independent = radio(IndependentRadio, ToolsText(toolsText::Independent));
+    m_dataset = radio(DatasetRadio, ToolsText(toolsText::Dataset));
     connect(m_axis, &QRadioButton::clicked, this, [this] { AfterLeftField([this] { OnAxisRange(); }); });
     connect(m_independent, &QRadioButton::clicked, this, [this] { AfterLeftField([this] { OnIndependentSet(); }); });
     connect(m_dataset, &QRadioButton::clicked, this, [this] { AfterLeftField([this] { OnXDataset(); }); });
@@ -164,11 +231,11 @@ void CFormulaToolsDlg::BuildArgumentGroup()
     m_controls[DatasetCombo] = m_datasets;
     connect(m_datasets, &QComboBox::activated, this,
             [this](int item) { AfterLeftField([this, item] { OnDatasetItem(item); }); });
-    m_minimumLabel = label(MinimumLabel, "xMin =");
-    m_maximumLabel = label(MaximumLabel, ",   xMax =");
+    m_minimumLabel = label(MinimumLabel, ToolsText(toolsText::XMin));
+    m_maximumLabel = label(MaximumLabel, ToolsText(toolsText::XMax));
 
     grid->addWidget(m_axis, 0, 0, 1, 6);
-    grid->addWidget(label(1369, "Number of points N ="), 1, 1, 1, 3, Qt::AlignRight);
+    grid->addWidget(label(1369, ToolsText(toolsText::Points)), 1, 1, 1, 3, Qt::AlignRight);
     grid->addWidget(m_axisPoints, 1, 4);
     grid->addWidget(m_independent, 2, 0, 1, 6);
     grid->addWidget(m_minimumLabel, 3, 1);
@@ -176,7 +243,7 @@ void CFormulaToolsDlg::BuildArgumentGroup()
     grid->addWidget(m_maximumLabel, 3, 3);
     grid->addWidget(m_maximum, 3, 4);
     auto* count = new QHBoxLayout;
-    count->addWidget(label(1370, ",  N ="));
+    count->addWidget(label(1370, ToolsText(toolsText::Count)));
     count->addWidget(m_setCount);
     count->addWidget(label(RangeEditedMark, "*"));
     grid->addLayout(count, 3, 5);
@@ -245,7 +312,7 @@ void CFormulaToolsDlg::ShowStatus(const std::string& text)
 
 void CFormulaToolsDlg::ShowTitle(const std::string& programTitle)
 {
-    setWindowTitle(Q(platform::formatText("Program editor tools: %s", {programTitle})));
+    setWindowTitle(Q(platform::formatText(ToolsText(toolsText::ProgramCaption).toStdString(), {programTitle})));
 }
 
 void CFormulaToolsDlg::UpdateButtons()

@@ -23,6 +23,7 @@ class QRadioButton;
 
 class CFormulaToolsDlg : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4207;
     // Control identifiers.
     enum Control {
         InsertFt = 1201,
@@ -108,7 +109,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QPushButton* AddButton(int id, const char* text, std::function<void()> action);
+    QPushButton* AddButton(int id, const QString& text, std::function<void()> action);
     void BuildArgumentGroup();
     void SetCompact(bool compact);
     void FillDatasetCombo();

@@ -5,6 +5,7 @@
 #include "frame/MessageBoxes.h"
 #include "graph/FreeCurvesDialogLogic.h"
 #include "graph/GraphCommands.h"
+#include "graph/ui/DialogTexts.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/TabStops.h"
@@ -23,6 +24,38 @@ namespace {
 
 constexpr int kDeleteCommand = 1055, kCopyCommand = 36, kFormatCommand = 32808;
 
+namespace freeText {
+enum : uint32_t {
+    Caption = 0,
+    GraphHeading,
+    Curves,
+    CurveHeading,
+    New,
+    Format,
+    Copy,
+    Hide,
+    Show,
+    Delete,
+    DeleteAll,
+};
+} // namespace freeText
+
+const platform::StringEntry kFreeEnglish[] = {
+    {freeText::Caption, "Free curves"},
+    {freeText::GraphHeading, " No.\t Title"},
+    {freeText::Curves, "Free curves:"},
+    {freeText::CurveHeading, " No.\t Name"},
+    {freeText::New, "New..."},
+    {freeText::Format, "Format and name..."},
+    {freeText::Copy, "Copy"},
+    {freeText::Hide, "Hide"},
+    {freeText::Show, "Show"},
+    {freeText::Delete, "Delete"},
+    {freeText::DeleteAll, "Delete All"},
+};
+
+const DialogTexts FreeText(CFreeCurvesDlg::kDialogId, kFreeEnglish);
+
 // The entries keep their tab: the list view stops it where the heading does.
 void FillList(QListWidget& list, const std::vector<std::string>& entries)
 {
@@ -39,17 +72,17 @@ CFreeCurvesDlg::CFreeCurvesDlg(frame::GraphRegistry& graphs, SIZINGLAYOUT& layou
     , m_graphList(new QListWidget(this))
     , m_curveList(new QListWidget(this))
 {
-    setWindowTitle(QStringLiteral("Free curves"));
+    setWindowTitle(FreeText(freeText::Caption));
     resize(460, 420);
-    auto* graphHeader = new CTabStopLabel(QStringLiteral(" No.\t Title"), this);
+    auto* graphHeader = new CTabStopLabel(FreeText(freeText::GraphHeading), this);
     graphHeader->setGeometry(10, 8, 300, 18);
     graphHeader->setContentsMargins(ListTextIndent(*m_graphList), 0, 0, 0);
     m_graphList->setObjectName(QString::number(kGraphListId));
     m_graphList->setGeometry(10, 26, 300, 120);
-    auto* curvesLabel = new QLabel(QStringLiteral("Free curves:"), this);
+    auto* curvesLabel = new QLabel(FreeText(freeText::Curves), this);
     curvesLabel->setObjectName(QStringLiteral("1353"));
     curvesLabel->setGeometry(10, 160, 300, 18);
-    auto* curveHeader = new CTabStopLabel(QStringLiteral(" No.\t Name"), this);
+    auto* curveHeader = new CTabStopLabel(FreeText(freeText::CurveHeading), this);
     curveHeader->setObjectName(QStringLiteral("1424"));
     curveHeader->setGeometry(10, 180, 300, 18);
     curveHeader->setContentsMargins(ListTextIndent(*m_curveList), 0, 0, 0);
@@ -62,21 +95,21 @@ CFreeCurvesDlg::CFreeCurvesDlg(frame::GraphRegistry& graphs, SIZINGLAYOUT& layou
 
     struct ButtonSpec {
         int id;
-        const char* text;
+        uint32_t text;
         void (CFreeCurvesDlg::*handler)();
     };
     const ButtonSpec specs[] = {
-        {kNewId, "New...", &CFreeCurvesDlg::OnNew},
-        {kFormatId, "Format and name...", &CFreeCurvesDlg::OnFormat},
-        {kCopyId, "Copy", &CFreeCurvesDlg::OnCopy},
-        {kHideId, "Hide", &CFreeCurvesDlg::OnHide},
-        {kShowId, "Show", &CFreeCurvesDlg::OnShow},
-        {kDeleteId, "Delete", &CFreeCurvesDlg::OnDelete},
-        {kDeleteAllId, "Delete All", &CFreeCurvesDlg::OnDeleteAll},
+        {kNewId, freeText::New, &CFreeCurvesDlg::OnNew},
+        {kFormatId, freeText::Format, &CFreeCurvesDlg::OnFormat},
+        {kCopyId, freeText::Copy, &CFreeCurvesDlg::OnCopy},
+        {kHideId, freeText::Hide, &CFreeCurvesDlg::OnHide},
+        {kShowId, freeText::Show, &CFreeCurvesDlg::OnShow},
+        {kDeleteId, freeText::Delete, &CFreeCurvesDlg::OnDelete},
+        {kDeleteAllId, freeText::DeleteAll, &CFreeCurvesDlg::OnDeleteAll},
     };
     int top = 198;
     for (const ButtonSpec& spec : specs) {
-        auto* button = new QPushButton(QString::fromLatin1(spec.text), this);
+        auto* button = new QPushButton(FreeText(spec.text), this);
         button->setObjectName(QString::number(spec.id));
         button->setAutoDefault(false);
         button->setGeometry(320, top, 130, 26);

@@ -21,6 +21,7 @@ class GraphRegistry;
 
 class CFreeCurvesDlg : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4205;
     static constexpr int kGraphListId = 1263, kCurveListId = 1269;
     static constexpr int kNewId = 3, kFormatId = 12, kCopyId = 1214, kHideId = 7, kShowId = 274, kDeleteId = 6,
                          kDeleteAllId = 4;

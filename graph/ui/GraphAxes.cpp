@@ -210,8 +210,8 @@ void GraphAxes::OnCurrentTimeValue()
     frame::RegisterDialogStrings();
     const double shown = m_state.m_timeMultiplier * m_state.m_currentTime;
     double value = shown;
-    CSpecValueDlg dialog(&value, "t =", platform::loadString(frame::ids::CurrentTimeName), numberFormat(),
-                         &m_window.view);
+    CSpecValueDlg dialog(&value, CSpecValueDlg::TimeLabel().toStdString(),
+                         platform::loadString(frame::ids::CurrentTimeName), numberFormat(), &m_window.view);
     if (dialog.exec() != QDialog::Accepted || value == shown)
         return;
     const double timeBefore = m_state.m_currentTime;

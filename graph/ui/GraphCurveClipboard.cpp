@@ -23,6 +23,7 @@
 #include "graph/GraphTableLink.h"
 #include "graph/GraphViewState.h"
 #include "graph/XDatasetLink.h"
+#include "graph/ui/FileDialogEx.h"
 #include "platform/MessageBox.h"
 #include "platform/NoCase.h"
 #include "platform/RecursiveLock.h"
@@ -45,26 +46,13 @@ QString mimeType(ClipboardFormat format)
     return QString::fromStdString(ClipboardMimeType(ClipboardFormatNames()[static_cast<size_t>(format)]));
 }
 
-// "Text files (*.txt)|*.txt|All files (*.*)|*.*||" as the file dialog's
-// name filters "Text files (*.txt);;All files (*.*)".
-QString nameFilters(const std::string& filter)
-{
-    QStringList filters;
-    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (!parts[i].isEmpty())
-            filters.append(parts[i]);
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
 std::optional<std::string> askForSaveFile(QWidget* owner, const std::string& title, const std::string& name,
                                           const std::string& filter, const std::string& folder)
 {
     QFileDialog dialog(owner, QString::fromStdString(title), QString::fromStdString(folder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilter(nameFilters(filter));
+    dialog.setNameFilter(NameFiltersOf(filter));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.selectFile(QString::fromStdString(name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,6 +1,8 @@
 #include "graph/ui/ListDlg.h"
 
 #include "core/WindowState.h"
+#include "frame/FrameStrings.h"
+#include "platform/StringTable.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -25,10 +27,11 @@ CListDlg::CListDlg(const FunctionListContent& content, SIZINGLAYOUT& layout, QWi
     m_list->setGeometry(kListPlace);
     for (const std::string& row : content.rows)
         m_list->addItem(QString::fromStdString(row).replace(QLatin1Char('\t'), QLatin1String("    ")));
-    auto* ok = new QPushButton("OK", this);
+    frame::RegisterFrameStrings();
+    auto* ok = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonOk)), this);
     ok->setGeometry(kOkPlace);
     ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
+    auto* cancel = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonCancel)), this);
     cancel->setGeometry(kCancelPlace);
     connect(ok, &QPushButton::clicked, this, &CListDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CListDlg::reject);

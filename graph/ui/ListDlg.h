@@ -10,6 +10,8 @@ class WindowState;
 
 class CListDlg : public frame::CSizingDialog {
 public:
+    // Its captions are the function list's, in the graph strings.
+    static constexpr uint32_t kDialogId = 4209;
     static constexpr int kListId = 1080;
 
     CListDlg(const FunctionListContent& content, SIZINGLAYOUT& layout, QWidget* parent);

@@ -1,7 +1,9 @@
 #include "graph/ui/OptionsDialog.h"
 
+#include "frame/FrameStrings.h"
 #include "frame/GraphFontSizes.h"
 #include "frame/ui/FaceList.h"
+#include "graph/ui/DialogTexts.h"
 #include "graph/ui/FormatPickers.h"
 #include "platform/StringTable.h"
 
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -70,16 +73,74 @@ QString textOf(uint32_t id)
     return QString::fromStdString(platform::loadString(id));
 }
 
-const char* captionOf(OptionsKind kind)
+namespace optionsText {
+enum : uint32_t {
+    TextLabelCaption = 1,
+    LegendCaption,
+    FreeLineCaption,
+    GroupCaption,
+    LineCaption,
+    Font,
+    Size,
+    Italic,
+    Bold,
+    Underline,
+    Color,
+    Border,
+    ShowIds,
+    Direction,
+    Width,
+    Style,
+    ThinOnly,
+    DistanceTo,
+    DistanceToX,
+    DistanceToY,
+    XEquals,
+    YEquals,
+    XVisible,
+    YVisible,
+};
+} // namespace optionsText
+
+const platform::StringEntry kOptionsEnglish[] = {
+    {optionsText::TextLabelCaption, "Text label options"},
+    {optionsText::LegendCaption, "Legend options"},
+    {optionsText::FreeLineCaption, "Free-form line format and position"},
+    {optionsText::GroupCaption, "Object group position"},
+    {optionsText::LineCaption, "Line position and format"},
+    {optionsText::Font, "Font:"},
+    {optionsText::Size, "Size:"},
+    {optionsText::Italic, "Italic"},
+    {optionsText::Bold, "Bold"},
+    {optionsText::Underline, "Underline"},
+    {optionsText::Color, "Color:"},
+    {optionsText::Border, "Border"},
+    {optionsText::ShowIds, "Show curve IDs"},
+    {optionsText::Direction, "Direction:"},
+    {optionsText::Width, "Width:"},
+    {optionsText::Style, "Style:"},
+    {optionsText::ThinOnly, "(only when line width = 1)"},
+    {optionsText::DistanceTo, "Constant distance to:"},
+    {optionsText::DistanceToX, "Constant distance to line X = const*:"},
+    {optionsText::DistanceToY, "Constant distance to line Y = const*:"},
+    {optionsText::XEquals, "X ="},
+    {optionsText::YEquals, "Y ="},
+    {optionsText::XVisible, "*text will only be visible when xMin < X < xMax"},
+    {optionsText::YVisible, "*text will only be visible when yMin < Y < yMax"},
+};
+
+const DialogTexts OptionsText(COptionsDialog::kDialogId, kOptionsEnglish);
+
+uint32_t captionOf(OptionsKind kind)
 {
     switch (kind) {
-    case OptionsKind::TextLabel: return "Text label options";
-    case OptionsKind::Legend: return "Legend options";
-    case OptionsKind::FreeLine: return "Free-form line format and position";
-    case OptionsKind::ObjectGroup: return "Object group position";
-    case OptionsKind::StraightLine: return "Line position and format";
+    case OptionsKind::TextLabel: return optionsText::TextLabelCaption;
+    case OptionsKind::Legend: return optionsText::LegendCaption;
+    case OptionsKind::FreeLine: return optionsText::FreeLineCaption;
+    case OptionsKind::ObjectGroup: return optionsText::GroupCaption;
+    case OptionsKind::StraightLine: return optionsText::LineCaption;
     }
-    return "";
+    return optionsText::LineCaption;
 }
 
 CListBoxEx* makeList(QWidget* parent, std::initializer_list<uint32_t> rows)
@@ -114,7 +175,7 @@ COptionsDialog::COptionsDialog(OptionsKind kind, const graph::AnnotationOptions&
 {
     registerStrings();
     setWindowTitle(kind == OptionsKind::StraightLine && values.lineKind == 2 ? textOf(text::TimeLineCaption)
-                                                                             : captionOf(kind));
+                                                                             : OptionsText(captionOf(kind)));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
@@ -137,6 +198,8 @@ COptionsDialog::COptionsDialog(OptionsKind kind, const graph::AnnotationOptions&
         BuildAnchors(*grid);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(OptionsText.shared(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(OptionsText.shared(frame::ids::ButtonCancel));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &COptionsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &COptionsDialog::reject);
@@ -150,15 +213,15 @@ void COptionsDialog::BuildFont(QFormLayout& form)
     m_face = new QComboBox(this);
     m_face->addItems(frame::DisplayFaceNames());
     frame::SelectFace(*m_face, QString::fromStdString(v.face));
-    form.addRow(tr("Font:"), m_face);
+    form.addRow(OptionsText(optionsText::Font), m_face);
     m_size = new QComboBox(this);
     for (int size : frame::kGraphFontSizes)
         m_size->addItem(QString::number(size));
     m_size->setCurrentIndex(m_size->findText(QString::number(v.size)));
-    form.addRow(tr("Size:"), m_size);
-    m_italic = new QCheckBox(tr("Italic"), this);
-    m_bold = new QCheckBox(tr("Bold"), this);
-    m_underline = new QCheckBox(tr("Underline"), this);
+    form.addRow(OptionsText(optionsText::Size), m_size);
+    m_italic = new QCheckBox(OptionsText(optionsText::Italic), this);
+    m_bold = new QCheckBox(OptionsText(optionsText::Bold), this);
+    m_underline = new QCheckBox(OptionsText(optionsText::Underline), this);
     m_italic->setChecked(v.italic != 0);
     m_bold->setChecked(v.bold != 0);
     m_underline->setChecked(v.underline != 0);
@@ -167,12 +230,12 @@ void COptionsDialog::BuildFont(QFormLayout& form)
     form.addRow(m_underline);
     m_color = new CColorListBox(m_tables.palette, this);
     m_color->setCurrentIndex(v.color >= 0 && v.color < m_tables.palette.count ? v.color : 0);
-    form.addRow(tr("Color:"), m_color);
-    m_border = new QCheckBox(tr("Border"), this);
+    form.addRow(OptionsText(optionsText::Color), m_color);
+    m_border = new QCheckBox(OptionsText(optionsText::Border), this);
     m_border->setChecked(v.border != 0);
     form.addRow(m_border);
     if (m_logic->kind() == OptionsKind::Legend) {
-        m_showIds = new QCheckBox(tr("Show curve IDs"), this);
+        m_showIds = new QCheckBox(OptionsText(optionsText::ShowIds), this);
         m_showIds->setChecked(v.showCurveIds != 0);
         form.addRow(m_showIds);
     }
@@ -181,7 +244,7 @@ void COptionsDialog::BuildFont(QFormLayout& form)
         for (uint32_t id : {text::Horizontal, text::BottomToTop, text::TopToBottom})
             m_direction->addItem(textOf(id));
         m_direction->setCurrentIndex(std::clamp(v.direction, 0, 2));
-        form.addRow(tr("Direction:"), m_direction);
+        form.addRow(OptionsText(optionsText::Direction), m_direction);
     }
 }
 
@@ -200,10 +263,10 @@ void COptionsDialog::BuildLineFormat(QFormLayout& form)
     m_lineColor = make(CSymbolListBox::Color, v.lineColor);
     m_lineWidth = make(CSymbolListBox::LineWidth, v.lineWidth);
     m_lineStyle = make(CSymbolListBox::LineStyle, v.lineStyle);
-    form.addRow(tr("Color:"), m_lineColor);
-    form.addRow(tr("Width:"), m_lineWidth);
-    form.addRow(tr("Style:"), m_lineStyle);
-    m_widthNote = new QLabel(tr("(only when line width = 1)"), this);
+    form.addRow(OptionsText(optionsText::Color), m_lineColor);
+    form.addRow(OptionsText(optionsText::Width), m_lineWidth);
+    form.addRow(OptionsText(optionsText::Style), m_lineStyle);
+    m_widthNote = new QLabel(OptionsText(optionsText::ThinOnly), this);
     form.addRow(m_widthNote);
     for (CSymbolListBox* box : {m_lineColor, m_lineWidth, m_lineStyle}) {
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
@@ -235,7 +298,7 @@ void COptionsDialog::BuildAnchors(QGridLayout& grid)
 {
     const OptionsKind kind = m_logic->kind();
     const bool label = kind == OptionsKind::TextLabel;
-    grid.addWidget(new QLabel(tr("Constant distance to:"), this), 0, 0);
+    grid.addWidget(new QLabel(OptionsText(optionsText::DistanceTo), this), 0, 0);
     m_xReferences =
         makeList(this, {text::LeftEdge, text::LeftAxis, text::VerticalCentre, text::RightAxis, text::RightEdge});
     m_yReferences =
@@ -243,8 +306,8 @@ void COptionsDialog::BuildAnchors(QGridLayout& grid)
     grid.addWidget(m_xReferences, 1, 0);
     grid.addWidget(m_yReferences, 1, 1);
     if (graph::HasValueLists(kind)) {
-        grid.addWidget(new QLabel(tr("Constant distance to line X = const*:"), this), 2, 0);
-        grid.addWidget(new QLabel(tr("Constant distance to line Y = const*:"), this), 2, 1);
+        grid.addWidget(new QLabel(OptionsText(optionsText::DistanceToX), this), 2, 0);
+        grid.addWidget(new QLabel(OptionsText(optionsText::DistanceToY), this), 2, 1);
         m_xValues = label ? makeList(this, {text::LabelLeft, text::LabelCentreX, text::LabelRight, text::XValue})
                           : makeList(this, {text::BoxLeft, text::BoxCentreX, text::BoxRight, text::XValue});
         m_yValues = label ? makeList(this, {text::LabelTop, text::LabelCentreY, text::LabelBottom, text::YValue})
@@ -260,13 +323,13 @@ void COptionsDialog::BuildAnchors(QGridLayout& grid)
         m_xField = std::make_unique<frame::LineEditField>(*m_xEdit);
         m_yField = std::make_unique<frame::LineEditField>(*m_yEdit);
         auto* xRow = new QFormLayout;
-        xRow->addRow(tr("X ="), m_xEdit);
+        xRow->addRow(OptionsText(optionsText::XEquals), m_xEdit);
         auto* yRow = new QFormLayout;
-        yRow->addRow(tr("Y ="), m_yEdit);
+        yRow->addRow(OptionsText(optionsText::YEquals), m_yEdit);
         grid.addLayout(xRow, 4, 0);
         grid.addLayout(yRow, 4, 1);
-        grid.addWidget(new QLabel(tr("*text will only be visible when xMin < X < xMax"), this), 5, 0);
-        grid.addWidget(new QLabel(tr("*text will only be visible when yMin < Y < yMax"), this), 5, 1);
+        grid.addWidget(new QLabel(OptionsText(optionsText::XVisible), this), 5, 0);
+        grid.addWidget(new QLabel(OptionsText(optionsText::YVisible), this), 5, 1);
         connect(m_xValues, &QListWidget::itemClicked, this,
                 [this](QListWidgetItem* item) { ApplyType(true, graph::ValueTypeOfRow(m_xValues->row(item))); });
         connect(m_yValues, &QListWidget::itemClicked, this,

@@ -32,6 +32,7 @@ protected:
 
 class COptionsDialog : public QDialog, public graph::AnnotationOptionsView {
 public:
+    static constexpr uint32_t kDialogId = 4202;
     COptionsDialog(graph::OptionsKind kind, const graph::AnnotationOptions& values, const AnchorGeometry& geometry,
                    const PixelRect& box, double xMultiplier, double yMultiplier, const std::string& numberFormat,
                    const frame::FormatTables& tables, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "frame/ui/EditDisable.h"
 #include "frame/ui/FieldLeaving.h"
+#include "graph/ui/DialogTexts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,6 +18,24 @@ QString ToQString(const std::string& text)
     return QString::fromStdString(text);
 }
 
+namespace pointText {
+enum : uint32_t {
+    Caption = 0,
+    Number,
+    X,
+    Y,
+};
+} // namespace pointText
+
+const platform::StringEntry kPointEnglish[] = {
+    {pointText::Caption, "Point number and coordinates"},
+    {pointText::Number, "Point No.:"},
+    {pointText::X, "X ="},
+    {pointText::Y, "Y ="},
+};
+
+const DialogTexts PointText(CPointDialog::kDialogId, kPointEnglish);
+
 } // namespace
 
 CPointDialog::CPointDialog(PointDataRefresh& refresh, std::function<graph::PointNumberFormats()> formats,
@@ -26,7 +45,7 @@ CPointDialog::CPointDialog(PointDataRefresh& refresh, std::function<graph::Point
     , m_formats(std::move(formats))
     , m_logic(refresh, m_formats())
 {
-    setWindowTitle("Point number and coordinates");
+    setWindowTitle(PointText(pointText::Caption));
     setModal(false);
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_numberEdit = new frame::CEditDisable(this);
@@ -41,12 +60,12 @@ CPointDialog::CPointDialog(PointDataRefresh& refresh, std::function<graph::Point
     // reach the dialog.
     m_countText->setFocusPolicy(Qt::ClickFocus);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("Point No.:", this), 0, 0);
+    grid->addWidget(new QLabel(PointText(pointText::Number), this), 0, 0);
     grid->addWidget(m_numberEdit, 0, 1);
     grid->addWidget(m_countText, 0, 2);
-    grid->addWidget(new QLabel("X =", this), 1, 0);
+    grid->addWidget(new QLabel(PointText(pointText::X), this), 1, 0);
     grid->addWidget(m_xEdit, 1, 1, 1, 2);
-    grid->addWidget(new QLabel("Y =", this), 2, 0);
+    grid->addWidget(new QLabel(PointText(pointText::Y), this), 2, 0);
     grid->addWidget(m_yEdit, 2, 1, 1, 2);
     for (frame::CEditDisable* edit : {m_numberEdit, m_xEdit, m_yEdit})
         edit->installEventFilter(this);

@@ -18,6 +18,7 @@ class CEditDisable;
 // point's data when a number is typed. Its rules are graph::PointDialogLogic.
 class CPointDialog : public QDialog, public PointDialogPort {
 public:
+    static constexpr uint32_t kDialogId = 4206;
     // `formats` gives the project's number formats whenever a point is shown.
     CPointDialog(PointDataRefresh& refresh, std::function<graph::PointNumberFormats()> formats, QWidget* mainFrame);
 

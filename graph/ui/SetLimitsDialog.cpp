@@ -1,5 +1,7 @@
 #include "graph/ui/SetLimitsDialog.h"
 
+#include "graph/ui/DialogTexts.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,10 +16,55 @@ using graph::LimitsEdit;
 
 namespace {
 
-QString Text(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+namespace limitsText {
+enum : uint32_t {
+    Caption = 0,
+    Minimum,
+    Maximum,
+    Multiplier,
+    T,
+    X,
+    Y,
+    Log,
+    Slider,
+    Optimal,
+    CurrentTime,
+    Synchronize,
+    TimeMultiplier,
+    ExistingT,
+    ExistingX,
+    NewGraphs,
+    NewProjects,
+    NewX,
+    TimeGroup,
+    XGroup,
+};
+} // namespace limitsText
+
+const platform::StringEntry kLimitsEnglish[] = {
+    {limitsText::Caption, "Axis and slider limits"},
+    {limitsText::Minimum, "Minimum"},
+    {limitsText::Maximum, "Maximum"},
+    {limitsText::Multiplier, "Multiplier"},
+    {limitsText::T, "t"},
+    {limitsText::X, "x"},
+    {limitsText::Y, "y"},
+    {limitsText::Log, "log10(|y|)"},
+    {limitsText::Slider, "Slider limits"},
+    {limitsText::Optimal, "Optimal limits"},
+    {limitsText::CurrentTime, "Current time:"},
+    {limitsText::Synchronize, "Synchronize"},
+    {limitsText::TimeMultiplier, "Time multiplier:"},
+    {limitsText::ExistingT, "existing t-graphs"},
+    {limitsText::ExistingX, "existing x-graphs"},
+    {limitsText::NewGraphs, "new graphs"},
+    {limitsText::NewProjects, "new projects"},
+    {limitsText::NewX, "new x-graphs"},
+    {limitsText::TimeGroup, "Apply time multiplier to:"},
+    {limitsText::XGroup, "Apply x multiplier to:"},
+};
+
+const DialogTexts LimitsText(CSetLimitsDialog::kDialogId, kLimitsEnglish);
 
 } // namespace
 
@@ -27,7 +74,7 @@ CSetLimitsDialog::CSetLimitsDialog(const graph::GraphLimitValues& values, bool t
     : frame::CEntryDialog(parent)
     , m_modelTimeRange(std::move(modelTimeRange))
 {
-    setWindowTitle(Text("Axis and slider limits"));
+    setWindowTitle(LimitsText(limitsText::Caption));
     BuildControls(timeGraph, boxes);
     for (int i = 0; i < graph::kLimitsEditCount; ++i)
         m_fields[i] = std::make_unique<frame::LineEditField>(*m_edits[i]);
@@ -60,56 +107,56 @@ void CSetLimitsDialog::BuildControls(bool timeGraph, const graph::ApplyBoxes& bo
     auto* layout = new QVBoxLayout(this);
 
     auto* limits = new QGridLayout;
-    limits->addWidget(new QLabel(Text("Minimum"), this), 0, 1);
-    limits->addWidget(new QLabel(Text("Maximum"), this), 0, 2);
-    limits->addWidget(new QLabel(Text("Multiplier"), this), 0, 3);
-    limits->addWidget(new QLabel(Text(timeGraph ? "t" : "x"), this), 1, 0);
+    limits->addWidget(new QLabel(LimitsText(limitsText::Minimum), this), 0, 1);
+    limits->addWidget(new QLabel(LimitsText(limitsText::Maximum), this), 0, 2);
+    limits->addWidget(new QLabel(LimitsText(limitsText::Multiplier), this), 0, 3);
+    limits->addWidget(new QLabel(LimitsText(timeGraph ? limitsText::T : limitsText::X), this), 1, 0);
     limits->addWidget(edit(LimitsEdit::XMin), 1, 1);
     limits->addWidget(edit(LimitsEdit::XMax), 1, 2);
     limits->addWidget(edit(LimitsEdit::XMultiplier), 1, 3);
-    limits->addWidget(new QLabel(Text("y"), this), 2, 0);
+    limits->addWidget(new QLabel(LimitsText(limitsText::Y), this), 2, 0);
     limits->addWidget(edit(LimitsEdit::YMin), 2, 1);
     limits->addWidget(edit(LimitsEdit::YMax), 2, 2);
     limits->addWidget(edit(LimitsEdit::YMultiplier), 2, 3);
-    m_log = new QCheckBox(Text("log10(|y|)"), this);
+    m_log = new QCheckBox(LimitsText(limitsText::Log), this);
     limits->addWidget(m_log, 2, 4);
-    limits->addWidget(new QLabel(Text("Slider limits"), this), 3, 0);
+    limits->addWidget(new QLabel(LimitsText(limitsText::Slider), this), 3, 0);
     limits->addWidget(edit(LimitsEdit::SliderMin), 3, 1);
     limits->addWidget(edit(LimitsEdit::SliderMax), 3, 2);
-    m_optimal = new QPushButton(Text("Optimal limits"), this);
+    m_optimal = new QPushButton(LimitsText(limitsText::Optimal), this);
     limits->addWidget(m_optimal, 3, 3);
-    limits->addWidget(new QLabel(Text("Current time:"), this), 4, 0);
+    limits->addWidget(new QLabel(LimitsText(limitsText::CurrentTime), this), 4, 0);
     limits->addWidget(edit(LimitsEdit::CurrentTime), 4, 1);
-    m_sync = new QCheckBox(Text("Synchronize"), this);
+    m_sync = new QCheckBox(LimitsText(limitsText::Synchronize), this);
     limits->addWidget(m_sync, 4, 2);
     // A time graph's X multiplier is its time multiplier.
     if (!timeGraph) {
-        limits->addWidget(new QLabel(Text("Time multiplier:"), this), 5, 0);
+        limits->addWidget(new QLabel(LimitsText(limitsText::TimeMultiplier), this), 5, 0);
         limits->addWidget(edit(LimitsEdit::TimeMultiplier), 5, 1);
     } else {
         edit(LimitsEdit::TimeMultiplier)->hide();
     }
     layout->addLayout(limits);
 
-    const char* const names[graph::kApplyBoxCount] = {"existing t-graphs", "existing x-graphs", "new graphs",
-                                                      "new projects",      "existing x-graphs", "new x-graphs",
-                                                      "new projects"};
+    const uint32_t names[graph::kApplyBoxCount] = {
+        limitsText::ExistingT, limitsText::ExistingX, limitsText::NewGraphs,  limitsText::NewProjects,
+        limitsText::ExistingX, limitsText::NewX,      limitsText::NewProjects};
     for (int i = 0; i < graph::kApplyBoxCount; ++i) {
-        m_applyBoxes[i] = new QCheckBox(Text(names[i]), this);
+        m_applyBoxes[i] = new QCheckBox(LimitsText(names[i]), this);
         m_applyBoxes[i]->setChecked(boxes[static_cast<size_t>(i)].checked);
         m_applyBoxes[i]->setEnabled(boxes[static_cast<size_t>(i)].enabled);
     }
-    auto addGroup = [this, layout](const char* title, int first, int last) {
-        auto* group = new QGroupBox(Text(title), this);
+    auto addGroup = [this, layout](uint32_t title, int first, int last) {
+        auto* group = new QGroupBox(LimitsText(title), this);
         auto* row = new QHBoxLayout(group);
         for (int i = first; i <= last; ++i)
             row->addWidget(m_applyBoxes[i]);
         layout->addWidget(group);
     };
-    addGroup("Apply time multiplier to:", static_cast<int>(ApplyBox::ExistingTimeGraphs),
+    addGroup(limitsText::TimeGroup, static_cast<int>(ApplyBox::ExistingTimeGraphs),
              static_cast<int>(ApplyBox::NewProjectsTime));
     if (!timeGraph) {
-        addGroup("Apply x multiplier to:", static_cast<int>(ApplyBox::ExistingXGraphs),
+        addGroup(limitsText::XGroup, static_cast<int>(ApplyBox::ExistingXGraphs),
                  static_cast<int>(ApplyBox::NewProjectsXMultiplier));
     } else {
         for (int i = static_cast<int>(ApplyBox::ExistingXGraphs); i < graph::kApplyBoxCount; ++i)

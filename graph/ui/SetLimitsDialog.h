@@ -13,6 +13,7 @@ class QPushButton;
 
 class CSetLimitsDialog : public frame::CEntryDialog, public graph::SetLimitsView {
 public:
+    static constexpr uint32_t kDialogId = 4208;
     // `modelTimeRange` answers "Optimal limits" with the model's time range.
     CSetLimitsDialog(const graph::GraphLimitValues& values, bool timeGraph, const std::string& numberFormat,
                      const graph::ApplyBoxes& boxes, std::function<void(double& low, double& high)> modelTimeRange,

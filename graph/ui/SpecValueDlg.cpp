@@ -3,6 +3,7 @@
 #include "frame/FrameStrings.h"
 #include "frame/ui/LineEditNumber.h"
 #include "graph/SpecValueEntry.h"
+#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QDialogButtonBox>
@@ -12,13 +13,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+const platform::StringEntry kSpecValueEnglish[] = {{1, "t ="}};
+const DialogTexts SpecValueText(CSpecValueDlg::kDialogId, kSpecValueEnglish);
+
+} // namespace
+
+QString CSpecValueDlg::TimeLabel()
+{
+    return SpecValueText(1);
+}
+
 CSpecValueDlg::CSpecValueDlg(double* value, const std::string& label, const std::string& caption,
                              const std::string& numberFormat, QWidget* parent)
     : QDialog(parent)
     , m_value(value)
     , m_caption(caption)
 {
-    frame::RegisterFrameStrings();
+    SpecValueText.Register();
     setWindowTitle(QString::fromStdString(caption));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;

@@ -18,6 +18,10 @@ class LineEditField;
 
 class CSpecValueDlg : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4210;
+    // The label of a time value, "t =".
+    static QString TimeLabel();
+
     CSpecValueDlg(double* value, const std::string& label, const std::string& caption, const std::string& numberFormat,
                   QWidget* parent = nullptr);
     ~CSpecValueDlg() override;
