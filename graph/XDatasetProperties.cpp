@@ -111,6 +111,12 @@ double TakeLimit(bool modified, const std::string& text, double checked, std::st
     return value;
 }
 
+PropertiesOutcome Refused(PropertiesOutcome& out, PropertyField field)
+{
+    out.refused = field;
+    return out;
+}
+
 } // namespace
 
 PropertiesOutcome ConfirmProperties(const CurveSet& curves, const SetTable& table, int32_t r,
@@ -125,7 +131,7 @@ PropertiesOutcome ConfirmProperties(const CurveSet& curves, const SetTable& tabl
         double count = 0.0;
         out.error = ReadField(fields.count, Text(text::NumberOfValues), 1.0, "1", kMaxValues, "100000001", count);
         if (!out.error.empty())
-            return out;
+            return Refused(out, PropertyField::Count);
         if (fields.countModified) {
             set.count = static_cast<int32_t>(std::max(1.0, std::trunc(count)));
             out.count = std::to_string(set.count);
@@ -135,13 +141,13 @@ PropertiesOutcome ConfirmProperties(const CurveSet& curves, const SetTable& tabl
         double checked = 0.0;
         out.error = ReadField(fields.max, Text(text::MaximumValue), -1e150, "-1e150", 1e150, "1e150", checked);
         if (!out.error.empty())
-            return out;
+            return Refused(out, PropertyField::Max);
         set.max = TakeLimit(fields.maxModified, fields.max, checked, format, out.max);
         const bool bounded = set.count >= 2;
         out.error = ReadField(fields.min, Text(text::MinimumValue), -1e150, "-1e150", bounded ? set.max : 1e150,
                               bounded ? Text(text::MaximumValueBound) : "1e150", checked);
         if (!out.error.empty())
-            return out;
+            return Refused(out, PropertyField::Min);
         set.min = TakeLimit(fields.minModified, fields.min, checked, format, out.min);
     }
     if (fields.pointsModified || fields.sameAbscissas != fields.initialSameAbscissas) {
@@ -150,7 +156,7 @@ PropertiesOutcome ConfirmProperties(const CurveSet& curves, const SetTable& tabl
             double points = 0.0;
             out.error = ReadField(fields.points, Text(text::MaximumPoints), 2.0, "2", 100001.0, "100001", points);
             if (!out.error.empty())
-                return out;
+                return Refused(out, PropertyField::Points);
             out.maxPoints = static_cast<int32_t>(std::max(2.0, std::trunc(points)));
         }
     }

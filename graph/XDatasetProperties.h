@@ -35,9 +35,13 @@ PropertyFields OpenProperties(const GraphViewState& s, const SetTable& table, in
 // The proposal when the common maximum is switched on.
 int32_t ProposedMaxPoints(const GraphViewState& s, const GraphModelData& data, const SetTable& table, int32_t r);
 
+// The fields whose number OK reads.
+enum class PropertyField { None, Count, Max, Min, Points };
+
 // What OK does, once every field passed.
 struct PropertiesOutcome {
     std::string error; // a refused field's message: the dialog stays open, nothing changes
+    PropertyField refused = PropertyField::None; // the field of `error`, which takes the focus
     std::optional<std::string> newName;
     // The common maximum to store (-1: none), when the points field changed.
     std::optional<int32_t> maxPoints;

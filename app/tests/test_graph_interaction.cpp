@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -234,6 +235,41 @@ TEST_F(GraphInteractionTest, ALegendRebuiltWhileItsMenuIsOpenLeavesTheMenuWhole)
     EXPECT_TRUE(rebuildUnderTheMenu.seen());
     ASSERT_NE(view->annotations().legend().window(), nullptr);
     EXPECT_EQ(view->annotations().legend().window()->entryCount(), 2);
+}
+
+// A click on the legend gives it the keyboard focus; when the legend is then
+// rebuilt (its curve formatted from its menu, say) the focus stays with the
+// graph, so that Ctrl+V still pastes into the graph and not into the time
+// bar's edit. The same holds when the rebuild happens under a dialog and the
+// graph's window is activated again afterwards.
+TEST_F(GraphInteractionTest, TheFocusOfARebuiltLegendStaysWithTheGraph)
+{
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    paint();
+    ASSERT_NE(view->annotations().legend().window(), nullptr);
+    const auto rebuild = [&] {
+        GraphState(*view).m_legendOutdated = 1;
+        paint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    view->annotations().legend().window()->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), view->annotations().legend().window());
+    rebuild();
+    EXPECT_EQ(QApplication::focusWidget(), view);
+
+    view->annotations().legend().window()->setFocus(Qt::MouseFocusReason);
+    QDialog dialog(frame);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    rebuild();
+    dialog.close();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    EXPECT_EQ(QApplication::focusWidget(), view);
 }
 
 TEST_F(GraphInteractionTest, RebuildKeepsPlaceAndFontAndDeletedLegendStaysAway)

@@ -328,13 +328,14 @@ TEST(XDatasetProperties, ConfirmChecksFieldsInOrder)
         std::string count, max, min;
         bool countModified;
         std::string errorStart; // empty: accepted
+        PropertyField refused;  // takes the focus back
     };
     const Case cases[] = {
-        {"3", "1", "0", true, ""},
-        {"1", "1", "5", false, ""}, // one value: any minimum
-        {"2", "1", "5", true, "Minimum value"},
-        {"0", "1", "0", true, "Number of values"},
-        {"3", "2e150", "0", true, "Maximum value"},
+        {"3", "1", "0", true, "", PropertyField::None},
+        {"1", "1", "5", false, "", PropertyField::None}, // one value: any minimum
+        {"2", "1", "5", true, "Minimum value", PropertyField::Min},
+        {"0", "1", "0", true, "Number of values", PropertyField::Count},
+        {"3", "2e150", "0", true, "Maximum value", PropertyField::Max},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -351,6 +352,7 @@ TEST(XDatasetProperties, ConfirmChecksFieldsInOrder)
         } else {
             EXPECT_NE(out.error.find(c.errorStart), std::string::npos) << out.error;
         }
+        EXPECT_EQ(out.refused, c.refused) << c.errorStart;
     }
 }
 
@@ -369,6 +371,7 @@ TEST(XDatasetProperties, PointsFieldAndFreeCurveRefusal)
         fields.points = c.points;
         const PropertiesOutcome out = ConfirmProperties(f.s.m_curves, f.table, 1, fields, "%-.14g");
         EXPECT_EQ(out.error.empty(), c.accepted) << c.points << " " << out.error;
+        EXPECT_EQ(out.refused, c.accepted ? PropertyField::None : PropertyField::Points) << c.points;
         if (c.accepted) {
             EXPECT_EQ(out.maxPoints, c.stored);
         }

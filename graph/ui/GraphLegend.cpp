@@ -23,6 +23,11 @@ void GraphLegend::Discard()
 {
     if (!m_legend)
         return;
+    // A legend clicked last holds its window's keyboard focus; the graph takes
+    // it back, so that its keys (Ctrl+V) do not land in whatever widget of the
+    // main window would come next.
+    if (m_legend->window()->focusWidget() == m_legend)
+        m_window.view.setFocus(Qt::OtherFocusReason);
     m_legend->hide();
     m_legend->deleteLater();
     m_legend = nullptr;

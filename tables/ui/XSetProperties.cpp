@@ -115,6 +115,18 @@ void CXSetProperties::OnSameAbscissas()
     m_points->setModified(false);
 }
 
+QLineEdit* CXSetProperties::RefusedField(xdatasets::PropertyField refused) const
+{
+    switch (refused) {
+    case xdatasets::PropertyField::Count: return m_count;
+    case xdatasets::PropertyField::Max: return m_max;
+    case xdatasets::PropertyField::Min: return m_min;
+    case xdatasets::PropertyField::Points: return m_points;
+    case xdatasets::PropertyField::None: break;
+    }
+    return nullptr;
+}
+
 xdatasets::PropertyFields CXSetProperties::Fields() const
 {
     xdatasets::PropertyFields fields = m_opened;
@@ -143,6 +155,12 @@ void CXSetProperties::accept()
     };
     if (!out.error.empty()) {
         warn(out.error);
+        // The refused field takes the focus with its text selected, so that
+        // what is typed next replaces it.
+        if (QLineEdit* refused = RefusedField(out.refused)) {
+            refused->selectAll();
+            refused->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     const int32_t set = xdatasets::SetCode(m_rows.table(), m_row);

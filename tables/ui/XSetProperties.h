@@ -54,6 +54,7 @@ public:
 
 private:
     xdatasets::PropertyFields Fields() const;
+    QLineEdit* RefusedField(xdatasets::PropertyField refused) const;
 
     XSetRows& m_rows;
     CGraphView& m_view;

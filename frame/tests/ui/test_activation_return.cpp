@@ -42,3 +42,38 @@ TEST(ActivationReturn, AClosingBoxGivesTheActivationToTheModalDialogBeneathIt)
 }
 
 } // namespace
+
+// A box over a tool window beside the main window (the programming tools, a
+// refused number there) gives the activation back to that tool window, whose
+// refused field has the focus: the keys typed next must not land in the main
+// window's editor.
+TEST(ActivationReturn, AClosingBoxOverAToolWindowGivesTheActivationBackToIt)
+{
+    testApplication();
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    new frame::ActivationReturn(main); // owned by the main window
+    QDialog tool(&main, Qt::Tool);
+    tool.show();
+    tool.activateWindow();
+    QDialog box(&tool);
+    box.setModal(true);
+    box.show();
+    box.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &box);
+
+    box.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &tool);
+
+    // A tool window that closed meanwhile leaves it to the main window.
+    box.show();
+    box.activateWindow();
+    QCoreApplication::processEvents();
+    tool.hide();
+    box.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+}
