@@ -11,15 +11,14 @@
 #include "frame/ui/NumberFormatPage.h"
 #include "frame/ui/OptionPages.h"
 #include "frame/ui/OptionsSheetStrings.h"
+#include "frame/ui/PageChangeRequest.h"
 #include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,8 +59,7 @@ COptionsSheet::COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWi
         m_tabs->addTab(m_pages[i], DialogText(kDialogId, options_text::FirstTabCaption + static_cast<uint32_t>(i)));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnCurrentChanged(index); });
-    m_tabs->installEventFilter(this);
-    m_tabs->tabBar()->installEventFilter(this);
+    WatchPageChangeRequests(*m_tabs, *this);
 
     m_ok = new QPushButton(TextById(ids::ButtonOk), this);
     m_cancel = new QPushButton(TextById(ids::ButtonCancel2), this);
@@ -120,31 +118,9 @@ bool COptionsSheet::ValidateCurrentPage()
     return LeavingCheck::RunPendingIn(*this) && m_pages[static_cast<size_t>(m_shownPage)]->ValidatePending();
 }
 
-bool COptionsSheet::ShowsAnotherPage(QObject* watched, QEvent* event) const
-{
-    QTabBar* bar = m_tabs->tabBar();
-    if (watched == bar && event->type() == QEvent::MouseButtonPress) {
-        const int page = bar->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        return page >= 0 && page != m_shownPage;
-    }
-    if (watched == bar && event->type() == QEvent::Wheel)
-        return true;
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == bar)
-        return key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
-            key->key() == Qt::Key_Down || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
-    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageUp and Ctrl+PageDown reach the tabs
-    // from any control of the page.
-    return watched == m_tabs && (key->modifiers() & Qt::ControlModifier) &&
-        (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_PageUp ||
-         key->key() == Qt::Key_PageDown);
-}
-
 bool COptionsSheet::eventFilter(QObject* watched, QEvent* event)
 {
-    if (ShowsAnotherPage(watched, event) && !ValidateCurrentPage())
+    if (AsksForAnotherPage(*m_tabs, m_shownPage, watched, event) && !ValidateCurrentPage())
         return true;
     return QDialog::eventFilter(watched, event);
 }

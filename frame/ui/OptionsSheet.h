@@ -56,8 +56,6 @@ protected:
 private:
     // Validates the current page's pending entry; false keeps the sheet there.
     bool ValidateCurrentPage();
-    // Whether `event` on the tab bar or the tabs would show another page.
-    bool ShowsAnotherPage(QObject* watched, QEvent* event) const;
     void OnCurrentChanged(int index);
 
     AppSettings& m_settings;

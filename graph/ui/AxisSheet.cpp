@@ -3,6 +3,7 @@
 #include "frame/DialogStrings.h"
 #include "frame/FrameStrings.h"
 #include "frame/ui/FieldLeaving.h"
+#include "frame/ui/PageChangeRequest.h"
 #include "graph/ui/AxisPages.h"
 #include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
@@ -108,6 +109,7 @@ CAxisSheet::CAxisSheet(const std::string& caption, const graph::AxisSheetGraph& 
     m_shownPage = static_cast<int>(startPage);
     m_tabs->setCurrentIndex(m_shownPage);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
+    frame::WatchPageChangeRequests(*m_tabs, *this);
     ActivatePage(m_shownPage);
     UpdateApplyButton();
 }
@@ -163,16 +165,32 @@ void CAxisSheet::ActivatePage(int index)
         axisPage(index == 2).OnSetActive(flags, enabled);
 }
 
+bool CAxisSheet::LeaveShownPage()
+{
+    // The page's focused field is read first: a refusal there stands without
+    // a second message.
+    frame::LeavingCheck::RunPendingIn(*this);
+    const bool refused = m_lastFieldRefused || !Guarded([this] { return m_logic->LeavePage(activePage()); });
+    m_lastFieldRefused = false;
+    return !refused;
+}
+
+bool CAxisSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    // Checked before the other page is drawn, so that a refusal's message
+    // stands over the fields it is about.
+    if (frame::AsksForAnotherPage(*m_tabs, m_shownPage, watched, event) && !LeaveShownPage())
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
 void CAxisSheet::OnTabChanged(int index)
 {
     if (m_revertingTab)
         return;
-    // Hiding the old page left its focused field, which is read first: a
-    // refusal there stands without a second message.
-    frame::LeavingCheck::RunPendingIn(*this);
-    const bool refused = m_lastFieldRefused || !Guarded([this] { return m_logic->LeavePage(activePage()); });
-    m_lastFieldRefused = false;
-    if (refused) {
+    // A change of page that did not come through the tabs' clicks and keys
+    // is checked here, after the fact.
+    if (!LeaveShownPage()) {
         m_revertingTab = true;
         m_tabs->setCurrentIndex(m_shownPage);
         m_revertingTab = false;

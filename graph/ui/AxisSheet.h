@@ -45,6 +45,10 @@ public:
     QPushButton& okButton() const { return *m_ok; }
     QPushButton& applyButton() const { return *m_apply; }
 
+protected:
+    // Clicks and keys that would show another page check the shown one first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Every number edit is read when it is left, once: a check's message box
     // takes the focus and ends the editing again, which is not read.
@@ -53,6 +57,8 @@ private:
     bool Guarded(const std::function<bool()>& check);
     void OnOK();
     graph::AxisSheetPage activePage() const;
+    // Reads and checks the shown page as it is left; false keeps it shown.
+    bool LeaveShownPage();
     void OnTabChanged(int index);
     void ActivatePage(int index);
     void OnApplyBox(graph::AxisApplyBox box, bool checked);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -127,6 +128,34 @@ TEST_F(AxisSheetDialogTest, AFailedApplyKeepsTheUserOnThePageForOneChange)
     EXPECT_DOUBLE_EQ(applied[0].x.margin1, 0.6);
     EXPECT_TRUE(appliedFlags.newGraphs && appliedFlags.newProjects);
     EXPECT_FALSE(sheet.applyButton().isEnabled());
+}
+
+// A click or key on the tabs that would leave a page with a refused check
+// is stopped before the other page shows: while the message is up the sheet
+// still shows the fields it is about.
+TEST_F(AxisSheetDialogTest, ARefusedPageIsNeverLeftForTheMessageOfTheClickThatWouldLeaveIt)
+{
+    ASSERT_TRUE(active);
+    std::vector<int> pagesShown;
+    QObject::connect(&sheet.tabs(), &QTabWidget::currentChanged, [&](int page) { pagesShown.push_back(page); });
+    QTabBar* bar = sheet.tabs().tabBar();
+    Type(sheet.marginsPage().edit(MarginEdit::Left), "60");
+    Type(sheet.marginsPage().edit(MarginEdit::Right), "40");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Left margin must be less than the difference 100 % - right margin.");
+    EXPECT_TRUE(pagesShown.empty()) << "the Y axis page showed behind the message";
+    EXPECT_EQ(sheet.tabs().currentIndex(), 0);
+
+    sheet.tabs().setFocus();
+    QTest::keyClick(&sheet.tabs(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(pagesShown.empty());
+
+    Type(sheet.marginsPage().edit(MarginEdit::Right), "8");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    EXPECT_EQ(sheet.tabs().currentIndex(), 2);
+    EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
 TEST_F(AxisSheetDialogTest, ResetOnAnAxisPageShowsTheBuiltInMarginsLater)
