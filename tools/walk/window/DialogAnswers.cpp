@@ -152,6 +152,10 @@ bool CloseInFront(ScreenContext& context, const Map& map)
         for (int button : Find(map, map.activeModal, Kind::Button)) {
             if (Shown(map.widget(button).text) == "No") {
                 const widget_map::Rect& rect = map.widget(button).rect;
+                // A window of another program (the editor, started just
+                // before) may lie over the box: that one is closed first.
+                if (!Reaches(context.input, map, button, {rect.centerX(), rect.centerY()}))
+                    return false;
                 context.log.Action("in the box '" + map.widget(map.activeModal).text + "' press No");
                 context.input.Click(rect.centerX(), rect.centerY());
                 return true;
