@@ -62,6 +62,7 @@ const platform::StringEntry kProgramStrings[] = {
      "func(long *ier"},
     {ids::DllHintAddressesEnd,
      ")\nIn order to pass copies of argument values, enter the number of arguments without the minus sign."},
+    {ids::ExponentChoice, "When < 1e-4  or  >= 1e%d"},
     {ids::DllExample, "An example of the function call:  %s("},
 };
 

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -33,6 +34,30 @@ int Ask(QWidget* owner, const std::string& text, unsigned type)
 {
     return frame::ShowMessageBox(platform::languageStrings().get(), owner, text, nullptr, type);
 }
+
+// The dialog's texts, by the identifiers of its controls.
+namespace new_parm_texts {
+
+enum : uint32_t { Ok = 1, Cancel = 2, Calculate = 1216, NameLabel = 1300, ExpressionLabel, ValueLabel };
+
+const platform::StringEntry kStrings[] = {
+    {platform::DialogTextId(CNewParmDialog::kDialogId), "Parameter name and value"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, NameLabel), "Name:"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, ExpressionLabel), "Expression:"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, ValueLabel), "Value:"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, Ok), "OK"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, Cancel), "Cancel"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, Calculate), "Calculate"},
+};
+
+QString Text(uint32_t control)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
+    return Q(platform::loadString(platform::DialogTextId(CNewParmDialog::kDialogId, control)));
+}
+
+} // namespace new_parm_texts
 
 } // namespace
 
@@ -53,7 +78,8 @@ CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, pr
     , m_value(new QLineEdit(this))
     , m_status(new QLabel(this))
 {
-    setWindowTitle("Parameter name and value");
+    using namespace new_parm_texts;
+    setWindowTitle(Text(0));
     m_status->setObjectName("1093");
     m_status->setWordWrap(true);
     QPalette red = m_status->palette();
@@ -63,18 +89,18 @@ CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, pr
     m_expression->setObjectName("1210");
     m_value->setObjectName("1209");
     auto* form = new QFormLayout;
-    form->addRow("Name:", m_name);
-    form->addRow("Expression:", m_expression);
-    form->addRow("Value:", m_value);
-    auto* ok = new QPushButton("OK", this);
-    auto* cancel = new QPushButton("Cancel", this);
+    form->addRow(Text(NameLabel), m_name);
+    form->addRow(Text(ExpressionLabel), m_expression);
+    form->addRow(Text(ValueLabel), m_value);
+    auto* ok = new QPushButton(Text(Ok), this);
+    auto* cancel = new QPushButton(Text(Cancel), this);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     if (m_calculation) {
-        auto* calculate = new QPushButton("Calculate", this);
+        auto* calculate = new QPushButton(Text(Calculate), this);
         calculate->setObjectName("1216");
         calculate->setAutoDefault(false);
         buttons->insertWidget(0, calculate);

@@ -17,6 +17,7 @@ class QLineEdit;
 
 class CNewParmDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4301;
     // What OK changed.
     enum Result { NothingChanged = 0, ExpressionChanged = 1, NameOrValueChanged = 2, AllChanged = 3 };
 
