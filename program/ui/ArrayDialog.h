@@ -44,6 +44,7 @@ private:
 
 class CArrayDialog : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4306;
     // The buttons, by their control numbers.
     enum Button {
         New = 3,

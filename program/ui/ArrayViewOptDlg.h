@@ -19,6 +19,7 @@ class CGridCtrl;
 
 class CArrayViewOptDlg : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4308;
     CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* parent);
 
     const program::ArrayViewOptionsLogic& model() const { return m_model; }
