@@ -63,6 +63,8 @@ const platform::StringEntry kProgramStrings[] = {
     {ids::DllHintAddressesEnd,
      ")\nIn order to pass copies of argument values, enter the number of arguments without the minus sign."},
     {ids::ExponentChoice, "When < 1e-4  or  >= 1e%d"},
+    {ids::PastedSubroutinesCoincide,
+     "Names of some pasted subroutines coincide with the following identifiers of existing objects:"},
     {ids::DllExample, "An example of the function call:  %s("},
 };
 

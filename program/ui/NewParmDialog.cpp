@@ -38,7 +38,17 @@ int Ask(QWidget* owner, const std::string& text, unsigned type)
 // The dialog's texts, by the identifiers of its controls.
 namespace new_parm_texts {
 
-enum : uint32_t { Ok = 1, Cancel = 2, Calculate = 1216, NameLabel = 1300, ExpressionLabel, ValueLabel };
+enum : uint32_t {
+    Ok = 1,
+    Cancel = 2,
+    Calculate = 1216,
+    NameLabel = 1300,
+    ExpressionLabel,
+    ValueLabel,
+    ParameterName,
+    NameCoincides,
+    ParameterValue,
+};
 
 const platform::StringEntry kStrings[] = {
     {platform::DialogTextId(CNewParmDialog::kDialogId), "Parameter name and value"},
@@ -48,6 +58,10 @@ const platform::StringEntry kStrings[] = {
     {platform::DialogTextId(CNewParmDialog::kDialogId, Ok), "OK"},
     {platform::DialogTextId(CNewParmDialog::kDialogId, Cancel), "Cancel"},
     {platform::DialogTextId(CNewParmDialog::kDialogId, Calculate), "Calculate"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, ParameterName), "Parameter name "},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, NameCoincides),
+     "The entered name coincides with the following identifiers:"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, ParameterValue), "Parameter value"},
 };
 
 QString Text(uint32_t control)
@@ -199,7 +213,8 @@ void CNewParmDialog::accept()
     if (m_name->isModified()) {
         const program::IdentifierCheck check = program::ValidateIdentifier(
             m_name->text().toStdString().substr(0, formula::kMaxParameterNameLength),
-            m_local ? program::LocalParameterName : program::GlobalParameterName, m_row, m_names, "Parameter name ");
+            m_local ? program::LocalParameterName : program::GlobalParameterName, m_row, m_names,
+            new_parm_texts::Text(new_parm_texts::ParameterName).toStdString());
         if (!check.accepted) {
             Ask(this, check.message, platform::mb::Ok | platform::mb::IconStop);
             m_name->selectAll();
@@ -214,7 +229,7 @@ void CNewParmDialog::accept()
                 conflictNames.push_back(conflict.name);
             }
             frame::CNameConflictDialog conflicts(
-                kinds, conflictNames, "The entered name coincides with the following identifiers:", true, this);
+                kinds, conflictNames, new_parm_texts::Text(new_parm_texts::NameCoincides).toStdString(), true, this);
             if (conflicts.exec() != QDialog::Accepted) {
                 m_name->selectAll();
                 m_name->setFocus();
@@ -228,7 +243,8 @@ void CNewParmDialog::accept()
     if (calculatedNaN)
         value = m_calculatedNaN;
     else if (m_value->isModified() &&
-             frame::ReadNumberFromEdit(this, m_value, value, "Parameter value", 0, -kValueLimit, "-1e150", 0,
+             frame::ReadNumberFromEdit(this, m_value, value,
+                                       new_parm_texts::Text(new_parm_texts::ParameterValue).toStdString(), 0, -kValueLimit, "-1e150", 0,
                                        kValueLimit, "1e150", platform::languageStrings().get(), 1, 1, 0, 1,
                                        nullptr) != frame::entry::Ok)
         return;

@@ -63,6 +63,12 @@ enum : uint32_t {
     MenuPasteBefore,
     MenuCut,
     MenuDelete,
+    TooManyLocals = 1450,
+    DeleteAllLocals,
+    DeleteAllGlobals,
+    ParameterName,
+    PastedNamesCoincide,
+    SaveQuestion,
 };
 
 const platform::StringEntry kStrings[] = {
@@ -96,6 +102,14 @@ const platform::StringEntry kStrings[] = {
     {platform::DialogTextId(CParmDialog::kDialogId, MenuPasteBefore), "Paste before\tCtrl+V"},
     {platform::DialogTextId(CParmDialog::kDialogId, MenuCut), "Cut\tCtrl+X"},
     {platform::DialogTextId(CParmDialog::kDialogId, MenuDelete), "Delete"},
+    {platform::DialogTextId(CParmDialog::kDialogId, TooManyLocals), "The number of local parameters can not exceed %d."},
+    {platform::DialogTextId(CParmDialog::kDialogId, DeleteAllLocals),
+     "Do you want to delete all local parameters of this function?"},
+    {platform::DialogTextId(CParmDialog::kDialogId, DeleteAllGlobals), "Do you want to delete all global parameters?"},
+    {platform::DialogTextId(CParmDialog::kDialogId, ParameterName), "Parameter name "},
+    {platform::DialogTextId(CParmDialog::kDialogId, PastedNamesCoincide),
+     "Names of some pasted parameters coincide with the following identifiers of existing objects:"},
+    {platform::DialogTextId(CParmDialog::kDialogId, SaveQuestion), "Do you want to save parameter changes?"},
 };
 
 QString Text(uint32_t control)
@@ -286,7 +300,7 @@ bool CParmDialog::RefuseWhenFull()
 {
     if (m_list.CanGrow())
         return false;
-    Ask(this, platform::formatText("The number of local parameters can not exceed %d.", {formula::kMaxLocalParameters}),
+    Ask(this, platform::formatText(Text(parm_dialog_texts::TooManyLocals), {formula::kMaxLocalParameters}),
         platform::mb::Ok | platform::mb::IconStop);
     return true;
 }
@@ -369,8 +383,8 @@ void CParmDialog::OnDeleteAll()
 {
     if (m_list.count() == 0)
         return;
-    const char* question = m_list.isLocal() ? "Do you want to delete all local parameters of this function?"
-                                            : "Do you want to delete all global parameters?";
+    const std::string question =
+        Text(m_list.isLocal() ? parm_dialog_texts::DeleteAllLocals : parm_dialog_texts::DeleteAllGlobals);
     if (Ask(this, question, platform::mb::YesNo | platform::mb::IconExclamation) != platform::answer::Yes)
         return;
     bool varied = false;
@@ -440,7 +454,7 @@ void CParmDialog::PasteParameters(int position)
         if (RefuseWhenFull())
             break;
         const program::IdentifierCheck check =
-            program::ValidateIdentifier(record.name, kind, -1, NamesFor(), "Parameter name ");
+            program::ValidateIdentifier(record.name, kind, -1, NamesFor(), Text(parm_dialog_texts::ParameterName));
         const program::PasteProtocol::Step step =
             protocol.Next(check, m_list.count(), [&] { return RunOverwritePrompt(kind, record.name, this); });
         if (step == program::PasteProtocol::Step::Stop)
@@ -466,7 +480,7 @@ void CParmDialog::PasteParameters(int position)
     }
     ShowPastedConflicts(
         protocol.conflicts(),
-        "Names of some pasted parameters coincide with the following identifiers of existing objects:", this);
+        Text(parm_dialog_texts::PastedNamesCoincide), this);
     if (first < 0)
         return;
     m_modified = true;
@@ -605,7 +619,7 @@ bool CParmDialog::MayClose()
     if (!m_modified)
         return true;
     const int answer =
-        Ask(this, "Do you want to save parameter changes?", platform::mb::YesNoCancel | platform::mb::IconExclamation);
+        Ask(this, Text(parm_dialog_texts::SaveQuestion), platform::mb::YesNoCancel | platform::mb::IconExclamation);
     if (answer == platform::answer::Cancel)
         return false;
     if (answer == platform::answer::Yes)
