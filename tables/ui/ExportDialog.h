@@ -15,6 +15,7 @@ namespace modeldata {
 
 class CExportDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4320;
     // `exportMode` writes the files of a mode; false keeps the dialog open.
     CExportDialog(const ExportSituation& situation, std::function<bool(int32_t mode)> exportMode,
                   QWidget* parent = nullptr);

@@ -18,6 +18,7 @@ namespace modeldata {
 
 class CImportDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4321;
     using Import = std::function<ImportOutcome(const ImportChoices& choices, const std::string& headerDelimiters,
                                                const std::string& valueDelimiters)>;
     // `headerDelimiters` and `valueDelimiters`: the sets kept now.
