@@ -31,7 +31,7 @@ class CHideThresholdBox;
 
 class CLinkDialog : public QDialog {
 public:
-    static constexpr uint32_t kDialogId = 4322;
+    static constexpr uint32_t kDialogId = linkdialog::kDialogId;
     // Shows the import file dialog for form 0's own choice of files; the
     // chosen paths, nothing when cancelled. Tests answer in its place.
     using FileDialogRunner = std::function<std::optional<std::vector<std::string>>(CFileDialogEx& dialog)>;
