@@ -63,7 +63,6 @@ enum : uint32_t {
     DeleteAllQuestion = 1300,
     SaveQuestion,
     PastedNamesCoincide,
-    FunctionName,
     FileName,
     ProgramNameLabel = 1400,
     ExportNameLabel,
@@ -109,7 +108,6 @@ const platform::StringEntry kStrings[] = {
     {ListId(SaveQuestion), "Do you want to save DLL specification changes?"},
     {ListId(PastedNamesCoincide),
      "Names of some pasted DLL functions coincide with the following identifiers of existing objects:"},
-    {ListId(FunctionName), "Function name "},
     {SpecId(0), "DLL function definition"},
     {SpecId(ProgramNameLabel), "Function name in programs:"},
     {SpecId(ExportNameLabel), "Function name in the DLL file:"},
@@ -121,7 +119,6 @@ const platform::StringEntry kStrings[] = {
     {SpecId(AllFilesFilter), "All files (*)"},
     {SpecId(CountName), "Number of arguments"},
     {SpecId(EnteredNameCoincides), "The entered name coincides with the following identifiers:"},
-    {SpecId(FunctionName), "Function name "},
     {SpecId(FileName), "File name "},
     {SpecId(Ok), "OK"},
     {SpecId(Cancel), "Cancel"},
@@ -130,7 +127,10 @@ const platform::StringEntry kStrings[] = {
 std::string Text(uint32_t id)
 {
     static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
+    std::call_once(once, [] {
+        program::RegisterProgramStrings();
+        platform::addBuiltInStrings(kStrings);
+    });
     return platform::loadString(id);
 }
 
@@ -311,7 +311,7 @@ void CDllFuncSpecDialog::accept()
     const program::IdentifierCheck check =
         program::ValidateIdentifier(Trimmed(m_programName->text(), program::kMaxDllProgramNameLength),
                                     program::DllFunctionName, m_position, m_names,
-                                    dll_texts::Text(dll_texts::SpecId(dll_texts::FunctionName)));
+                                    platform::loadString(program::ids::FunctionNameSubject));
     if (!check.accepted) {
         Refuse(this, check.message);
         m_programName->selectAll();
@@ -335,7 +335,7 @@ void CDllFuncSpecDialog::accept()
     const std::string exportName = Trimmed(m_export->text(), program::kMaxDllExportLength);
     if (exportName.empty()) {
         Refuse(this,
-               platform::formatText(platform::loadString(program::ids::NameEmpty), {dll_texts::Text(dll_texts::SpecId(dll_texts::FunctionName))}));
+               platform::formatText(platform::loadString(program::ids::NameEmpty), {platform::loadString(program::ids::FunctionNameSubject)}));
         m_export->setFocus();
         return;
     }
@@ -610,7 +610,7 @@ void CSelectDllFuncDialog::OnPaste(bool before)
     for (const program::DllDeclaration& declaration : *pasted) {
         const program::IdentifierCheck check = program::ValidateIdentifier(
             declaration.programName, program::DllFunctionName, -1, NamesFor(),
-            dll_texts::Text(dll_texts::ListId(dll_texts::FunctionName)));
+            platform::loadString(program::ids::FunctionNameSubject));
         const program::PasteProtocol::Step step = protocol.Next(check, static_cast<int>(m_entries.size()), [&] {
             return RunOverwritePrompt(kDllFunctionKind, declaration.programName, this);
         });

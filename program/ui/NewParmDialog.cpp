@@ -9,6 +9,7 @@
 #include "platform/StringTable.h"
 #include "program/ParameterList.h"
 #include "program/ParameterValueFormat.h"
+#include "program/ProgramStrings.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -45,7 +46,6 @@ enum : uint32_t {
     NameLabel = 1300,
     ExpressionLabel,
     ValueLabel,
-    ParameterName,
     NameCoincides,
     ParameterValue,
 };
@@ -58,7 +58,6 @@ const platform::StringEntry kStrings[] = {
     {platform::DialogTextId(CNewParmDialog::kDialogId, Ok), "OK"},
     {platform::DialogTextId(CNewParmDialog::kDialogId, Cancel), "Cancel"},
     {platform::DialogTextId(CNewParmDialog::kDialogId, Calculate), "Calculate"},
-    {platform::DialogTextId(CNewParmDialog::kDialogId, ParameterName), "Parameter name "},
     {platform::DialogTextId(CNewParmDialog::kDialogId, NameCoincides),
      "The entered name coincides with the following identifiers:"},
     {platform::DialogTextId(CNewParmDialog::kDialogId, ParameterValue), "Parameter value"},
@@ -67,7 +66,10 @@ const platform::StringEntry kStrings[] = {
 QString Text(uint32_t control)
 {
     static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
+    std::call_once(once, [] {
+        program::RegisterProgramStrings();
+        platform::addBuiltInStrings(kStrings);
+    });
     return Q(platform::loadString(platform::DialogTextId(CNewParmDialog::kDialogId, control)));
 }
 
@@ -214,7 +216,7 @@ void CNewParmDialog::accept()
         const program::IdentifierCheck check = program::ValidateIdentifier(
             m_name->text().toStdString().substr(0, formula::kMaxParameterNameLength),
             m_local ? program::LocalParameterName : program::GlobalParameterName, m_row, m_names,
-            new_parm_texts::Text(new_parm_texts::ParameterName).toStdString());
+            platform::loadString(program::ids::ParameterNameSubject));
         if (!check.accepted) {
             Ask(this, check.message, platform::mb::Ok | platform::mb::IconStop);
             m_name->selectAll();

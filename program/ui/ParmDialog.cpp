@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "program/ParameterBlock.h"
+#include "program/ProgramStrings.h"
 #include "program/ui/ListDialogPlaces.h"
 #include "program/ui/OverwritePromptDlg.h"
 
@@ -66,7 +67,6 @@ enum : uint32_t {
     TooManyLocals = 1450,
     DeleteAllLocals,
     DeleteAllGlobals,
-    ParameterName,
     PastedNamesCoincide,
     SaveQuestion,
 };
@@ -106,7 +106,6 @@ const platform::StringEntry kStrings[] = {
     {platform::DialogTextId(CParmDialog::kDialogId, DeleteAllLocals),
      "Do you want to delete all local parameters of this function?"},
     {platform::DialogTextId(CParmDialog::kDialogId, DeleteAllGlobals), "Do you want to delete all global parameters?"},
-    {platform::DialogTextId(CParmDialog::kDialogId, ParameterName), "Parameter name "},
     {platform::DialogTextId(CParmDialog::kDialogId, PastedNamesCoincide),
      "Names of some pasted parameters coincide with the following identifiers of existing objects:"},
     {platform::DialogTextId(CParmDialog::kDialogId, SaveQuestion), "Do you want to save parameter changes?"},
@@ -140,7 +139,10 @@ const QRect kListPlace(10, 44, 526, 228);
 std::string CParmDialog::Text(uint32_t control)
 {
     static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(parm_dialog_texts::kStrings); });
+    std::call_once(once, [] {
+        program::RegisterProgramStrings();
+        platform::addBuiltInStrings(parm_dialog_texts::kStrings);
+    });
     return platform::loadString(platform::DialogTextId(kDialogId, control));
 }
 
@@ -454,7 +456,7 @@ void CParmDialog::PasteParameters(int position)
         if (RefuseWhenFull())
             break;
         const program::IdentifierCheck check =
-            program::ValidateIdentifier(record.name, kind, -1, NamesFor(), Text(parm_dialog_texts::ParameterName));
+            program::ValidateIdentifier(record.name, kind, -1, NamesFor(), platform::loadString(program::ids::ParameterNameSubject));
         const program::PasteProtocol::Step step =
             protocol.Next(check, m_list.count(), [&] { return RunOverwritePrompt(kind, record.name, this); });
         if (step == program::PasteProtocol::Step::Stop)
