@@ -10,11 +10,14 @@
 #include "program/ui/OverwritePromptDlg.h"
 #include "program/ui/ParmDialog.h"
 #include "program/ui/ParmValueFormatDlg.h"
+#include "program/ui/ProgramDoc.h"
 #include "program/ui/ProgramWindows.h"
 #include "program/ui/SubroutineDialog.h"
 #include "program/ui/SubroutineNameDlg.h"
+#include "program/ui/TextEditorOptionsDlg.h"
 
 #include "core/GraphApp.h"
+#include "core/NewWindowRequest.h"
 #include "formula/ArrayData.h"
 #include "frame/testing/MarkedLanguage.h"
 #include "frame/testing/TestApplication.h"
@@ -176,6 +179,15 @@ const Window kWindows[] = {
      [] {
          ArrayWindowStandIn window;
          CArrayViewOptDlg dialog(window, nullptr);
+         return UnmarkedTexts(dialog);
+     }},
+    {"code editor options",
+     [] {
+         Project project;
+         NewWindowRequest newSubroutine;
+         newSubroutine.subroutine = -2;
+         CProgramDoc document(project.programs, newSubroutine);
+         CTextEditorOptionsDlg dialog(document, nullptr);
          return UnmarkedTexts(dialog);
      }},
     {"DLL function definition",
