@@ -164,9 +164,14 @@ const Window kWindows[] = {
     {"arrays",
      [] {
          Project project;
+         program::ArrayOperations operations = project.arrays.operations();
+         formula::ARRAYDATA record = operations.NewArrayRecord("A");
+         record.dimensionCount = 1;
+         record.extents[0] = 3;
+         operations.Insert(0, record);
          SIZINGLAYOUT layout{};
          CArrayDialog dialog(project.arrays.operations(), {}, layout, nullptr);
-         return UnmarkedTexts(dialog);
+         return WithListMenu(dialog, *dialog.list());
      }},
     {"array properties",
      [] {
