@@ -3,6 +3,7 @@
 #include "program/ui/ArrayDialog.h"
 #include "program/ui/ArrayViewOptDlg.h"
 #include "program/ui/ArrayViewOptionsTarget.h"
+#include "program/ui/ArrayWindow.h"
 #include "program/ui/ArrayWindows.h"
 #include "program/ui/DllFunctionsDialog.h"
 #include "program/ui/NewArrayDialog.h"
@@ -21,6 +22,7 @@
 #include "formula/ArrayData.h"
 #include "frame/testing/MarkedLanguage.h"
 #include "frame/testing/TestApplication.h"
+#include "graph/testing/RightPressMenu.h"
 #include "program/SubroutineActions.h"
 #include "tables/ui/GridCtrl2.h"
 
@@ -179,6 +181,28 @@ const Window kWindows[] = {
          program::ArrayOperations operations = project.arrays.operations();
          CNewArrayDialog dialog(operations, 0, [](int32_t) { return std::string("%g"); }, nullptr);
          return UnmarkedTexts(dialog);
+     }},
+    {"array window's menu",
+     [] {
+         Project project;
+         program::ArrayOperations operations = project.arrays.operations();
+         formula::ARRAYDATA record = operations.NewArrayRecord("A");
+         record.dimensionCount = 1;
+         record.extents[0] = 3;
+         operations.Insert(0, record);
+         operations.ToggleAllocation(0);
+         CArrayDoc document(project.arrays, 0);
+         CArrayView view(document);
+         view.resize(300, 200);
+         QStringList unmarked;
+         const auto popups = RightPressMenus(view, QPoint(150, 100), false);
+         if (popups.empty())
+             unmarked.append(QStringLiteral("(the window's menu did not open)"));
+         for (const auto& popup : popups)
+             for (const std::string& text : popup)
+                 if (!text.empty() && !QString::fromStdString(text).startsWith(Marked()))
+                     unmarked.append(QString::fromStdString(text));
+         return unmarked;
      }},
     {"array view options",
      [] {
