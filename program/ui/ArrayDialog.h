@@ -6,6 +6,7 @@
 #include "program/ArrayOperations.h"
 #include "program/ui/CommandList.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
 
 class ArrayViewOptionsTarget;
 class QCheckBox;

@@ -7,6 +7,7 @@
 #include "frame/ui/SizingDialog.h"
 #include "program/ui/CommandList.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 

@@ -7,6 +7,8 @@
 
 #include "frame/ui/SizingDialog.h"
 
+#include <cstdint>
+
 class QLineEdit;
 class QPlainTextEdit;
 
