@@ -40,7 +40,7 @@ constexpr uint32_t DllHintValues = 3145;
 constexpr uint32_t DllHintValuesEnd = 3146;
 constexpr uint32_t DllHintAddresses = 3147;
 constexpr uint32_t DllHintAddressesEnd = 3148;
-constexpr uint32_t DllExample = 3149; // "An example of the function call:  %s("
+constexpr uint32_t DllExample = 3149;     // "An example of the function call:  %s("
 constexpr uint32_t ExponentChoice = 3150; // "When < 1e-4  or  >= 1e%d"
 constexpr uint32_t PastedSubroutinesCoincide = 3151;
 // The rules of the formal parameter list.

@@ -28,8 +28,8 @@ SubroutineHeaderCheck CheckSubroutineHeader(const std::string& name, const std::
 {
     SubroutineHeaderCheck result;
     RegisterProgramStrings();
-    const IdentifierCheck nameCheck = ValidateIdentifier(Trimmed(name), SubroutineName, index, names,
-                                                           platform::loadString(ids::FunctionNameSubject));
+    const IdentifierCheck nameCheck =
+        ValidateIdentifier(Trimmed(name), SubroutineName, index, names, platform::loadString(ids::FunctionNameSubject));
     if (!nameCheck.accepted) {
         result.refused = SubroutineHeaderCheck::Name;
         result.message = nameCheck.message;
@@ -38,8 +38,8 @@ SubroutineHeaderCheck CheckSubroutineHeader(const std::string& name, const std::
     result.name = nameCheck.name;
     result.conflicts = nameCheck.conflicts;
     const auto parsed = ParseFormalParameters(formals, result.name, [&](const std::string& parameter) {
-        const IdentifierCheck check = ValidateIdentifier(parameter, PlainIdentifier, -1, names,
-                                                       platform::loadString(ids::ParameterNameSubject));
+        const IdentifierCheck check =
+            ValidateIdentifier(parameter, PlainIdentifier, -1, names, platform::loadString(ids::ParameterNameSubject));
         if (!check.accepted)
             return check.message;
         result.conflicts.insert(result.conflicts.end(), check.conflicts.begin(), check.conflicts.end());

@@ -93,7 +93,7 @@ QString QText(uint32_t control)
 std::string Caption(const formula::ARRAYDATA& array)
 {
     std::string caption = view_options_texts::Text(program::array_ids::ViewOptionsCaption) +
-                          program::FieldText(array.name, sizeof array.name) + "[";
+        program::FieldText(array.name, sizeof array.name) + "[";
     for (int d = 0; d < array.dimensionCount; ++d)
         caption += (d ? ", " : "") + std::to_string(array.extents[d]);
     return caption + "]";

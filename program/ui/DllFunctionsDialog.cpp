@@ -249,9 +249,9 @@ CDllFuncSpecDialog::CDllFuncSpecDialog(program::DllDeclaration entry, bool empty
 bool CDllFuncSpecDialog::ReadArgumentCount()
 {
     double typed = 0.0;
-    const int code =
-        frame::ReadNumberFromEdit(this, m_count, typed, dll_texts::Text(dll_texts::SpecId(dll_texts::CountName)), 1, -20.0000001, "-20", 1, 20.0000001,
-                                  "20", platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
+    const int code = frame::ReadNumberFromEdit(
+        this, m_count, typed, dll_texts::Text(dll_texts::SpecId(dll_texts::CountName)), 1, -20.0000001, "-20", 1,
+        20.0000001, "20", platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
     if (code != frame::entry::Ok)
         return false;
     m_entry.argumentCount = program::RoundArgumentCount(typed);
@@ -296,7 +296,9 @@ void CDllFuncSpecDialog::accept()
         return;
     const std::string path = Trimmed(m_path->text(), program::kMaxDllPathLength);
     if (path.empty()) {
-        Refuse(this, platform::formatText(platform::loadString(program::ids::NameEmpty), {dll_texts::Text(dll_texts::SpecId(dll_texts::FileName))}));
+        Refuse(this,
+               platform::formatText(platform::loadString(program::ids::NameEmpty),
+                                    {dll_texts::Text(dll_texts::SpecId(dll_texts::FileName))}));
         m_path->setFocus();
         return;
     }
@@ -308,10 +310,9 @@ void CDllFuncSpecDialog::accept()
         reject();
         return;
     }
-    const program::IdentifierCheck check =
-        program::ValidateIdentifier(Trimmed(m_programName->text(), program::kMaxDllProgramNameLength),
-                                    program::DllFunctionName, m_position, m_names,
-                                    platform::loadString(program::ids::FunctionNameSubject));
+    const program::IdentifierCheck check = program::ValidateIdentifier(
+        Trimmed(m_programName->text(), program::kMaxDllProgramNameLength), program::DllFunctionName, m_position,
+        m_names, platform::loadString(program::ids::FunctionNameSubject));
     if (!check.accepted) {
         Refuse(this, check.message);
         m_programName->selectAll();
@@ -325,8 +326,8 @@ void CDllFuncSpecDialog::accept()
             kinds.push_back(conflict.kind);
             names.push_back(conflict.name);
         }
-        frame::CNameConflictDialog conflicts(kinds, names,
-                                             dll_texts::Text(dll_texts::SpecId(dll_texts::EnteredNameCoincides)), true, this);
+        frame::CNameConflictDialog conflicts(
+            kinds, names, dll_texts::Text(dll_texts::SpecId(dll_texts::EnteredNameCoincides)), true, this);
         if (conflicts.exec() != QDialog::Accepted) {
             m_programName->setFocus();
             return;
@@ -335,7 +336,8 @@ void CDllFuncSpecDialog::accept()
     const std::string exportName = Trimmed(m_export->text(), program::kMaxDllExportLength);
     if (exportName.empty()) {
         Refuse(this,
-               platform::formatText(platform::loadString(program::ids::NameEmpty), {platform::loadString(program::ids::FunctionNameSubject)}));
+               platform::formatText(platform::loadString(program::ids::NameEmpty),
+                                    {platform::loadString(program::ids::FunctionNameSubject)}));
         m_export->setFocus();
         return;
     }
@@ -363,8 +365,8 @@ CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpa
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.declaration()) : std::nullopt;
     };
 
-    const int buttons[] = {New,   InsertBefore, Duplicate, Edit,     Delete,     DeleteAll, Copy,      CopyAll,
-                           Cut,   Paste,        PasteBefore, Apply,  Ok,         OkInsert,  OkNoInsert, Cancel};
+    const int buttons[] = {New, InsertBefore, Duplicate,   Edit,  Delete, DeleteAll, Copy,       CopyAll,
+                           Cut, Paste,        PasteBefore, Apply, Ok,     OkInsert,  OkNoInsert, Cancel};
     auto* grid = new QGridLayout;
     int at = 0;
     for (const int id : buttons) {
@@ -550,8 +552,8 @@ void CSelectDllFuncDialog::OnDelete()
 
 void CSelectDllFuncDialog::OnDeleteAll()
 {
-    if (Ask(this, dll_texts::Text(dll_texts::ListId(dll_texts::DeleteAllQuestion)), platform::mb::YesNo | platform::mb::IconExclamation) !=
-        platform::answer::Yes)
+    if (Ask(this, dll_texts::Text(dll_texts::ListId(dll_texts::DeleteAllQuestion)),
+            platform::mb::YesNo | platform::mb::IconExclamation) != platform::answer::Yes)
         return;
     m_entries.clear();
     m_unapplied = m_changedWhileOpen = true;
@@ -608,9 +610,9 @@ void CSelectDllFuncDialog::OnPaste(bool before)
     int first = -1;
     program::PasteProtocol protocol;
     for (const program::DllDeclaration& declaration : *pasted) {
-        const program::IdentifierCheck check = program::ValidateIdentifier(
-            declaration.programName, program::DllFunctionName, -1, NamesFor(),
-            platform::loadString(program::ids::FunctionNameSubject));
+        const program::IdentifierCheck check =
+            program::ValidateIdentifier(declaration.programName, program::DllFunctionName, -1, NamesFor(),
+                                        platform::loadString(program::ids::FunctionNameSubject));
         const program::PasteProtocol::Step step = protocol.Next(check, static_cast<int>(m_entries.size()), [&] {
             return RunOverwritePrompt(kDllFunctionKind, declaration.programName, this);
         });
@@ -639,9 +641,7 @@ void CSelectDllFuncDialog::OnPaste(bool before)
     RefreshLines();
     if (first >= 0)
         Select(first);
-    ShowPastedConflicts(
-        protocol.conflicts(),
-        dll_texts::Text(dll_texts::ListId(dll_texts::PastedNamesCoincide)), this);
+    ShowPastedConflicts(protocol.conflicts(), dll_texts::Text(dll_texts::ListId(dll_texts::PastedNamesCoincide)), this);
 }
 
 void CSelectDllFuncDialog::OnApply()

@@ -213,10 +213,10 @@ void CNewParmDialog::accept()
     frame::LeavingCheck::RunPendingIn(*this);
     std::string name = m_record.name;
     if (m_name->isModified()) {
-        const program::IdentifierCheck check = program::ValidateIdentifier(
-            m_name->text().toStdString().substr(0, formula::kMaxParameterNameLength),
-            m_local ? program::LocalParameterName : program::GlobalParameterName, m_row, m_names,
-            platform::loadString(program::ids::ParameterNameSubject));
+        const program::IdentifierCheck check =
+            program::ValidateIdentifier(m_name->text().toStdString().substr(0, formula::kMaxParameterNameLength),
+                                        m_local ? program::LocalParameterName : program::GlobalParameterName, m_row,
+                                        m_names, platform::loadString(program::ids::ParameterNameSubject));
         if (!check.accepted) {
             Ask(this, check.message, platform::mb::Ok | platform::mb::IconStop);
             m_name->selectAll();
@@ -246,9 +246,9 @@ void CNewParmDialog::accept()
         value = m_calculatedNaN;
     else if (m_value->isModified() &&
              frame::ReadNumberFromEdit(this, m_value, value,
-                                       new_parm_texts::Text(new_parm_texts::ParameterValue).toStdString(), 0, -kValueLimit, "-1e150", 0,
-                                       kValueLimit, "1e150", platform::languageStrings().get(), 1, 1, 0, 1,
-                                       nullptr) != frame::entry::Ok)
+                                       new_parm_texts::Text(new_parm_texts::ParameterValue).toStdString(), 0,
+                                       -kValueLimit, "-1e150", 0, kValueLimit, "1e150",
+                                       platform::languageStrings().get(), 1, 1, 0, 1, nullptr) != frame::entry::Ok)
         return;
 
     m_result = NothingChanged;

@@ -18,7 +18,15 @@ namespace {
 // each kind of object, and the answers by their control identifiers.
 namespace overwrite_texts {
 
-enum : uint32_t { Cancel = 2, Yes = 6, No = 7, YesToAll = 1001, NoToAll = 1002, CaptionOfKind = 100, QuestionOfKind = 200 };
+enum : uint32_t {
+    Cancel = 2,
+    Yes = 6,
+    No = 7,
+    YesToAll = 1001,
+    NoToAll = 1002,
+    CaptionOfKind = 100,
+    QuestionOfKind = 200
+};
 
 constexpr uint32_t Id(uint32_t control)
 {
@@ -27,17 +35,13 @@ constexpr uint32_t Id(uint32_t control)
 
 const platform::StringEntry kStrings[] = {
     {Id(CaptionOfKind + 1), "Global parameter already exists"},
-    {Id(QuestionOfKind + 1),
-     "Global parameter \"%s\" already exists. Do you want to replace it with a new parameter?"},
+    {Id(QuestionOfKind + 1), "Global parameter \"%s\" already exists. Do you want to replace it with a new parameter?"},
     {Id(CaptionOfKind + 2), "Local parameter already exists"},
-    {Id(QuestionOfKind + 2),
-     "Local parameter \"%s\" already exists. Do you want to replace it with a new parameter?"},
+    {Id(QuestionOfKind + 2), "Local parameter \"%s\" already exists. Do you want to replace it with a new parameter?"},
     {Id(CaptionOfKind + 3), "Subroutine already exists"},
-    {Id(QuestionOfKind + 3),
-     "Subroutine \"%s\" already exists. Do you want to replace it with a new subroutine?"},
+    {Id(QuestionOfKind + 3), "Subroutine \"%s\" already exists. Do you want to replace it with a new subroutine?"},
     {Id(CaptionOfKind + 4), "DLL function already exists"},
-    {Id(QuestionOfKind + 4),
-     "DLL function \"%s\" already exists. Do you want to replace it with a new function?"},
+    {Id(QuestionOfKind + 4), "DLL function \"%s\" already exists. Do you want to replace it with a new function?"},
     {Id(CaptionOfKind + 5), "Array already exists"},
     {Id(QuestionOfKind + 5), "Array \"%s\" already exists. Do you want to replace it with a new array?"},
     {Id(Yes), "Yes"},
@@ -75,8 +79,7 @@ COverwritePromptDlg::COverwritePromptDlg(int kind, const std::string& name, QWid
     const std::pair<uint32_t, int> answers[] = {
         {Yes, kYes}, {YesToAll, kYesToAll}, {No, kNo}, {NoToAll, kNoToAll}, {Cancel, kCancel}};
     for (const auto& [text, result] : answers) {
-        QPushButton* button =
-            buttons->addButton(QString::fromStdString(Text(text)), QDialogButtonBox::ActionRole);
+        QPushButton* button = buttons->addButton(QString::fromStdString(Text(text)), QDialogButtonBox::ActionRole);
         connect(button, &QPushButton::clicked, this, [this, result = result] { done(result); });
     }
     layout->addWidget(buttons);

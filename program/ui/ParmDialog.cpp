@@ -102,7 +102,8 @@ const platform::StringEntry kStrings[] = {
     {platform::DialogTextId(CParmDialog::kDialogId, MenuPasteBefore), "Paste before\tCtrl+V"},
     {platform::DialogTextId(CParmDialog::kDialogId, MenuCut), "Cut\tCtrl+X"},
     {platform::DialogTextId(CParmDialog::kDialogId, MenuDelete), "Delete"},
-    {platform::DialogTextId(CParmDialog::kDialogId, TooManyLocals), "The number of local parameters can not exceed %d."},
+    {platform::DialogTextId(CParmDialog::kDialogId, TooManyLocals),
+     "The number of local parameters can not exceed %d."},
     {platform::DialogTextId(CParmDialog::kDialogId, DeleteAllLocals),
      "Do you want to delete all local parameters of this function?"},
     {platform::DialogTextId(CParmDialog::kDialogId, DeleteAllGlobals), "Do you want to delete all global parameters?"},
@@ -190,8 +191,7 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
     follow(add(PasteBefore, program::ListButtonPlace(4, clipboardRow), [this] { OnPaste(true); }));
     if (m_ports.calculation) {
         follow(add(Calculate, program::ListButtonPlace(0, closingRow), [this] { OnCalculate(); }));
-        follow(
-            add(CalculateAll, program::ListButtonPlace(1, closingRow), [this] { OnCalculateAll(); }));
+        follow(add(CalculateAll, program::ListButtonPlace(1, closingRow), [this] { OnCalculateAll(); }));
     }
     follow(add(Ok, program::ListButtonPlace(3, closingRow), [this] { OnOk(); }));
     follow(add(Apply, program::ListButtonPlace(4, closingRow), [this] { OnApply(); }));
@@ -455,8 +455,8 @@ void CParmDialog::PasteParameters(int position)
     for (const formula::PARMDATA& record : pasted) {
         if (RefuseWhenFull())
             break;
-        const program::IdentifierCheck check =
-            program::ValidateIdentifier(record.name, kind, -1, NamesFor(), platform::loadString(program::ids::ParameterNameSubject));
+        const program::IdentifierCheck check = program::ValidateIdentifier(
+            record.name, kind, -1, NamesFor(), platform::loadString(program::ids::ParameterNameSubject));
         const program::PasteProtocol::Step step =
             protocol.Next(check, m_list.count(), [&] { return RunOverwritePrompt(kind, record.name, this); });
         if (step == program::PasteProtocol::Step::Stop)
@@ -480,9 +480,7 @@ void CParmDialog::PasteParameters(int position)
         default: break;
         }
     }
-    ShowPastedConflicts(
-        protocol.conflicts(),
-        Text(parm_dialog_texts::PastedNamesCoincide), this);
+    ShowPastedConflicts(protocol.conflicts(), Text(parm_dialog_texts::PastedNamesCoincide), this);
     if (first < 0)
         return;
     m_modified = true;

@@ -31,7 +31,8 @@ QString Text(uint32_t control)
 {
     static std::once_flag once;
     std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
-    return QString::fromStdString(platform::loadString(platform::DialogTextId(CParmValueFormatDlg::kDialogId, control)));
+    return QString::fromStdString(
+        platform::loadString(platform::DialogTextId(CParmValueFormatDlg::kDialogId, control)));
 }
 
 } // namespace value_format_texts

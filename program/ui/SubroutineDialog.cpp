@@ -234,9 +234,9 @@ void CSubroutineDialog::Run(const std::function<void()>& command)
 
 void CSubroutineDialog::OnDeleteAll()
 {
-    const int answer =
-        frame::ShowMessageBox(platform::languageStrings().get(), this,
-                              subroutine_texts::Text(subroutine_texts::DeleteAllQuestion), nullptr, platform::mb::YesNo | platform::mb::IconExclamation);
+    const int answer = frame::ShowMessageBox(platform::languageStrings().get(), this,
+                                             subroutine_texts::Text(subroutine_texts::DeleteAllQuestion), nullptr,
+                                             platform::mb::YesNo | platform::mb::IconExclamation);
     m_model.DeleteAll(answer == platform::answer::Yes);
 }
 

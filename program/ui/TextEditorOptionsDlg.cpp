@@ -28,7 +28,8 @@ const platform::StringEntry kStrings[] = {
     {platform::DialogTextId(CTextEditorOptionsDlg::kDialogId, SubroutineCaption),
      "Code editor options (subroutine \"%s\")"},
     {platform::DialogTextId(CTextEditorOptionsDlg::kDialogId, StatusBar), "Show status bar"},
-    {platform::DialogTextId(CTextEditorOptionsDlg::kDialogId, Remember), "Remember size and position of the editor window"},
+    {platform::DialogTextId(CTextEditorOptionsDlg::kDialogId, Remember),
+     "Remember size and position of the editor window"},
     {platform::DialogTextId(CTextEditorOptionsDlg::kDialogId, FontSize), "Font size:"},
 };
 
@@ -60,7 +61,8 @@ CTextEditorOptionsDlg::CTextEditorOptionsDlg(CProgramDoc& document, QWidget* par
     , m_remember(new QCheckBox(editor_options_texts::QText(editor_options_texts::Remember), this))
 {
     using namespace editor_options_texts;
-    const std::string title = Text(platform::DialogTextId(kDialogId, document.isFormula() ? FormulaCaption : SubroutineCaption));
+    const std::string title =
+        Text(platform::DialogTextId(kDialogId, document.isFormula() ? FormulaCaption : SubroutineCaption));
     setWindowTitle(QString::fromStdString(platform::formatText(title, {document.programName()})));
     for (int size : program::kFontSizes)
         m_sizes->addItem(QString::number(size), size);

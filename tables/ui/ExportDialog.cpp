@@ -6,8 +6,8 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFrame>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <mutex>

@@ -229,7 +229,8 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
         connect(m_action, &QPushButton::clicked, this, [this] { OnAction(); });
     }
     if (form == Form::Import) {
-        QPushButton* select = buttons->addButton(LinkDialogText(LinkTextId(kSelectFilesLabel)), QDialogButtonBox::ActionRole);
+        QPushButton* select =
+            buttons->addButton(LinkDialogText(LinkTextId(kSelectFilesLabel)), QDialogButtonBox::ActionRole);
         select->setObjectName(QString::number(kSelectFilesButton));
         connect(select, &QPushButton::clicked, this, [this] { OnSelectFiles(); });
     }

@@ -98,7 +98,7 @@ CXSetDialog::CXSetDialog(frame::GraphRegistry& graphs, AppSettings& settings, SI
         QRect place;
     };
     const LabelSpec labels[] = {
-        {kSetTitleId, QRect(10, 154, 560, 18)},       {kCurveTitleId, QRect(10, 338, 500, 18)},
+        {kSetTitleId, QRect(10, 154, 560, 18)},         {kCurveTitleId, QRect(10, 338, 500, 18)},
         {kFreeCurvesLabelId, QRect(520, 380, 110, 18)}, {kFreeCurveCountId, QRect(630, 380, 60, 18)},
         {kFormulasLabelId, QRect(520, 400, 110, 18)},   {kFormulaCountId, QRect(630, 400, 60, 18)},
     };

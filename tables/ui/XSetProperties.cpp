@@ -116,8 +116,7 @@ CXSetProperties::CXSetProperties(QWidget* parent, XSetRows& rows, CGraphView& vi
     form->addRow(XSetPropertiesText(XSetPropertiesTextId(kNameLabel)), m_name);
     form->addRow(XSetPropertiesText(XSetPropertiesTextId(kMinLabel)), WithMark(m_min, m_opened.minStaged, 1352));
     form->addRow(XSetPropertiesText(XSetPropertiesTextId(kMaxLabel)), WithMark(m_max, m_opened.maxStaged, 1339));
-    form->addRow(XSetPropertiesText(XSetPropertiesTextId(kCountLabel)),
-                 WithMark(m_count, m_opened.countStaged, 1340));
+    form->addRow(XSetPropertiesText(XSetPropertiesTextId(kCountLabel)), WithMark(m_count, m_opened.countStaged, 1340));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(XSetPropertiesText(frame::ids::ButtonOk));
     buttons->button(QDialogButtonBox::Cancel)->setText(XSetPropertiesText(frame::ids::ButtonCancel));

@@ -45,18 +45,18 @@ public:
     std::string name(int) const override { return "s"; }
     std::string formalList(int) const override { return "s(x)"; }
     int targetSubroutine() const override { return -1; }
-    void Remove(int) override {}
-    void Duplicate(int) override {}
-    void Swap(int, int) override {}
+    void Remove(int) override { }
+    void Duplicate(int) override { }
+    void Swap(int, int) override { }
     bool Copy(int) override { return false; }
     std::optional<std::vector<program::CopiedSubroutine>> ClipboardSubroutines() override { return {}; }
     program::NameSpaces nameSpaces() const override { return {}; }
-    void InsertPasted(int, const program::CopiedSubroutine&) override {}
+    void InsertPasted(int, const program::CopiedSubroutine&) override { }
     bool ReplacePasted(int, const program::CopiedSubroutine&) override { return false; }
-    void AfterPaste() override {}
+    void AfterPaste() override { }
     int AskOverwrite(const std::string&) override { return 0; }
-    void Warn(const std::string&) override {}
-    void ShowConflicts(const std::vector<program::IdentifierConflict>&) override {}
+    void Warn(const std::string&) override { }
+    void ShowConflicts(const std::vector<program::IdentifierConflict>&) override { }
 };
 
 // An array window of a 2 x 3 array, as the view options dialog sees it.
@@ -73,9 +73,9 @@ public:
     tables::CGridCtrl2* grid() const override { return m_grid.get(); }
     const ARRAYVIEWDATA& TakeGridSizes() override { return m_view; }
     bool TakeViewData(const ARRAYVIEWDATA&, bool) override { return true; }
-    void StoreViewData() override {}
+    void StoreViewData() override { }
     QSize defaultFrameSize() const override { return {}; }
-    void AutoSizeFrame(bool) override {}
+    void AutoSizeFrame(bool) override { }
 
 private:
     mutable formula::ARRAYDATA m_array;
@@ -96,8 +96,7 @@ QString Marked()
 }
 
 // The texts of `window` and of the menu its list opens on its first row.
-template <class List>
-QStringList WithListMenu(QWidget& window, List& list)
+template <class List> QStringList WithListMenu(QWidget& window, List& list)
 {
     QStringList unmarked = UnmarkedTexts(window);
     bool opened = false;
@@ -179,7 +178,8 @@ const Window kWindows[] = {
      [] {
          Project project;
          program::ArrayOperations operations = project.arrays.operations();
-         CNewArrayDialog dialog(operations, 0, [](int32_t) { return std::string("%g"); }, nullptr);
+         CNewArrayDialog dialog(
+             operations, 0, [](int32_t) { return std::string("%g"); }, nullptr);
          return UnmarkedTexts(dialog);
      }},
     {"array window's menu",
