@@ -2,7 +2,9 @@
 
 #include "formula/FuncArgInfo.h"
 #include "formula/Opcodes.h"
+#include "platform/StringTable.h"
 #include "platform/TextFormat.h"
+#include "program/ProgramStrings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,33 +21,12 @@ constexpr int kMostFunctionArguments = 3;
 constexpr int kFirstBuiltInFunction = 19;
 constexpr int kLastBuiltInFunction = 81;
 
-constexpr const char* kAddressSyntax = "Syntax error in specification of an address of a variable, array or function.";
-constexpr const char* kTooManyDimensions = "Error: number of array dimensions is greater than 20.";
-constexpr const char* kDimensionCharacters =
-    "Syntax error in specification of the number of array dimensions: only commas, spaces and tabs are allowed "
-    "between brackets '[' and ']'.";
-constexpr const char* kMissingBracket =
-    "Syntax error in specification of the number of array dimensions: missing right bracket ']'.";
-constexpr const char* kArrayParenthesis =
-    "Syntax error in specification of an address of an array: missing right parenthesis after the right bracket "
-    "']'.";
-constexpr const char* kFunctionSyntax = "Syntax error in specification of a function in the list of formal parameters.";
-constexpr const char* kMismatched = "Error: mismatched parentheses.";
-constexpr const char* kArgumentLoc =
-    "In specification of arguments of a function, which is a formal parameter of another function, each left "
-    "parenthesis '(' must be preceded by the identifier \"loc\".";
-constexpr const char* kArgumentDimensions =
-    "Arrays that are arguments of a function, which is itself a formal parameter, can only have one or two "
-    "dimensions.";
-constexpr const char* kArgumentBracket =
-    "The right bracket ']' used in specification of an array that is a formal parameter of a function must be "
-    "followed by the right parenthesis ')'.";
-constexpr const char* kTooManyArguments =
-    "A function that is used as a formal parameter of another function can not have more than 3 arguments.";
-constexpr const char* kNamedLikeSubroutine =
-    "Error: the name of a formal parameter coincides with the subroutine name.";
-constexpr const char* kDuplicate = "Error: duplicate name \"%s\" found in the list of formal parameters.";
-constexpr const char* kTooManyParameters = "Error: a subroutine can not have more than 20 formal parameters.";
+// A message of the formal parameter list's rules.
+std::string FormalMessage(uint32_t id)
+{
+    RegisterProgramStrings();
+    return platform::loadString(id);
+}
 
 bool IsBlank(char c)
 {
@@ -144,10 +125,10 @@ private:
         if (!refusal.empty())
             return Failure{std::move(refusal)};
         if (SameName(name, m_subroutine))
-            return Failure{kNamedLikeSubroutine};
+            return Failure{FormalMessage(ids::FormalNamedLikeSubroutine)};
         for (const std::string& earlier : m_names)
             if (SameName(name, earlier))
-                return Failure{platform::formatText(kDuplicate, {name})};
+                return Failure{platform::formatText(FormalMessage(ids::FormalDuplicate), {name})};
         m_names.push_back(name);
         return std::nullopt;
     }
@@ -171,7 +152,7 @@ private:
             ++start;
         const size_t stop = m_text.find_first_of(")[(,", start);
         if (stop == std::string_view::npos || m_text[stop] == ',')
-            return Failure{kAddressSyntax};
+            return Failure{FormalMessage(ids::FormalAddressSyntax)};
         std::string name(TrimBlanks(m_text.substr(start, stop - start)));
         if (auto failure = CheckName(name))
             return failure;
@@ -196,18 +177,18 @@ private:
         int dimensions = 1;
         for (;; ++m_pos) {
             if (m_pos >= m_text.size())
-                return Failure{kMissingBracket};
+                return Failure{FormalMessage(ids::FormalMissingBracket)};
             const char c = m_text[m_pos];
             if (c == ']')
                 break;
             if (c == ',' && ++dimensions > kMostDimensions)
-                return Failure{kTooManyDimensions};
+                return Failure{FormalMessage(ids::FormalTooManyDimensions)};
             if (c != ',' && !IsBlank(c))
-                return Failure{kDimensionCharacters};
+                return Failure{FormalMessage(ids::FormalDimensionCharacters)};
         }
         ++m_pos;
         if (!SkipBlanksTo(')'))
-            return Failure{kArrayParenthesis};
+            return Failure{FormalMessage(ids::FormalArrayParenthesis)};
         form = "loc(" + name + "[";
         for (int d = 1; d < dimensions; ++d)
             form += " ,";
@@ -236,19 +217,19 @@ private:
         for (;;) {
             const size_t stop = m_text.find_first_of("(),", m_pos);
             if (stop == std::string_view::npos)
-                return Failure{kFunctionSyntax};
+                return Failure{FormalMessage(ids::FormalFunctionSyntax)};
             const std::string_view text = TrimBlanks(m_text.substr(m_pos, stop - m_pos));
             const char c = m_text[stop];
             m_pos = stop + 1;
             if (c == '(') {
                 if (!SameName(text, "loc"))
-                    return Failure{kArgumentLoc};
+                    return Failure{FormalMessage(ids::FormalArgumentLoc)};
                 int kind = 0;
                 std::string argument;
                 if (auto failure = ReadAddressArgument(kind, argument))
                     return failure;
                 if (static_cast<int>(kinds.size()) == kMostFunctionArguments)
-                    return Failure{kTooManyArguments};
+                    return Failure{FormalMessage(ids::FormalTooManyArguments)};
                 arguments += (kinds.empty() ? "" : ", ") + argument;
                 kinds.push_back(kind);
                 afterAddress = true;
@@ -259,9 +240,9 @@ private:
             afterAddress = false;
             if (!noArgument) {
                 if (!ArgumentNameAllowed(text))
-                    return Failure{kFunctionSyntax};
+                    return Failure{FormalMessage(ids::FormalFunctionSyntax)};
                 if (static_cast<int>(kinds.size()) == kMostFunctionArguments)
-                    return Failure{kTooManyArguments};
+                    return Failure{FormalMessage(ids::FormalTooManyArguments)};
                 // An unnamed argument, or any one after the first, is set off by a blank.
                 arguments += std::string(kinds.empty() ? "" : ",") + (kinds.empty() && !text.empty() ? "" : " ");
                 arguments += std::string(text);
@@ -275,9 +256,9 @@ private:
         while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
             ++m_pos;
         if (m_pos >= m_text.size())
-            return Failure{kMismatched};
+            return Failure{FormalMessage(ids::FormalMismatched)};
         if (m_text[m_pos] != ')')
-            return Failure{kFunctionSyntax};
+            return Failure{FormalMessage(ids::FormalFunctionSyntax)};
         ++m_pos;
         int type = 0;
         for (size_t i = kinds.size(); i-- > 0;)
@@ -292,10 +273,10 @@ private:
     {
         const size_t stop = m_text.find_first_of("[)", m_pos);
         if (stop == std::string_view::npos)
-            return Failure{kFunctionSyntax};
+            return Failure{FormalMessage(ids::FormalFunctionSyntax)};
         const std::string_view name = TrimBlanks(m_text.substr(m_pos, stop - m_pos));
         if (!ArgumentNameAllowed(name))
-            return Failure{kFunctionSyntax};
+            return Failure{FormalMessage(ids::FormalFunctionSyntax)};
         m_pos = stop + 1;
         if (m_text[stop] == ')') {
             kind = 1;
@@ -305,18 +286,18 @@ private:
         int dimensions = 1;
         for (;; ++m_pos) {
             if (m_pos >= m_text.size())
-                return Failure{kFunctionSyntax};
+                return Failure{FormalMessage(ids::FormalFunctionSyntax)};
             const char c = m_text[m_pos];
             if (c == ']')
                 break;
             if (c == ',' && ++dimensions > 2)
-                return Failure{kArgumentDimensions};
+                return Failure{FormalMessage(ids::FormalArgumentDimensions)};
             if (c != ',' && !IsBlank(c))
-                return Failure{kDimensionCharacters};
+                return Failure{FormalMessage(ids::FormalDimensionCharacters)};
         }
         ++m_pos;
         if (!SkipBlanksTo(')'))
-            return Failure{kArgumentBracket};
+            return Failure{FormalMessage(ids::FormalArgumentBracket)};
         kind = 1 + dimensions;
         argument = "loc(" + std::string(name) + (dimensions == 1 ? "[])" : "[,])");
         return std::nullopt;
@@ -379,7 +360,7 @@ ParseFormalParameters(std::string_view text, std::string_view subroutineName, co
             if (std::optional<Failure> failure = reader.Read(forms, codes))
                 return FormalParameterError{std::move(failure->message), static_cast<int>(l)};
             if (result.codes.size() + codes.size() > kMostParameters)
-                return FormalParameterError{kTooManyParameters, static_cast<int>(l)};
+                return FormalParameterError{FormalMessage(ids::FormalTooManyParameters), static_cast<int>(l)};
             result.codes.insert(result.codes.end(), codes.begin(), codes.end());
             std::string parameters;
             for (const std::string& form : forms)

@@ -7,6 +7,8 @@
 #include "formula/NumericRoutines.h"
 #include "formula/Opcodes.h"
 #include "formula/RuntimeErrors.h"
+#include "platform/StringTable.h"
+#include "program/ArrayStrings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,7 +218,8 @@ ExpressionOutcome ParameterCalculation::Calculate(std::string_view text, const s
     outcome.value = formula::kNotANumber;
     if (ContainsAssignment(text)) {
         outcome.failed = true;
-        outcome.message = "Error: an expression can not contain the assignment operator.";
+        RegisterArrayStrings();
+        outcome.message = platform::loadString(array_ids::AssignmentInExpression);
         return outcome;
     }
     formula::EQDATA eq;

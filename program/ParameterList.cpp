@@ -1,6 +1,8 @@
 #include "program/ParameterList.h"
 
+#include "platform/StringTable.h"
 #include "platform/TextFormat.h"
+#include "program/ArrayStrings.h"
 
 #include <algorithm>
 
@@ -126,7 +128,8 @@ ExpressionEntry ReadExpressionField(std::string_view typed, std::string_view cut
     const bool cutNow = line.size() > formula::kMaxExpressionLength;
     if (!cutNow && (cutBefore.empty() || line != cutBefore))
         return {std::string(line), {}, false};
-    const std::string warning = platform::formatText("Expression is longer than %d characters and will be truncated.",
+    RegisterArrayStrings();
+    const std::string warning = platform::formatText(platform::loadString(array_ids::ExpressionTruncated),
                                                      {static_cast<int>(formula::kMaxExpressionLength)});
     if (!cutNow)
         return {std::string(line), warning, false};

@@ -1,6 +1,8 @@
 #include "program/ParameterValueFormat.h"
 
+#include "platform/StringTable.h"
 #include "platform/TextFormat.h"
+#include "program/ProgramStrings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,7 +33,8 @@ std::string ParameterValueFormatText(const ParameterValueFormat& format)
 
 std::string ExponentChoiceText(int digits)
 {
-    return platform::formatText("When < 1e-4  or  >= 1e%d", {digits});
+    RegisterProgramStrings();
+    return platform::formatText(platform::loadString(ids::ExponentChoice), {digits});
 }
 
 } // namespace program

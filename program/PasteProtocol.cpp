@@ -1,6 +1,8 @@
 #include "program/PasteProtocol.h"
 
+#include "platform/StringTable.h"
 #include "platform/TextFormat.h"
+#include "program/ArrayStrings.h"
 
 namespace program {
 
@@ -29,7 +31,8 @@ PasteProtocol::Step PasteProtocol::Next(const IdentifierCheck& check, int listSi
 
 std::string PasteProtocol::RefusalMessage(const IdentifierCheck& check, const std::string& name)
 {
-    return check.message + platform::formatText("\nProgramming object \"%s\" will not be pasted.", {name});
+    RegisterArrayStrings();
+    return check.message + platform::formatText(platform::loadString(array_ids::ObjectNotPasted), {name});
 }
 
 } // namespace program

@@ -62,6 +62,37 @@ const platform::StringEntry kProgramStrings[] = {
      "func(long *ier"},
     {ids::DllHintAddressesEnd,
      ")\nIn order to pass copies of argument values, enter the number of arguments without the minus sign."},
+    {ids::ExponentChoice, "When < 1e-4  or  >= 1e%d"},
+    {ids::FormalAddressSyntax, "Syntax error in specification of an address of a variable, array or function."},
+    {ids::FormalTooManyDimensions, "Error: number of array dimensions is greater than 20."},
+    {ids::FormalDimensionCharacters,
+     "Syntax error in specification of the number of array dimensions: only commas, spaces and tabs are allowed "
+     "between brackets '[' and ']'."},
+    {ids::FormalMissingBracket,
+     "Syntax error in specification of the number of array dimensions: missing right bracket ']'."},
+    {ids::FormalArrayParenthesis,
+     "Syntax error in specification of an address of an array: missing right parenthesis after the right bracket "
+     "']'."},
+    {ids::FormalFunctionSyntax, "Syntax error in specification of a function in the list of formal parameters."},
+    {ids::FormalMismatched, "Error: mismatched parentheses."},
+    {ids::FormalArgumentLoc,
+     "In specification of arguments of a function, which is a formal parameter of another function, each left "
+     "parenthesis '(' must be preceded by the identifier \"loc\"."},
+    {ids::FormalArgumentDimensions,
+     "Arrays that are arguments of a function, which is itself a formal parameter, can only have one or two "
+     "dimensions."},
+    {ids::FormalArgumentBracket,
+     "The right bracket ']' used in specification of an array that is a formal parameter of a function must be "
+     "followed by the right parenthesis ')'."},
+    {ids::FormalTooManyArguments,
+     "A function that is used as a formal parameter of another function can not have more than 3 arguments."},
+    {ids::FormalNamedLikeSubroutine, "Error: the name of a formal parameter coincides with the subroutine name."},
+    {ids::FormalDuplicate, "Error: duplicate name \"%s\" found in the list of formal parameters."},
+    {ids::FormalTooManyParameters, "Error: a subroutine can not have more than 20 formal parameters."},
+    {ids::FunctionNameSubject, "Function name "},
+    {ids::ParameterNameSubject, "Parameter name "},
+    {ids::PastedSubroutinesCoincide,
+     "Names of some pasted subroutines coincide with the following identifiers of existing objects:"},
     {ids::DllExample, "An example of the function call:  %s("},
 };
 

@@ -40,7 +40,27 @@ constexpr uint32_t DllHintValues = 3145;
 constexpr uint32_t DllHintValuesEnd = 3146;
 constexpr uint32_t DllHintAddresses = 3147;
 constexpr uint32_t DllHintAddressesEnd = 3148;
-constexpr uint32_t DllExample = 3149; // "An example of the function call:  %s("
+constexpr uint32_t DllExample = 3149;     // "An example of the function call:  %s("
+constexpr uint32_t ExponentChoice = 3150; // "When < 1e-4  or  >= 1e%d"
+constexpr uint32_t PastedSubroutinesCoincide = 3151;
+// The rules of the formal parameter list.
+constexpr uint32_t FormalAddressSyntax = 3170;
+constexpr uint32_t FormalTooManyDimensions = 3171;
+constexpr uint32_t FormalDimensionCharacters = 3172;
+constexpr uint32_t FormalMissingBracket = 3173;
+constexpr uint32_t FormalArrayParenthesis = 3174;
+constexpr uint32_t FormalFunctionSyntax = 3175;
+constexpr uint32_t FormalMismatched = 3176;
+constexpr uint32_t FormalArgumentLoc = 3177;
+constexpr uint32_t FormalArgumentDimensions = 3178;
+constexpr uint32_t FormalArgumentBracket = 3179;
+constexpr uint32_t FormalTooManyArguments = 3180;
+constexpr uint32_t FormalNamedLikeSubroutine = 3181;
+constexpr uint32_t FormalDuplicate = 3182;
+constexpr uint32_t FormalTooManyParameters = 3183;
+// The subjects of the identifier rules' messages ("%s can not be empty.").
+constexpr uint32_t FunctionNameSubject = 3184;  // "Function name "
+constexpr uint32_t ParameterNameSubject = 3185; // "Parameter name "
 } // namespace program::ids
 
 namespace program {

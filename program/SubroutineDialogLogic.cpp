@@ -1,5 +1,8 @@
 #include "program/SubroutineDialogLogic.h"
 
+#include "platform/StringTable.h"
+#include "program/ProgramStrings.h"
+
 #include <algorithm>
 
 namespace program {
@@ -165,10 +168,12 @@ void SubroutineDialogLogic::Paste(bool before)
     int d = before && m_selected >= 0 ? m_selected : count();
     int first = -1;
     PasteProtocol protocol;
+    RegisterProgramStrings();
     auto pastedAt = [&first](int index) { first = first < 0 ? index : std::min(first, index); };
     for (CopiedSubroutine subroutine : *pasted) {
         const IdentifierCheck check =
-            ValidateIdentifier(subroutine.equation.name, SubroutineName, -1, m_actions.nameSpaces(), "Function name ");
+            ValidateIdentifier(subroutine.equation.name, SubroutineName, -1, m_actions.nameSpaces(),
+                               platform::loadString(ids::FunctionNameSubject));
         const PasteProtocol::Step step =
             protocol.Next(check, count(), [&] { return m_actions.AskOverwrite(subroutine.equation.name); });
         if (step == PasteProtocol::Step::Stop)

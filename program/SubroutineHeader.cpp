@@ -1,6 +1,8 @@
 #include "program/SubroutineHeader.h"
 
+#include "platform/StringTable.h"
 #include "program/FormalParameters.h"
+#include "program/ProgramStrings.h"
 
 #include <algorithm>
 
@@ -25,7 +27,9 @@ SubroutineHeaderCheck CheckSubroutineHeader(const std::string& name, const std::
                                             const NameSpaces& names)
 {
     SubroutineHeaderCheck result;
-    const IdentifierCheck nameCheck = ValidateIdentifier(Trimmed(name), SubroutineName, index, names, "Function name ");
+    RegisterProgramStrings();
+    const IdentifierCheck nameCheck =
+        ValidateIdentifier(Trimmed(name), SubroutineName, index, names, platform::loadString(ids::FunctionNameSubject));
     if (!nameCheck.accepted) {
         result.refused = SubroutineHeaderCheck::Name;
         result.message = nameCheck.message;
@@ -34,7 +38,8 @@ SubroutineHeaderCheck CheckSubroutineHeader(const std::string& name, const std::
     result.name = nameCheck.name;
     result.conflicts = nameCheck.conflicts;
     const auto parsed = ParseFormalParameters(formals, result.name, [&](const std::string& parameter) {
-        const IdentifierCheck check = ValidateIdentifier(parameter, PlainIdentifier, -1, names, "Parameter name ");
+        const IdentifierCheck check =
+            ValidateIdentifier(parameter, PlainIdentifier, -1, names, platform::loadString(ids::ParameterNameSubject));
         if (!check.accepted)
             return check.message;
         result.conflicts.insert(result.conflicts.end(), check.conflicts.begin(), check.conflicts.end());

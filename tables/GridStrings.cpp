@@ -15,6 +15,7 @@ const platform::StringEntry kGridStrings[] = {
      "preserve, SAVE UNDER A DIFFERENT NAME (use \"File / Save project as\"), because the saved project file "
      "may be corrupted."},
     {2816, "Out of memory"},
+    {ids::PageFooter, "Page %d of %d"},
 };
 
 } // namespace

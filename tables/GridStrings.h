@@ -7,10 +7,8 @@ namespace tables {
 namespace ids {
 constexpr uint32_t OutOfMemoryText = 2815;
 constexpr uint32_t OutOfMemoryCaption = 2816;
+constexpr uint32_t PageFooter = 3190; // "Page %d of %d", the footer of every printed page
 } // namespace ids
-
-// The footer of every printed page: page number and page count.
-constexpr const char* kPageFooterFormat = "Page %d of %d";
 
 // Registers the English texts of the grids with the module's string table.
 // Safe to call more than once; every grid calls it when it is made.

@@ -35,6 +35,17 @@ void RegisterLinkDialogStrings()
         {text::NewDataset, "(a new X dataset will be created)"},
     }};
     platform::addBuiltInStrings(entries);
+    // The captions, by form (the dialog's caption identifiers 1500 on).
+    static constexpr std::array<platform::StringEntry, 4> captions = {{
+        {platform::DialogTextId(kDialogId, 1500 + static_cast<uint32_t>(Form::Import)),
+         "Data import: Select an X dataset for linking"},
+        {platform::DialogTextId(kDialogId, 1500 + static_cast<uint32_t>(Form::Paste)),
+         "Paste free curves: Select an X dataset for linking"},
+        {platform::DialogTextId(kDialogId, 1500 + static_cast<uint32_t>(Form::CreateAndLink)),
+         "Create free curves: Select an X dataset for linking"},
+        {platform::DialogTextId(kDialogId, 1500 + static_cast<uint32_t>(Form::Create)), "Create linked free curves"},
+    }};
+    platform::addBuiltInStrings(captions);
 }
 
 std::string Text(uint32_t id)
@@ -45,13 +56,7 @@ std::string Text(uint32_t id)
 
 std::string Caption(Form form)
 {
-    switch (form) {
-    case Form::Import: return "Data import: Select an X dataset for linking";
-    case Form::Paste: return "Paste free curves: Select an X dataset for linking";
-    case Form::CreateAndLink: return "Create free curves: Select an X dataset for linking";
-    case Form::Create: return "Create linked free curves";
-    }
-    return {};
+    return Text(platform::DialogTextId(kDialogId, 1500 + static_cast<uint32_t>(form)));
 }
 
 std::vector<XDatasetRow> XDatasetRows(const CurveSet& curves, std::string_view numberFormat)

@@ -24,6 +24,8 @@ constexpr uint32_t NumberPoints = 2371, NumberColumn = 2576, NameColumn = 2598, 
                    ImportDataAsk = 2853, LinkedHeadingChosen = 2854, ImportNeedsX = 2861, PasteNeedsX = 2868,
                    NewDataset = 2870;
 }
+// The dialog's identifier: its captions and its controls' texts.
+constexpr uint32_t kDialogId = 4322;
 void RegisterLinkDialogStrings();
 std::string Text(uint32_t id);
 // The dialog's caption for the form.

@@ -1,6 +1,8 @@
 #include "program/ui/ArrayDialog.h"
 
+#include "platform/StringTable.h"
 #include "program/ArrayDialogLogic.h"
+#include "program/ArrayStrings.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +10,57 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <mutex>
+
 using namespace frame;
+
+namespace {
+
+// The dialog's texts of its own: its buttons by their control identifiers,
+// the list's header and the clipboard entries of the list's menu; the rest
+// are the arrays' shared texts.
+namespace array_dialog_texts {
+
+enum : uint32_t { Header = 1300, MenuCopy = CArrayList::Copy, MenuCut = CArrayList::Cut };
+
+constexpr uint32_t Id(uint32_t control)
+{
+    return platform::DialogTextId(CArrayDialog::kDialogId, control);
+}
+
+const platform::StringEntry kStrings[] = {
+    {Id(Header), " No.\t Name and dimensions"},
+    {Id(CArrayDialog::New), "New"},
+    {Id(CArrayDialog::InsertBefore), "Insert before"},
+    {Id(CArrayDialog::Duplicate), "Duplicate"},
+    {Id(CArrayDialog::Delete), "Delete"},
+    {Id(CArrayDialog::DeleteAll), "Delete All"},
+    {Id(CArrayDialog::View), "View"},
+    {Id(CArrayDialog::Properties), "Properties"},
+    {Id(CArrayDialog::Close), "Close"},
+    {Id(CArrayDialog::Copy), "Copy"},
+    {Id(CArrayDialog::CopyAll), "Copy All"},
+    {Id(CArrayDialog::Cut), "Cut"},
+    {Id(CArrayDialog::Paste), "Paste"},
+    {Id(CArrayDialog::PasteBefore), "Paste before"},
+    {Id(MenuCopy), "Copy\tCtrl+C"},
+    {Id(MenuCut), "Cut\tCtrl+X"},
+};
+
+// A text of the dialog's own (`id` a control) or of the arrays' table.
+QString Text(uint32_t id)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        program::RegisterArrayStrings();
+        platform::addBuiltInStrings(kStrings);
+    });
+    return QString::fromStdString(platform::loadString(id));
+}
+
+} // namespace array_dialog_texts
+
+} // namespace
 
 int CArrayList::DoubleClickCommand(int row) const
 {
@@ -17,48 +69,50 @@ int CArrayList::DoubleClickCommand(int row) const
 
 void CArrayList::FillMenu(QMenu& menu, int row) const
 {
+    using array_dialog_texts::Id;
+    using array_dialog_texts::Text;
+    namespace ids = program::array_ids;
     const bool allocated = Allocated(row);
     if (allocated)
-        AddCommand(menu, View, "Open array viewer");
-    AddCommand(menu, Properties, "Array properties...");
+        AddCommand(menu, View, Text(ids::OpenArrayViewer));
+    AddCommand(menu, Properties, Text(ids::ArrayPropertiesCommand));
     if (allocated)
-        AddCommand(menu, Initialize, "Initialize");
-    AddCommand(menu, Allocation, allocated ? "Deallocate" : "Allocate and initialize");
-    AddCommand(menu, Duplicate, "Duplicate");
-    AddCommand(menu, Copy, "Copy\tCtrl+C");
-    AddCommand(menu, PasteBefore, "Paste before\tCtrl+V");
-    AddCommand(menu, Cut, "Cut\tCtrl+X");
-    AddCommand(menu, Delete, "Delete");
+        AddCommand(menu, Initialize, Text(ids::InitializeCommand));
+    AddCommand(menu, Allocation, Text(allocated ? ids::DeallocateCommand : ids::AllocateAndInitialize));
+    AddCommand(menu, Duplicate, Text(ids::DuplicateCommand));
+    AddCommand(menu, Copy, Text(Id(array_dialog_texts::MenuCopy)));
+    AddCommand(menu, PasteBefore, Text(ids::PasteBeforeCommand));
+    AddCommand(menu, Cut, Text(Id(array_dialog_texts::MenuCut)));
+    AddCommand(menu, Delete, Text(ids::DeleteCommand));
 }
 
 namespace {
 
 struct Place {
     CArrayDialog::Button id;
-    const char* text;
     QRect rect;
 };
 
 // The buttons at their first places: the column beside the list, the
 // clipboard row below it.
 const Place kPlaces[] = {
-    {CArrayDialog::New, "New", {350, 26, 110, 24}},
-    {CArrayDialog::InsertBefore, "Insert before", {350, 54, 110, 24}},
-    {CArrayDialog::Duplicate, "Duplicate", {350, 82, 110, 24}},
-    {CArrayDialog::Delete, "Delete", {350, 110, 110, 24}},
-    {CArrayDialog::DeleteAll, "Delete All", {350, 138, 110, 24}},
-    {CArrayDialog::View, "View", {350, 178, 110, 24}},
-    {CArrayDialog::Properties, "Properties", {350, 206, 110, 24}},
-    {CArrayDialog::MoveUp, "", {350, 246, 52, 24}},
-    {CArrayDialog::MoveDown, "", {408, 246, 52, 24}},
-    {CArrayDialog::Close, "Close", {350, 336, 110, 24}},
-    {CArrayDialog::Copy, "Copy", {10, 306, 56, 24}},
-    {CArrayDialog::CopyAll, "Copy All", {70, 306, 66, 24}},
-    {CArrayDialog::Cut, "Cut", {140, 306, 50, 24}},
-    {CArrayDialog::Paste, "Paste", {194, 306, 56, 24}},
-    {CArrayDialog::PasteBefore, "Paste before", {254, 306, 86, 24}},
-    {CArrayDialog::Allocation, "Allocate", {10, 336, 160, 24}},
-    {CArrayDialog::AllocationAll, "Allocate All", {176, 336, 164, 24}},
+    {CArrayDialog::New, {350, 26, 110, 24}},
+    {CArrayDialog::InsertBefore, {350, 54, 110, 24}},
+    {CArrayDialog::Duplicate, {350, 82, 110, 24}},
+    {CArrayDialog::Delete, {350, 110, 110, 24}},
+    {CArrayDialog::DeleteAll, {350, 138, 110, 24}},
+    {CArrayDialog::View, {350, 178, 110, 24}},
+    {CArrayDialog::Properties, {350, 206, 110, 24}},
+    {CArrayDialog::MoveUp, {350, 246, 52, 24}},
+    {CArrayDialog::MoveDown, {408, 246, 52, 24}},
+    {CArrayDialog::Close, {350, 336, 110, 24}},
+    {CArrayDialog::Copy, {10, 306, 56, 24}},
+    {CArrayDialog::CopyAll, {70, 306, 66, 24}},
+    {CArrayDialog::Cut, {140, 306, 50, 24}},
+    {CArrayDialog::Paste, {194, 306, 56, 24}},
+    {CArrayDialog::PasteBefore, {254, 306, 86, 24}},
+    {CArrayDialog::Allocation, {10, 336, 160, 24}},
+    {CArrayDialog::AllocationAll, {176, 336, 164, 24}},
 };
 
 } // namespace
@@ -69,14 +123,21 @@ CArrayDialog::CArrayDialog(program::ArrayOperations operations, Windows windows,
     , m_operations(std::move(operations))
     , m_list(new CArrayList(this))
 {
-    setWindowTitle(QStringLiteral("Arrays"));
+    using array_dialog_texts::Text;
+    setWindowTitle(Text(program::array_ids::ArraysCaption));
     resize(470, 370);
-    auto* header = new QLabel(QStringLiteral(" No.\t Name and dimensions"), this);
+    auto* header = new QLabel(Text(array_dialog_texts::Id(array_dialog_texts::Header)), this);
     header->setGeometry(10, 6, 330, 18);
     m_list->setGeometry(10, 26, 330, 272);
     m_list->setObjectName(QStringLiteral("arrayList"));
     for (const Place& place : kPlaces) {
-        auto* button = new QPushButton(QString::fromUtf8(place.text), this);
+        auto* button = new QPushButton(this);
+        if (place.id == Allocation)
+            button->setText(Text(program::array_ids::Allocate));
+        else if (place.id == AllocationAll)
+            button->setText(Text(program::array_ids::AllocateAll));
+        else if (place.id != MoveUp && place.id != MoveDown)
+            button->setText(Text(array_dialog_texts::Id(place.id)));
         button->setGeometry(place.rect);
         button->setAutoDefault(false);
         m_buttons[place.id] = button;

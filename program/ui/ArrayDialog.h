@@ -6,6 +6,7 @@
 #include "program/ArrayOperations.h"
 #include "program/ui/CommandList.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -44,6 +45,7 @@ private:
 
 class CArrayDialog : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4306;
     // The buttons, by their control numbers.
     enum Button {
         New = 3,

@@ -1,6 +1,8 @@
 #include "program/ui/ArrayViewOptDlg.h"
 
 #include "formula/ArrayData.h"
+#include "frame/FrameStrings.h"
+#include "platform/StringTable.h"
 #include "program/ArrayDefinition.h"
 #include "program/ArrayStrings.h"
 #include "program/ui/ArrayOutOfMemory.h"
@@ -19,15 +21,79 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 using Flag = program::ArrayViewOptionsLogic::Flag;
 
 namespace {
 
+// The dialog's texts, by the identifiers of its controls; the caption's
+// beginning is the arrays' shared text.
+namespace view_options_texts {
+
+enum : uint32_t {
+    Apply = 12321,
+    AllIndices = 1300,
+    VariableIndices,
+    StartValue,
+    EndValue,
+    NumberOfValues,
+    FirstIndexRow,
+    SecondIndexRow,
+    UseMaximum,
+    MaximumCells,
+    Transpose,
+    ColumnWidth,
+    RowHeight,
+    Recalculate,
+};
+
+constexpr uint32_t Id(uint32_t control)
+{
+    return platform::DialogTextId(CArrayViewOptDlg::kDialogId, control);
+}
+
+const platform::StringEntry kStrings[] = {
+    {Id(AllIndices), "All indices:"},
+    {Id(VariableIndices), "Variable indices:"},
+    {Id(StartValue), "Start value:"},
+    {Id(EndValue), "End value:"},
+    {Id(NumberOfValues), "Number of values:"},
+    {Id(FirstIndexRow), "Index No. 1:"},
+    {Id(SecondIndexRow), "Index No. 2:"},
+    {Id(UseMaximum), "use maximum"},
+    {Id(MaximumCells), "Maximum number of cells:"},
+    {Id(Transpose), "Transpose"},
+    {Id(ColumnWidth), "Column width:"},
+    {Id(RowHeight), "Row height:"},
+    {Id(Recalculate), "Automatically recalculate formulas on edit"},
+    {Id(Apply), "Apply"},
+};
+
+// A text of the dialog (`id` a control's) or of a shared table.
+std::string Text(uint32_t id)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        frame::RegisterFrameStrings();
+        program::RegisterArrayStrings();
+        platform::addBuiltInStrings(kStrings);
+    });
+    return platform::loadString(id);
+}
+
+QString QText(uint32_t control)
+{
+    return QString::fromStdString(Text(Id(control)));
+}
+
+} // namespace view_options_texts
+
 std::string Caption(const formula::ARRAYDATA& array)
 {
-    std::string caption = "Array view options: " + program::FieldText(array.name, sizeof array.name) + "[";
+    std::string caption = view_options_texts::Text(program::array_ids::ViewOptionsCaption) +
+        program::FieldText(array.name, sizeof array.name) + "[";
     for (int d = 0; d < array.dimensionCount; ++d)
         caption += (d ? ", " : "") + std::to_string(array.extents[d]);
     return caption + "]";
@@ -43,7 +109,8 @@ CArrayViewOptDlg::CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* pare
     const formula::ARRAYDATA& array = window.array();
     setWindowTitle(QString::fromStdString(Caption(array)));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("All indices:"), this));
+    using namespace view_options_texts;
+    layout->addWidget(new QLabel(QText(AllIndices), this));
     m_grid = new tables::CGridCtrl(this);
     std::vector<std::string> headers;
     for (int d = 0; d < array.dimensionCount; ++d)
@@ -54,15 +121,15 @@ CArrayViewOptDlg::CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* pare
     m_grid->setMaximumHeight(70);
     layout->addWidget(m_grid);
 
-    layout->addWidget(new QLabel(QStringLiteral("Variable indices:"), this));
+    layout->addWidget(new QLabel(QText(VariableIndices), this));
     auto* indices = new QGridLayout;
-    const char* rows[] = {"Index No. 1:", "Index No. 2:"};
-    indices->addWidget(new QLabel(QStringLiteral("Start value:"), this), 0, 3);
-    indices->addWidget(new QLabel(QStringLiteral("End value:"), this), 0, 5);
-    indices->addWidget(new QLabel(QStringLiteral("Number of values:"), this), 0, 7);
+    const uint32_t rows[] = {FirstIndexRow, SecondIndexRow};
+    indices->addWidget(new QLabel(QText(StartValue), this), 0, 3);
+    indices->addWidget(new QLabel(QText(EndValue), this), 0, 5);
+    indices->addWidget(new QLabel(QText(NumberOfValues), this), 0, 7);
     for (int i = 0; i < 2; ++i) {
         const int row = i + 1;
-        indices->addWidget(new QLabel(QString::fromUtf8(rows[i]), this), row, 0);
+        indices->addWidget(new QLabel(QText(rows[i]), this), row, 0);
         m_index[i] = new QComboBox(this);
         m_index[i]->addItem(QString());
         for (int d = 0; d < array.dimensionCount; ++d)
@@ -73,7 +140,7 @@ CArrayViewOptDlg::CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* pare
         m_end[i] = new QLineEdit(this);
         m_countGiven[i] = new QCheckBox(this);
         m_count[i] = new QLineEdit(this);
-        m_useMaximum[i] = new QCheckBox(QStringLiteral("use maximum"), this);
+        m_useMaximum[i] = new QCheckBox(QText(UseMaximum), this);
         int column = 1;
         for (QWidget* widget : {static_cast<QWidget*>(m_index[i]), static_cast<QWidget*>(m_startGiven[i]),
                                 static_cast<QWidget*>(m_start[i]), static_cast<QWidget*>(m_endGiven[i]),
@@ -88,23 +155,26 @@ CArrayViewOptDlg::CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* pare
         m_index[1]->setEnabled(false);
 
     auto* options = new QGridLayout;
-    options->addWidget(new QLabel(QStringLiteral("Maximum number of cells:"), this), 0, 0);
+    options->addWidget(new QLabel(QText(MaximumCells), this), 0, 0);
     m_maximumCells = new QLineEdit(this);
     options->addWidget(m_maximumCells, 0, 1);
-    m_transpose = new QCheckBox(QStringLiteral("Transpose"), this);
+    m_transpose = new QCheckBox(QText(Transpose), this);
     options->addWidget(m_transpose, 0, 2);
-    options->addWidget(new QLabel(QStringLiteral("Column width:"), this), 1, 0);
+    options->addWidget(new QLabel(QText(ColumnWidth), this), 1, 0);
     m_columnWidth = new QLineEdit(this);
     options->addWidget(m_columnWidth, 1, 1);
-    options->addWidget(new QLabel(QStringLiteral("Row height:"), this), 2, 0);
+    options->addWidget(new QLabel(QText(RowHeight), this), 2, 0);
     m_rowHeight = new QLineEdit(this);
     options->addWidget(m_rowHeight, 2, 1);
-    m_recalculate = new QCheckBox(QStringLiteral("Automatically recalculate formulas on edit"), this);
+    m_recalculate = new QCheckBox(QText(Recalculate), this);
     options->addWidget(m_recalculate, 3, 0, 1, 3);
     layout->addLayout(options);
 
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Text(frame::ids::ButtonOk)));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(Text(frame::ids::ButtonCancel)));
+    buttons->button(QDialogButtonBox::Apply)->setText(QText(Apply));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CArrayViewOptDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

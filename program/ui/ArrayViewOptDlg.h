@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
 
 class ArrayViewOptionsTarget;
 class QCheckBox;
@@ -19,6 +20,7 @@ class CGridCtrl;
 
 class CArrayViewOptDlg : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4308;
     CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* parent);
 
     const program::ArrayViewOptionsLogic& model() const { return m_model; }

@@ -9,8 +9,10 @@
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/DrawingToolForwarding.h"
 #include "frame/ui/MainFrame.h"
+#include "platform/StringTable.h"
 #include "program/ArraySlice.h"
 #include "program/ArrayStrings.h"
+#include "program/ProgramStrings.h"
 #include "program/ui/ArrayOutOfMemory.h"
 #include "program/ui/ArrayViewOptDlg.h"
 #include "program/ui/ArrayWindowHost.h"
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 
 namespace {
 
@@ -38,6 +41,27 @@ constexpr int kSmallestAutoSize = 200;
 int CappedCount(int64_t count)
 {
     return static_cast<int>(std::clamp<int64_t>(count, 1, INT_MAX - 1));
+}
+
+// The context menu's entries of the window's own, by their commands; the
+// others are the arrays' and the program windows' shared texts.
+const platform::StringEntry kArrayMenuStrings[] = {
+    {platform::DialogTextId(CArrayView::kDialogId, cmd::InitializeArray), "Initialize array"},
+    {platform::DialogTextId(CArrayView::kDialogId, cmd::ApplyArrayValues), "Apply current array element values"},
+    {platform::DialogTextId(CArrayView::kDialogId, cmd::EditCopy), "Copy\tCtrl+C"},
+    {platform::DialogTextId(CArrayView::kDialogId, cmd::EditPaste), "Paste\tCtrl+V"},
+    {platform::DialogTextId(CArrayView::kDialogId, cmd::EditSelectAll), "Select All\tCtrl+A"},
+};
+
+QString ArrayMenuText(uint32_t id)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        program::RegisterArrayStrings();
+        program::RegisterProgramStrings();
+        platform::addBuiltInStrings(kArrayMenuStrings);
+    });
+    return QString::fromStdString(platform::loadString(id));
 }
 
 } // namespace
@@ -380,29 +404,29 @@ void CArrayView::resizeEvent(QResizeEvent* event)
 
 void CArrayView::contextMenuEvent(QContextMenuEvent* event)
 {
-    program::RegisterArrayStrings();
     QMenu menu(this);
-    auto add = [&](int command, const QString& text) {
-        QAction* action = menu.addAction(text);
+    auto add = [&](int command, uint32_t text) {
+        QAction* action = menu.addAction(ArrayMenuText(text));
         connect(action, &QAction::triggered, this, [this, command] { OnCmdMsg(command); });
     };
-    add(cmd::InitializeArray, QStringLiteral("Initialize array"));
-    add(cmd::ArrayProperties, QStringLiteral("Array properties..."));
-    add(cmd::ArrayViewOptions, QStringLiteral("Array view options..."));
+    auto own = [](int command) { return platform::DialogTextId(kDialogId, static_cast<uint32_t>(command)); };
+    add(cmd::InitializeArray, own(cmd::InitializeArray));
+    add(cmd::ArrayProperties, program::array_ids::ArrayPropertiesCommand);
+    add(cmd::ArrayViewOptions, program::array_ids::ViewOptionsCommand);
     menu.addSeparator();
-    add(cmd::ApplyArrayValues, QStringLiteral("Apply current array element values"));
+    add(cmd::ApplyArrayValues, own(cmd::ApplyArrayValues));
     // While some formula curve waits for its update.
     if (m_doc.windows().anyCurveWaiting()) {
-        QAction* update = menu.addAction(QStringLiteral("Update curves"));
+        QAction* update = menu.addAction(ArrayMenuText(program::ids::UpdateCurvesEntry));
         connect(update, &QAction::triggered, this, [this] {
             if (auto* mainFrame = dynamic_cast<frame::CMainFrame*>(window()))
                 mainFrame->ExecuteCommand(cmd::UpdateFormulaCurves);
         });
     }
     menu.addSeparator();
-    add(cmd::EditCopy, QStringLiteral("Copy\tCtrl+C"));
-    add(cmd::EditPaste, QStringLiteral("Paste\tCtrl+V"));
-    add(cmd::EditSelectAll, QStringLiteral("Select All\tCtrl+A"));
+    add(cmd::EditCopy, own(cmd::EditCopy));
+    add(cmd::EditPaste, own(cmd::EditPaste));
+    add(cmd::EditSelectAll, own(cmd::EditSelectAll));
     menu.exec(event->globalPos());
 }
 

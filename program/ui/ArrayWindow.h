@@ -44,6 +44,8 @@ private:
 
 class CArrayView : public frame::CView, public tables::GridOwner, public ArrayViewOptionsTarget {
 public:
+    // The texts of the window's context menu.
+    static constexpr uint32_t kDialogId = 4309;
     explicit CArrayView(CArrayDoc& document);
     ~CArrayView() override;
 

@@ -10,9 +10,9 @@ CCommandList::CCommandList(QWidget* parent)
 {
 }
 
-QAction* CCommandList::AddCommand(QMenu& menu, int command, const char* text)
+QAction* CCommandList::AddCommand(QMenu& menu, int command, const QString& text)
 {
-    QAction* action = menu.addAction(QString::fromUtf8(text));
+    QAction* action = menu.addAction(text);
     action->setData(command);
     return action;
 }

@@ -32,7 +32,7 @@ protected:
     // Fills the menu of the (just selected) row.
     virtual void FillMenu(QMenu& menu, int row) const = 0;
     // Adds an entry that runs `command`.
-    static QAction* AddCommand(QMenu& menu, int command, const char* text);
+    static QAction* AddCommand(QMenu& menu, int command, const QString& text);
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -1,9 +1,37 @@
 #include "program/ui/DllFuncList.h"
 
+#include "platform/StringTable.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+
+#include <mutex>
+
+namespace {
+
+// The menu's entries, by their commands, among the dialog's texts.
+const platform::StringEntry kDllMenuStrings[] = {
+    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::EditDefinition), "Edit function definition..."},
+    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::InsertReference), "Insert reference"},
+    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::InsertBefore), "Insert before"},
+    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::Duplicate), "Duplicate"},
+    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::Copy), "Copy\tCtrl+C"},
+    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::PasteBefore), "Paste before\tCtrl+V"},
+    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::Cut), "Cut\tCtrl+X"},
+    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::Delete), "Delete"},
+};
+
+QString DllMenuText(CDllFuncList::Command command)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kDllMenuStrings); });
+    return QString::fromStdString(
+        platform::loadString(platform::DialogTextId(CDllFuncList::kDialogId, static_cast<uint32_t>(command))));
+}
+
+} // namespace
 
 CDllFuncList::CDllFuncList(bool insertsReference, QWidget* parent)
     : QListWidget(parent)
@@ -46,20 +74,18 @@ void CDllFuncList::contextMenuEvent(QContextMenuEvent* event)
         return;
     setCurrentRow(row(item));
     QMenu menu(this);
-    auto add = [&menu](Command command, const char* text) {
-        menu.addAction(QString::fromUtf8(text))->setData(static_cast<int>(command));
-    };
-    add(EditDefinition, "Edit function definition...");
+    auto add = [&menu](Command command) { menu.addAction(DllMenuText(command))->setData(static_cast<int>(command)); };
+    add(EditDefinition);
     if (m_insertsReference)
-        add(InsertReference, "Insert reference");
+        add(InsertReference);
     menu.addSeparator();
-    add(InsertBefore, "Insert before");
-    add(Duplicate, "Duplicate");
-    add(Copy, "Copy\tCtrl+C");
-    add(PasteBefore, "Paste before\tCtrl+V");
-    add(Cut, "Cut\tCtrl+X");
+    add(InsertBefore);
+    add(Duplicate);
+    add(Copy);
+    add(PasteBefore);
+    add(Cut);
     menu.addSeparator();
-    add(Delete, "Delete");
+    add(Delete);
     if (const QAction* chosen = m_runMenu ? m_runMenu(menu, event->globalPos()) : nullptr)
         Run(static_cast<Command>(chosen->data().toInt()));
 }

@@ -6,12 +6,16 @@
 // not repeat them). What the entries do is the dialog's.
 #include <QListWidget>
 
+#include <cstdint>
 #include <functional>
 
 class QMenu;
 
 class CDllFuncList : public QListWidget {
 public:
+    // The dialog the list stands in ("DLL functions"), whose texts the
+    // menu's entries are.
+    static constexpr uint32_t kDialogId = 4311;
     // The menu's commands.
     enum Command {
         EditDefinition = 32810,

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -52,6 +53,93 @@ enum Button {
 };
 
 constexpr int kDllFunctionKind = 4;
+
+// The texts of the two dialogs: the list dialog's buttons by their control
+// identifiers, the definition dialog's labels, and the questions and names
+// both use in their messages.
+namespace dll_texts {
+
+enum : uint32_t {
+    DeleteAllQuestion = 1300,
+    SaveQuestion,
+    PastedNamesCoincide,
+    FileName,
+    ProgramNameLabel = 1400,
+    ExportNameLabel,
+    PathLabel,
+    CountLabel,
+    Browse,
+    BrowseCaption,
+    LibraryFilter,
+    AllFilesFilter,
+    CountName,
+    EnteredNameCoincides,
+};
+
+constexpr uint32_t ListId(uint32_t control)
+{
+    return platform::DialogTextId(CSelectDllFuncDialog::kDialogId, control);
+}
+
+constexpr uint32_t SpecId(uint32_t control)
+{
+    return platform::DialogTextId(CDllFuncSpecDialog::kDialogId, control);
+}
+
+const platform::StringEntry kStrings[] = {
+    {ListId(0), "DLL functions"},
+    {ListId(New), "New"},
+    {ListId(InsertBefore), "Insert before"},
+    {ListId(Duplicate), "Duplicate"},
+    {ListId(Edit), "Edit"},
+    {ListId(Delete), "Delete"},
+    {ListId(DeleteAll), "Delete All"},
+    {ListId(Copy), "Copy"},
+    {ListId(CopyAll), "Copy All"},
+    {ListId(Cut), "Cut"},
+    {ListId(Paste), "Paste"},
+    {ListId(PasteBefore), "Paste before"},
+    {ListId(Apply), "Apply"},
+    {ListId(Ok), "OK"},
+    {ListId(OkInsert), "OK, insert reference"},
+    {ListId(OkNoInsert), "OK, don't insert reference"},
+    {ListId(Cancel), "Cancel"},
+    {ListId(DeleteAllQuestion), "Do you want to delete all DLL functions?"},
+    {ListId(SaveQuestion), "Do you want to save DLL specification changes?"},
+    {ListId(PastedNamesCoincide),
+     "Names of some pasted DLL functions coincide with the following identifiers of existing objects:"},
+    {SpecId(0), "DLL function definition"},
+    {SpecId(ProgramNameLabel), "Function name in programs:"},
+    {SpecId(ExportNameLabel), "Function name in the DLL file:"},
+    {SpecId(PathLabel), "DLL file name:"},
+    {SpecId(CountLabel), "Number of arguments*:"},
+    {SpecId(Browse), "Browse..."},
+    {SpecId(BrowseCaption), "Browse for a DLL file"},
+    {SpecId(LibraryFilter), "Shared libraries (*.so)"},
+    {SpecId(AllFilesFilter), "All files (*)"},
+    {SpecId(CountName), "Number of arguments"},
+    {SpecId(EnteredNameCoincides), "The entered name coincides with the following identifiers:"},
+    {SpecId(FileName), "File name "},
+    {SpecId(Ok), "OK"},
+    {SpecId(Cancel), "Cancel"},
+};
+
+std::string Text(uint32_t id)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        program::RegisterProgramStrings();
+        platform::addBuiltInStrings(kStrings);
+    });
+    return platform::loadString(id);
+}
+
+QString QText(uint32_t id)
+{
+    return QString::fromStdString(Text(id));
+}
+
+} // namespace dll_texts
 
 QString Q(const std::string& text)
 {
@@ -106,7 +194,8 @@ CDllFuncSpecDialog::CDllFuncSpecDialog(program::DllDeclaration entry, bool empty
     , m_example(new QLabel(this))
 {
     program::RegisterProgramStrings();
-    setWindowTitle(QStringLiteral("DLL function definition"));
+    using namespace dll_texts;
+    setWindowTitle(QText(SpecId(0)));
     m_programName->setMaxLength(static_cast<int>(program::kMaxDllProgramNameLength));
     if (empty) {
         m_programName->setText(Q(UniqueDllName("DLL", m_names)));
@@ -118,17 +207,17 @@ CDllFuncSpecDialog::CDllFuncSpecDialog(program::DllDeclaration entry, bool empty
     m_path->setText(Q(m_entry.path));
     m_count->setText(QString::number(m_entry.argumentCount));
     m_hint->setWordWrap(true);
-    auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+    auto* browse = new QPushButton(QText(SpecId(Browse)), this);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Function name in programs:"), m_programName);
-    form->addRow(QStringLiteral("Function name in the DLL file:"), m_export);
+    form->addRow(QText(SpecId(ProgramNameLabel)), m_programName);
+    form->addRow(QText(SpecId(ExportNameLabel)), m_export);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(m_path);
     pathRow->addWidget(browse);
-    form->addRow(QStringLiteral("DLL file name:"), pathRow);
-    form->addRow(QStringLiteral("Number of arguments*:"), m_count);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    form->addRow(QText(SpecId(PathLabel)), pathRow);
+    form->addRow(QText(SpecId(CountLabel)), m_count);
+    auto* ok = new QPushButton(QText(SpecId(Ok)), this);
+    auto* cancel = new QPushButton(QText(SpecId(Cancel)), this);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -160,9 +249,9 @@ CDllFuncSpecDialog::CDllFuncSpecDialog(program::DllDeclaration entry, bool empty
 bool CDllFuncSpecDialog::ReadArgumentCount()
 {
     double typed = 0.0;
-    const int code =
-        frame::ReadNumberFromEdit(this, m_count, typed, "Number of arguments", 1, -20.0000001, "-20", 1, 20.0000001,
-                                  "20", platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
+    const int code = frame::ReadNumberFromEdit(
+        this, m_count, typed, dll_texts::Text(dll_texts::SpecId(dll_texts::CountName)), 1, -20.0000001, "-20", 1,
+        20.0000001, "20", platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
     if (code != frame::entry::Ok)
         return false;
     m_entry.argumentCount = program::RoundArgumentCount(typed);
@@ -183,8 +272,9 @@ void CDllFuncSpecDialog::UpdateExample()
 
 void CDllFuncSpecDialog::OnBrowse()
 {
-    QFileDialog dialog(this, QStringLiteral("Browse for a DLL file"));
-    dialog.setNameFilters({QStringLiteral("Shared libraries (*.so)"), QStringLiteral("All files (*)")});
+    using namespace dll_texts;
+    QFileDialog dialog(this, QText(SpecId(BrowseCaption)));
+    dialog.setNameFilters({QText(SpecId(LibraryFilter)), QText(SpecId(AllFilesFilter))});
     dialog.setDefaultSuffix(QStringLiteral("so"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly);
@@ -206,7 +296,9 @@ void CDllFuncSpecDialog::accept()
         return;
     const std::string path = Trimmed(m_path->text(), program::kMaxDllPathLength);
     if (path.empty()) {
-        Refuse(this, platform::formatText(platform::loadString(program::ids::NameEmpty), {std::string("File name ")}));
+        Refuse(this,
+               platform::formatText(platform::loadString(program::ids::NameEmpty),
+                                    {dll_texts::Text(dll_texts::SpecId(dll_texts::FileName))}));
         m_path->setFocus();
         return;
     }
@@ -218,9 +310,9 @@ void CDllFuncSpecDialog::accept()
         reject();
         return;
     }
-    const program::IdentifierCheck check =
-        program::ValidateIdentifier(Trimmed(m_programName->text(), program::kMaxDllProgramNameLength),
-                                    program::DllFunctionName, m_position, m_names, "Function name ");
+    const program::IdentifierCheck check = program::ValidateIdentifier(
+        Trimmed(m_programName->text(), program::kMaxDllProgramNameLength), program::DllFunctionName, m_position,
+        m_names, platform::loadString(program::ids::FunctionNameSubject));
     if (!check.accepted) {
         Refuse(this, check.message);
         m_programName->selectAll();
@@ -234,8 +326,8 @@ void CDllFuncSpecDialog::accept()
             kinds.push_back(conflict.kind);
             names.push_back(conflict.name);
         }
-        frame::CNameConflictDialog conflicts(kinds, names,
-                                             "The entered name coincides with the following identifiers:", true, this);
+        frame::CNameConflictDialog conflicts(
+            kinds, names, dll_texts::Text(dll_texts::SpecId(dll_texts::EnteredNameCoincides)), true, this);
         if (conflicts.exec() != QDialog::Accepted) {
             m_programName->setFocus();
             return;
@@ -244,7 +336,8 @@ void CDllFuncSpecDialog::accept()
     const std::string exportName = Trimmed(m_export->text(), program::kMaxDllExportLength);
     if (exportName.empty()) {
         Refuse(this,
-               platform::formatText(platform::loadString(program::ids::NameEmpty), {std::string("Function name ")}));
+               platform::formatText(platform::loadString(program::ids::NameEmpty),
+                                    {platform::loadString(program::ids::FunctionNameSubject)}));
         m_export->setFocus();
         return;
     }
@@ -264,7 +357,7 @@ CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpa
     , m_apply(std::move(apply))
     , m_list(new CDllFuncList(insertsReference, this))
 {
-    setWindowTitle(QStringLiteral("DLL functions"));
+    setWindowTitle(dll_texts::QText(dll_texts::ListId(0)));
     for (const program::DllDeclaration& declaration : program::DeclarationsOf(table))
         m_entries.push_back(program::BindDeclaration(declaration, m_permission));
     m_define = [this](const program::DllDeclaration& entry, bool empty, int position) {
@@ -272,28 +365,12 @@ CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpa
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.declaration()) : std::nullopt;
     };
 
-    const std::pair<int, const char*> buttons[] = {
-        {New, "New"},
-        {InsertBefore, "Insert before"},
-        {Duplicate, "Duplicate"},
-        {Edit, "Edit"},
-        {Delete, "Delete"},
-        {DeleteAll, "Delete All"},
-        {Copy, "Copy"},
-        {CopyAll, "Copy All"},
-        {Cut, "Cut"},
-        {Paste, "Paste"},
-        {PasteBefore, "Paste before"},
-        {Apply, "Apply"},
-        {Ok, "OK"},
-        {OkInsert, "OK, insert reference"},
-        {OkNoInsert, "OK, don't insert reference"},
-        {Cancel, "Cancel"},
-    };
+    const int buttons[] = {New, InsertBefore, Duplicate,   Edit,  Delete, DeleteAll, Copy,       CopyAll,
+                           Cut, Paste,        PasteBefore, Apply, Ok,     OkInsert,  OkNoInsert, Cancel};
     auto* grid = new QGridLayout;
     int at = 0;
-    for (const auto& [id, text] : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(text), this);
+    for (const int id : buttons) {
+        auto* button = new QPushButton(dll_texts::QText(dll_texts::ListId(static_cast<uint32_t>(id))), this);
         button->setAutoDefault(false);
         m_buttons.emplace_back(id, button);
         grid->addWidget(button, at / 2, at % 2);
@@ -475,8 +552,8 @@ void CSelectDllFuncDialog::OnDelete()
 
 void CSelectDllFuncDialog::OnDeleteAll()
 {
-    if (Ask(this, "Do you want to delete all DLL functions?", platform::mb::YesNo | platform::mb::IconExclamation) !=
-        platform::answer::Yes)
+    if (Ask(this, dll_texts::Text(dll_texts::ListId(dll_texts::DeleteAllQuestion)),
+            platform::mb::YesNo | platform::mb::IconExclamation) != platform::answer::Yes)
         return;
     m_entries.clear();
     m_unapplied = m_changedWhileOpen = true;
@@ -533,8 +610,9 @@ void CSelectDllFuncDialog::OnPaste(bool before)
     int first = -1;
     program::PasteProtocol protocol;
     for (const program::DllDeclaration& declaration : *pasted) {
-        const program::IdentifierCheck check = program::ValidateIdentifier(
-            declaration.programName, program::DllFunctionName, -1, NamesFor(), "Function name ");
+        const program::IdentifierCheck check =
+            program::ValidateIdentifier(declaration.programName, program::DllFunctionName, -1, NamesFor(),
+                                        platform::loadString(program::ids::FunctionNameSubject));
         const program::PasteProtocol::Step step = protocol.Next(check, static_cast<int>(m_entries.size()), [&] {
             return RunOverwritePrompt(kDllFunctionKind, declaration.programName, this);
         });
@@ -563,9 +641,7 @@ void CSelectDllFuncDialog::OnPaste(bool before)
     RefreshLines();
     if (first >= 0)
         Select(first);
-    ShowPastedConflicts(
-        protocol.conflicts(),
-        "Names of some pasted DLL functions coincide with the following identifiers of existing objects:", this);
+    ShowPastedConflicts(protocol.conflicts(), dll_texts::Text(dll_texts::ListId(dll_texts::PastedNamesCoincide)), this);
 }
 
 void CSelectDllFuncDialog::OnApply()
@@ -601,7 +677,7 @@ void CSelectDllFuncDialog::OnOk(bool insertReference)
 void CSelectDllFuncDialog::reject()
 {
     if (m_unapplied) {
-        const int answer = Ask(this, "Do you want to save DLL specification changes?",
+        const int answer = Ask(this, dll_texts::Text(dll_texts::ListId(dll_texts::SaveQuestion)),
                                platform::mb::YesNoCancel | platform::mb::IconExclamation);
         if (answer == platform::answer::Cancel)
             return;

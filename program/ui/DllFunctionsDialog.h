@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -19,6 +20,7 @@ class QPushButton;
 
 class CDllFuncSpecDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4312;
     // `names`: what the name in programs meets, the other entries of the
     // list as its working list; `position`: the entry's place in that list.
     CDllFuncSpecDialog(program::DllDeclaration entry, bool empty, program::NameSpaces names, int position,
@@ -55,6 +57,7 @@ private:
 
 class CSelectDllFuncDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = CDllFuncList::kDialogId;
     // Runs the definition dialog on `entry` (a new empty one when `empty`) at
     // `position`; the edited declaration, or nothing on Cancel. Tests
     // replace it.

@@ -66,7 +66,7 @@ void GlobalParametersCommand::Run(QWidget* owner, CProgramDoc* document)
     if (document)
         for (int i = 0; i < document->workingRecord().localCount; ++i)
             ports.names.localParameters.push_back(document->workingRecord().locals[static_cast<size_t>(i)].name);
-    CParmDialog dialog(WorkingList(), "Global parameters", std::move(ports), owner,
+    CParmDialog dialog(WorkingList(), CParmDialog::Text(CParmDialog::GlobalCaption), std::move(ports), owner,
                        &m_windows.parts().windows.dialogLayout(DialogLayoutSlot::ParameterValues));
     program::ForgetGraphWhenItGoes(program::ScopeGraph(document, active), calculation, dialog);
     dialog.exec();

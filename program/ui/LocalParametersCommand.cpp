@@ -61,8 +61,8 @@ CParmDialog::Ports LocalParametersCommand::MakePorts(CProgramDoc& document, prog
 
 std::string LocalParametersCommand::Caption(const CProgramDoc& document)
 {
-    return platform::formatText(document.isFormula() ? "Local parameters of the formula \"%s\""
-                                                     : "Local parameters of the subroutine \"%s\"",
+    return platform::formatText(CParmDialog::Text(document.isFormula() ? CParmDialog::FormulaLocalCaption
+                                                                       : CParmDialog::SubroutineLocalCaption),
                                 {document.programName()});
 }
 

@@ -19,7 +19,79 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 using program::TypeButton;
+
+namespace {
+
+// The dialog's texts: the labels, the data types (by their buttons' order)
+// and the buttons.
+namespace new_array_texts {
+
+enum : uint32_t {
+    Ok = 1,
+    Cancel = 2,
+    NameLabel = 1300,
+    DimensionsLabel,
+    IndexNamesLabel,
+    ExpressionLabel,
+    SameValue,
+    DataType,
+    FirstValueLabel,
+    Initialize,
+    Apply,
+    Import,
+    ImportFilter,
+    FirstType = 1320, // the nine type buttons follow
+};
+
+constexpr uint32_t Id(uint32_t control)
+{
+    return platform::DialogTextId(CNewArrayDialog::kDialogId, control);
+}
+
+const platform::StringEntry kStrings[] = {
+    {Id(0), "Array properties"},
+    {Id(NameLabel), "Name:"},
+    {Id(DimensionsLabel), "Dimensions:"},
+    {Id(IndexNamesLabel), "Index identifiers:"},
+    {Id(ExpressionLabel), "Expression:"},
+    {Id(SameValue), "Use same value for all elements"},
+    {Id(DataType), "Array data type:"},
+    {Id(FirstType), "Floating-point"},
+    {Id(FirstType + 1), "Integer"},
+    {Id(FirstType + 2), "8 bytes"},
+    {Id(FirstType + 3), "4 bytes"},
+    {Id(FirstType + 4), "Signed"},
+    {Id(FirstType + 5), "Unsigned"},
+    {Id(FirstType + 6), "4 bytes"},
+    {Id(FirstType + 7), "2 bytes"},
+    {Id(FirstType + 8), "1 byte"},
+    {Id(FirstValueLabel), "Value of the first element:"},
+    {Id(Initialize), "Initialize"},
+    {Id(Apply), "Apply"},
+    {Id(Import), "Import from a file..."},
+    {Id(ImportFilter), "Text files (*.txt)|*.txt|All files (*.*)|*.*||"},
+    {Id(Ok), "OK"},
+    {Id(Cancel), "Cancel"},
+};
+
+std::string Text(uint32_t control)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
+    return platform::loadString(Id(control));
+}
+
+QString QText(uint32_t control)
+{
+    return QString::fromStdString(Text(control));
+}
+
+} // namespace new_array_texts
+
+} // namespace
 
 CNewArrayDialog::CNewArrayDialog(program::ArrayOperations& operations, const formula::ARRAYDATA& record, int insertAt,
                                  std::function<std::string(int32_t type)> format, QWidget* parent)
@@ -52,34 +124,33 @@ QRadioButton* CNewArrayDialog::typeButton(TypeButton button) const
 
 void CNewArrayDialog::Build()
 {
-    setWindowTitle(QStringLiteral("Array properties"));
+    using namespace new_array_texts;
+    setWindowTitle(QText(0));
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
-    auto addEdit = [&](int row, const char* label, int limit) {
-        fields->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+    auto addEdit = [&](int row, uint32_t label, int limit) {
+        fields->addWidget(new QLabel(QText(label), this), row, 0);
         auto* edit = new QLineEdit(this);
         if (limit > 0)
             edit->setMaxLength(limit);
         fields->addWidget(edit, row, 1);
         return edit;
     };
-    m_name = addEdit(0, "Name:", 50);
-    m_dimensions = addEdit(1, "Dimensions:", 0);
-    m_indexNames = addEdit(2, "Index identifiers:", 0);
-    m_initializer = addEdit(3, "Expression:", program::kInitializerFieldLength);
+    m_name = addEdit(0, NameLabel, 50);
+    m_dimensions = addEdit(1, DimensionsLabel, 0);
+    m_indexNames = addEdit(2, IndexNamesLabel, 0);
+    m_initializer = addEdit(3, ExpressionLabel, program::kInitializerFieldLength);
     m_name->setObjectName(QStringLiteral("nameEdit"));
     m_dimensions->setObjectName(QStringLiteral("dimensionsEdit"));
     m_initializer->setObjectName(QStringLiteral("initializerEdit"));
     layout->addLayout(fields);
-    m_sameValue = new QCheckBox(QStringLiteral("Use same value for all elements"), this);
+    m_sameValue = new QCheckBox(QText(SameValue), this);
     layout->addWidget(m_sameValue);
 
-    auto* types = new QGroupBox(QStringLiteral("Array data type:"), this);
+    auto* types = new QGroupBox(QText(DataType), this);
     auto* typeLayout = new QGridLayout(types);
-    const char* texts[] = {"Floating-point", "Integer", "8 bytes", "4 bytes", "Signed",
-                           "Unsigned",       "4 bytes", "2 bytes", "1 byte"};
     for (int k = 0; k < 9; ++k)
-        m_types[k] = new QRadioButton(QString::fromUtf8(texts[k]), types);
+        m_types[k] = new QRadioButton(QText(FirstType + static_cast<uint32_t>(k)), types);
     // One choice per group: the kind, the floating-point width, the
     // signedness and the integer width.
     for (const auto& group : {std::vector<int>{0, 1}, {2, 3}, {4, 5}, {6, 7, 8}}) {
@@ -99,7 +170,7 @@ void CNewArrayDialog::Build()
     layout->addWidget(types);
 
     auto* first = new QHBoxLayout;
-    first->addWidget(new QLabel(QStringLiteral("Value of the first element:"), this));
+    first->addWidget(new QLabel(QText(FirstValueLabel), this));
     m_firstValue = new QLabel(this);
     first->addWidget(m_firstValue, 1);
     layout->addLayout(first);
@@ -109,19 +180,19 @@ void CNewArrayDialog::Build()
     layout->addWidget(m_message);
 
     auto* buttons = new QHBoxLayout;
-    auto make = [&](const char* text) {
-        auto* button = new QPushButton(QString::fromUtf8(text), this);
+    auto make = [&](uint32_t text) {
+        auto* button = new QPushButton(QText(text), this);
         button->setAutoDefault(false);
         buttons->addWidget(button);
         return button;
     };
-    QPushButton* initialize = make("Initialize");
-    QPushButton* apply = make("Apply");
-    QPushButton* import = make("Import from a file...");
+    QPushButton* initialize = make(Initialize);
+    QPushButton* apply = make(Apply);
+    QPushButton* import = make(Import);
     buttons->addStretch();
-    QPushButton* ok = make("OK");
+    QPushButton* ok = make(Ok);
     ok->setDefault(true);
-    QPushButton* cancel = make("Cancel");
+    QPushButton* cancel = make(Cancel);
     layout->addLayout(buttons);
 
     connect(initialize, &QPushButton::clicked, this, [this] { OnApply(true); });
@@ -239,7 +310,7 @@ void CNewArrayDialog::OnImport()
     program::RegisterArrayStrings();
     FileChoice choice;
     choice.title = platform::loadString(program::array_ids::ImportCaption);
-    choice.filter = QtNameFilter("Text files (*.txt)|*.txt|All files (*.*)|*.*||");
+    choice.filter = QtNameFilter(new_array_texts::Text(new_array_texts::ImportFilter));
     choice.initialFolder = m_importFolder;
     choice.defaultSuffix = "txt";
     const std::optional<std::string> path = m_chooseFile ? m_chooseFile(choice, this) : std::nullopt;

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,7 @@ class QRadioButton;
 
 class CNewArrayDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4307;
     // `format`: the number format of the first element's value by type.
     CNewArrayDialog(program::ArrayOperations& operations, const formula::ARRAYDATA& record, int insertAt,
                     std::function<std::string(int32_t type)> format, QWidget* parent);

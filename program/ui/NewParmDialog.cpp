@@ -9,6 +9,7 @@
 #include "platform/StringTable.h"
 #include "program/ParameterList.h"
 #include "program/ParameterValueFormat.h"
+#include "program/ProgramStrings.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -33,6 +35,45 @@ int Ask(QWidget* owner, const std::string& text, unsigned type)
 {
     return frame::ShowMessageBox(platform::languageStrings().get(), owner, text, nullptr, type);
 }
+
+// The dialog's texts, by the identifiers of its controls.
+namespace new_parm_texts {
+
+enum : uint32_t {
+    Ok = 1,
+    Cancel = 2,
+    Calculate = 1216,
+    NameLabel = 1300,
+    ExpressionLabel,
+    ValueLabel,
+    NameCoincides,
+    ParameterValue,
+};
+
+const platform::StringEntry kStrings[] = {
+    {platform::DialogTextId(CNewParmDialog::kDialogId), "Parameter name and value"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, NameLabel), "Name:"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, ExpressionLabel), "Expression:"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, ValueLabel), "Value:"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, Ok), "OK"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, Cancel), "Cancel"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, Calculate), "Calculate"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, NameCoincides),
+     "The entered name coincides with the following identifiers:"},
+    {platform::DialogTextId(CNewParmDialog::kDialogId, ParameterValue), "Parameter value"},
+};
+
+QString Text(uint32_t control)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        program::RegisterProgramStrings();
+        platform::addBuiltInStrings(kStrings);
+    });
+    return Q(platform::loadString(platform::DialogTextId(CNewParmDialog::kDialogId, control)));
+}
+
+} // namespace new_parm_texts
 
 } // namespace
 
@@ -53,7 +94,8 @@ CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, pr
     , m_value(new QLineEdit(this))
     , m_status(new QLabel(this))
 {
-    setWindowTitle("Parameter name and value");
+    using namespace new_parm_texts;
+    setWindowTitle(Text(0));
     m_status->setObjectName("1093");
     m_status->setWordWrap(true);
     QPalette red = m_status->palette();
@@ -63,18 +105,18 @@ CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, pr
     m_expression->setObjectName("1210");
     m_value->setObjectName("1209");
     auto* form = new QFormLayout;
-    form->addRow("Name:", m_name);
-    form->addRow("Expression:", m_expression);
-    form->addRow("Value:", m_value);
-    auto* ok = new QPushButton("OK", this);
-    auto* cancel = new QPushButton("Cancel", this);
+    form->addRow(Text(NameLabel), m_name);
+    form->addRow(Text(ExpressionLabel), m_expression);
+    form->addRow(Text(ValueLabel), m_value);
+    auto* ok = new QPushButton(Text(Ok), this);
+    auto* cancel = new QPushButton(Text(Cancel), this);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     if (m_calculation) {
-        auto* calculate = new QPushButton("Calculate", this);
+        auto* calculate = new QPushButton(Text(Calculate), this);
         calculate->setObjectName("1216");
         calculate->setAutoDefault(false);
         buttons->insertWidget(0, calculate);
@@ -171,9 +213,10 @@ void CNewParmDialog::accept()
     frame::LeavingCheck::RunPendingIn(*this);
     std::string name = m_record.name;
     if (m_name->isModified()) {
-        const program::IdentifierCheck check = program::ValidateIdentifier(
-            m_name->text().toStdString().substr(0, formula::kMaxParameterNameLength),
-            m_local ? program::LocalParameterName : program::GlobalParameterName, m_row, m_names, "Parameter name ");
+        const program::IdentifierCheck check =
+            program::ValidateIdentifier(m_name->text().toStdString().substr(0, formula::kMaxParameterNameLength),
+                                        m_local ? program::LocalParameterName : program::GlobalParameterName, m_row,
+                                        m_names, platform::loadString(program::ids::ParameterNameSubject));
         if (!check.accepted) {
             Ask(this, check.message, platform::mb::Ok | platform::mb::IconStop);
             m_name->selectAll();
@@ -188,7 +231,7 @@ void CNewParmDialog::accept()
                 conflictNames.push_back(conflict.name);
             }
             frame::CNameConflictDialog conflicts(
-                kinds, conflictNames, "The entered name coincides with the following identifiers:", true, this);
+                kinds, conflictNames, new_parm_texts::Text(new_parm_texts::NameCoincides).toStdString(), true, this);
             if (conflicts.exec() != QDialog::Accepted) {
                 m_name->selectAll();
                 m_name->setFocus();
@@ -202,9 +245,10 @@ void CNewParmDialog::accept()
     if (calculatedNaN)
         value = m_calculatedNaN;
     else if (m_value->isModified() &&
-             frame::ReadNumberFromEdit(this, m_value, value, "Parameter value", 0, -kValueLimit, "-1e150", 0,
-                                       kValueLimit, "1e150", platform::languageStrings().get(), 1, 1, 0, 1,
-                                       nullptr) != frame::entry::Ok)
+             frame::ReadNumberFromEdit(this, m_value, value,
+                                       new_parm_texts::Text(new_parm_texts::ParameterValue).toStdString(), 0,
+                                       -kValueLimit, "-1e150", 0, kValueLimit, "1e150",
+                                       platform::languageStrings().get(), 1, 1, 0, 1, nullptr) != frame::entry::Ok)
         return;
 
     m_result = NothingChanged;

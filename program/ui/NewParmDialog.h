@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ class QLineEdit;
 
 class CNewParmDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4301;
     // What OK changed.
     enum Result { NothingChanged = 0, ExpressionChanged = 1, NameOrValueChanged = 2, AllChanged = 3 };
 

@@ -8,11 +8,13 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class COverwritePromptDlg : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4303;
     // Results.
     static constexpr int kYes = program::OverwriteYes, kYesToAll = program::OverwriteYesToAll,
                          kNo = program::OverwriteNo, kNoToAll = program::OverwriteNoToAll,

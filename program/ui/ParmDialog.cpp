@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "program/ParameterBlock.h"
+#include "program/ProgramStrings.h"
 #include "program/ui/ListDialogPlaces.h"
 #include "program/ui/OverwritePromptDlg.h"
 
@@ -19,6 +20,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include <mutex>
 
 namespace {
 
@@ -47,6 +50,75 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The dialog's texts: its buttons by their control identifiers, the entries
+// of the list's context menu and the captions its callers give it.
+namespace parm_dialog_texts {
+
+enum : uint32_t {
+    MenuEdit = 1400,
+    MenuCalculate,
+    MenuValueFormat,
+    MenuInsertBefore,
+    MenuDuplicate,
+    MenuCopy,
+    MenuPasteBefore,
+    MenuCut,
+    MenuDelete,
+    TooManyLocals = 1450,
+    DeleteAllLocals,
+    DeleteAllGlobals,
+    PastedNamesCoincide,
+    SaveQuestion,
+};
+
+const platform::StringEntry kStrings[] = {
+    {platform::DialogTextId(CParmDialog::kDialogId, CParmDialog::GlobalCaption), "Global parameters"},
+    {platform::DialogTextId(CParmDialog::kDialogId, CParmDialog::FormulaLocalCaption),
+     "Local parameters of the formula \"%s\""},
+    {platform::DialogTextId(CParmDialog::kDialogId, CParmDialog::SubroutineLocalCaption),
+     "Local parameters of the subroutine \"%s\""},
+    {platform::DialogTextId(CParmDialog::kDialogId, New), "New"},
+    {platform::DialogTextId(CParmDialog::kDialogId, Edit), "Edit"},
+    {platform::DialogTextId(CParmDialog::kDialogId, InsertBefore), "Insert before"},
+    {platform::DialogTextId(CParmDialog::kDialogId, Duplicate), "Duplicate"},
+    {platform::DialogTextId(CParmDialog::kDialogId, Delete), "Delete"},
+    {platform::DialogTextId(CParmDialog::kDialogId, DeleteAll), "Delete All"},
+    {platform::DialogTextId(CParmDialog::kDialogId, Copy), "Copy"},
+    {platform::DialogTextId(CParmDialog::kDialogId, CopyAll), "Copy All"},
+    {platform::DialogTextId(CParmDialog::kDialogId, Cut), "Cut"},
+    {platform::DialogTextId(CParmDialog::kDialogId, Paste), "Paste"},
+    {platform::DialogTextId(CParmDialog::kDialogId, PasteBefore), "Paste before"},
+    {platform::DialogTextId(CParmDialog::kDialogId, Calculate), "Calculate"},
+    {platform::DialogTextId(CParmDialog::kDialogId, CalculateAll), "Calculate All"},
+    {platform::DialogTextId(CParmDialog::kDialogId, Ok), "OK"},
+    {platform::DialogTextId(CParmDialog::kDialogId, Apply), "Apply"},
+    {platform::DialogTextId(CParmDialog::kDialogId, Cancel), "Cancel"},
+    {platform::DialogTextId(CParmDialog::kDialogId, MenuEdit), "Edit parameter..."},
+    {platform::DialogTextId(CParmDialog::kDialogId, MenuCalculate), "Calculate"},
+    {platform::DialogTextId(CParmDialog::kDialogId, MenuValueFormat), "Change parameter value format..."},
+    {platform::DialogTextId(CParmDialog::kDialogId, MenuInsertBefore), "Insert before"},
+    {platform::DialogTextId(CParmDialog::kDialogId, MenuDuplicate), "Duplicate"},
+    {platform::DialogTextId(CParmDialog::kDialogId, MenuCopy), "Copy\tCtrl+C"},
+    {platform::DialogTextId(CParmDialog::kDialogId, MenuPasteBefore), "Paste before\tCtrl+V"},
+    {platform::DialogTextId(CParmDialog::kDialogId, MenuCut), "Cut\tCtrl+X"},
+    {platform::DialogTextId(CParmDialog::kDialogId, MenuDelete), "Delete"},
+    {platform::DialogTextId(CParmDialog::kDialogId, TooManyLocals),
+     "The number of local parameters can not exceed %d."},
+    {platform::DialogTextId(CParmDialog::kDialogId, DeleteAllLocals),
+     "Do you want to delete all local parameters of this function?"},
+    {platform::DialogTextId(CParmDialog::kDialogId, DeleteAllGlobals), "Do you want to delete all global parameters?"},
+    {platform::DialogTextId(CParmDialog::kDialogId, PastedNamesCoincide),
+     "Names of some pasted parameters coincide with the following identifiers of existing objects:"},
+    {platform::DialogTextId(CParmDialog::kDialogId, SaveQuestion), "Do you want to save parameter changes?"},
+};
+
+QString Text(uint32_t control)
+{
+    return Q(CParmDialog::Text(control));
+}
+
+} // namespace parm_dialog_texts
+
 int Ask(QWidget* owner, const std::string& text, unsigned type)
 {
     return frame::ShowMessageBox(platform::languageStrings().get(), owner, text, nullptr, type);
@@ -65,6 +137,16 @@ const QRect kListPlace(10, 44, 526, 228);
 
 } // namespace
 
+std::string CParmDialog::Text(uint32_t control)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        program::RegisterProgramStrings();
+        platform::addBuiltInStrings(parm_dialog_texts::kStrings);
+    });
+    return platform::loadString(platform::DialogTextId(kDialogId, control));
+}
+
 CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports ports, QWidget* parent,
                          SIZINGLAYOUT* layout)
     : CSizingDialog(layout ? *layout : m_ownLayout, parent)
@@ -79,8 +161,8 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
     m_listWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     m_listWidget->setGeometry(kListPlace);
 
-    auto add = [&](int id, const char* text, QRect place, std::function<void()> handler) {
-        auto* button = new QPushButton(text, this);
+    auto add = [&](int id, QRect place, std::function<void()> handler) {
+        auto* button = new QPushButton(parm_dialog_texts::Text(static_cast<uint32_t>(id)), this);
         button->setObjectName(QString::number(id));
         button->setAutoDefault(false);
         button->setGeometry(place);
@@ -88,12 +170,12 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
         m_buttons.emplace_back(id, button);
         return button;
     };
-    add(New, "New", program::ListButtonPlace(0, 10), [this] { OnNew(); });
-    add(Edit, "Edit", program::ListButtonPlace(1, 10), [this] { OnEdit(); });
-    add(InsertBefore, "Insert before", program::ListButtonPlace(2, 10), [this] { OnInsertBefore(); });
-    add(Duplicate, "Duplicate", program::ListButtonPlace(3, 10), [this] { OnDuplicate(); });
-    add(Delete, "Delete", program::ListButtonPlace(4, 10), [this] { OnDelete(); });
-    add(DeleteAll, "Delete All", program::ListButtonPlace(5, 10), [this] { OnDeleteAll(); });
+    add(New, program::ListButtonPlace(0, 10), [this] { OnNew(); });
+    add(Edit, program::ListButtonPlace(1, 10), [this] { OnEdit(); });
+    add(InsertBefore, program::ListButtonPlace(2, 10), [this] { OnInsertBefore(); });
+    add(Duplicate, program::ListButtonPlace(3, 10), [this] { OnDuplicate(); });
+    add(Delete, program::ListButtonPlace(4, 10), [this] { OnDelete(); });
+    add(DeleteAll, program::ListButtonPlace(5, 10), [this] { OnDeleteAll(); });
     // The list grows with the dialog; the rows below it keep to its bottom.
     int index = 0;
     AddControl(frame::anchor::Start, frame::anchor::End, frame::anchor::Start, frame::anchor::End, index, m_listWidget);
@@ -102,19 +184,18 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
     };
     const int clipboardRow = kListPlace.bottom() + 9;
     const int closingRow = clipboardRow + program::kListRowStep;
-    follow(add(Copy, "Copy", program::ListButtonPlace(0, clipboardRow), [this] { OnCopy(false); }));
-    follow(add(CopyAll, "Copy All", program::ListButtonPlace(1, clipboardRow), [this] { OnCopy(true); }));
-    follow(add(Cut, "Cut", program::ListButtonPlace(2, clipboardRow), [this] { OnCut(); }));
-    follow(add(Paste, "Paste", program::ListButtonPlace(3, clipboardRow), [this] { OnPaste(false); }));
-    follow(add(PasteBefore, "Paste before", program::ListButtonPlace(4, clipboardRow), [this] { OnPaste(true); }));
+    follow(add(Copy, program::ListButtonPlace(0, clipboardRow), [this] { OnCopy(false); }));
+    follow(add(CopyAll, program::ListButtonPlace(1, clipboardRow), [this] { OnCopy(true); }));
+    follow(add(Cut, program::ListButtonPlace(2, clipboardRow), [this] { OnCut(); }));
+    follow(add(Paste, program::ListButtonPlace(3, clipboardRow), [this] { OnPaste(false); }));
+    follow(add(PasteBefore, program::ListButtonPlace(4, clipboardRow), [this] { OnPaste(true); }));
     if (m_ports.calculation) {
-        follow(add(Calculate, "Calculate", program::ListButtonPlace(0, closingRow), [this] { OnCalculate(); }));
-        follow(
-            add(CalculateAll, "Calculate All", program::ListButtonPlace(1, closingRow), [this] { OnCalculateAll(); }));
+        follow(add(Calculate, program::ListButtonPlace(0, closingRow), [this] { OnCalculate(); }));
+        follow(add(CalculateAll, program::ListButtonPlace(1, closingRow), [this] { OnCalculateAll(); }));
     }
-    follow(add(Ok, "OK", program::ListButtonPlace(3, closingRow), [this] { OnOk(); }));
-    follow(add(Apply, "Apply", program::ListButtonPlace(4, closingRow), [this] { OnApply(); }));
-    follow(add(Cancel, "Cancel", program::ListButtonPlace(5, closingRow), [this] { OnCancel(); }));
+    follow(add(Ok, program::ListButtonPlace(3, closingRow), [this] { OnOk(); }));
+    follow(add(Apply, program::ListButtonPlace(4, closingRow), [this] { OnApply(); }));
+    follow(add(Cancel, program::ListButtonPlace(5, closingRow), [this] { OnCancel(); }));
     this->layout().controlCount = static_cast<int16_t>(index);
     SetFirstMinimumSize(kWidth, kHeight / 2);
     SetupLayout();
@@ -125,22 +206,23 @@ CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports
     });
     m_listWidget->setOnEdit([this] { OnEdit(); });
     connect(m_listWidget, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        using namespace parm_dialog_texts;
         QMenu menu(this);
         const int row = m_listWidget->indexAt(at).isValid() ? m_listWidget->indexAt(at).row() : -1;
         if (row >= 0) {
             Select(row);
-            menu.addAction("Edit parameter...", this, &CParmDialog::OnEdit);
+            menu.addAction(parm_dialog_texts::Text(MenuEdit), this, &CParmDialog::OnEdit);
             if (m_ports.calculation)
-                menu.addAction("Calculate", this, &CParmDialog::OnCalculate);
+                menu.addAction(parm_dialog_texts::Text(MenuCalculate), this, &CParmDialog::OnCalculate);
         }
-        menu.addAction("Change parameter value format...", this, &CParmDialog::OnValueFormat);
+        menu.addAction(parm_dialog_texts::Text(MenuValueFormat), this, &CParmDialog::OnValueFormat);
         if (row >= 0) {
-            menu.addAction("Insert before", this, &CParmDialog::OnInsertBefore);
-            menu.addAction("Duplicate", this, &CParmDialog::OnDuplicate);
-            menu.addAction("Copy\tCtrl+C", this, [this] { OnCopy(false); });
-            menu.addAction("Paste before\tCtrl+V", this, [this] { OnPaste(true); });
-            menu.addAction("Cut\tCtrl+X", this, &CParmDialog::OnCut);
-            menu.addAction("Delete", this, &CParmDialog::OnDelete);
+            menu.addAction(parm_dialog_texts::Text(MenuInsertBefore), this, &CParmDialog::OnInsertBefore);
+            menu.addAction(parm_dialog_texts::Text(MenuDuplicate), this, &CParmDialog::OnDuplicate);
+            menu.addAction(parm_dialog_texts::Text(MenuCopy), this, [this] { OnCopy(false); });
+            menu.addAction(parm_dialog_texts::Text(MenuPasteBefore), this, [this] { OnPaste(true); });
+            menu.addAction(parm_dialog_texts::Text(MenuCut), this, &CParmDialog::OnCut);
+            menu.addAction(parm_dialog_texts::Text(MenuDelete), this, &CParmDialog::OnDelete);
         }
         menu.exec(m_listWidget->viewport()->mapToGlobal(at));
     });
@@ -220,7 +302,7 @@ bool CParmDialog::RefuseWhenFull()
 {
     if (m_list.CanGrow())
         return false;
-    Ask(this, platform::formatText("The number of local parameters can not exceed %d.", {formula::kMaxLocalParameters}),
+    Ask(this, platform::formatText(Text(parm_dialog_texts::TooManyLocals), {formula::kMaxLocalParameters}),
         platform::mb::Ok | platform::mb::IconStop);
     return true;
 }
@@ -303,8 +385,8 @@ void CParmDialog::OnDeleteAll()
 {
     if (m_list.count() == 0)
         return;
-    const char* question = m_list.isLocal() ? "Do you want to delete all local parameters of this function?"
-                                            : "Do you want to delete all global parameters?";
+    const std::string question =
+        Text(m_list.isLocal() ? parm_dialog_texts::DeleteAllLocals : parm_dialog_texts::DeleteAllGlobals);
     if (Ask(this, question, platform::mb::YesNo | platform::mb::IconExclamation) != platform::answer::Yes)
         return;
     bool varied = false;
@@ -373,8 +455,8 @@ void CParmDialog::PasteParameters(int position)
     for (const formula::PARMDATA& record : pasted) {
         if (RefuseWhenFull())
             break;
-        const program::IdentifierCheck check =
-            program::ValidateIdentifier(record.name, kind, -1, NamesFor(), "Parameter name ");
+        const program::IdentifierCheck check = program::ValidateIdentifier(
+            record.name, kind, -1, NamesFor(), platform::loadString(program::ids::ParameterNameSubject));
         const program::PasteProtocol::Step step =
             protocol.Next(check, m_list.count(), [&] { return RunOverwritePrompt(kind, record.name, this); });
         if (step == program::PasteProtocol::Step::Stop)
@@ -398,9 +480,7 @@ void CParmDialog::PasteParameters(int position)
         default: break;
         }
     }
-    ShowPastedConflicts(
-        protocol.conflicts(),
-        "Names of some pasted parameters coincide with the following identifiers of existing objects:", this);
+    ShowPastedConflicts(protocol.conflicts(), Text(parm_dialog_texts::PastedNamesCoincide), this);
     if (first < 0)
         return;
     m_modified = true;
@@ -539,7 +619,7 @@ bool CParmDialog::MayClose()
     if (!m_modified)
         return true;
     const int answer =
-        Ask(this, "Do you want to save parameter changes?", platform::mb::YesNoCancel | platform::mb::IconExclamation);
+        Ask(this, Text(parm_dialog_texts::SaveQuestion), platform::mb::YesNoCancel | platform::mb::IconExclamation);
     if (answer == platform::answer::Cancel)
         return false;
     if (answer == platform::answer::Yes)

@@ -13,6 +13,7 @@
 
 #include "frame/ui/SizingDialog.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,12 @@ class QPushButton;
 
 class CParmDialog : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4300;
+    // The captions the callers give the dialog, among its texts.
+    enum Caption : uint32_t { GlobalCaption = 0, FormulaLocalCaption = 1500, SubroutineLocalCaption = 1501 };
+    // The English text, or the language's, of the dialog's `control`.
+    static std::string Text(uint32_t control);
+
     // What the dialog reaches of the project.
     struct Ports {
         // Puts the list into the store (records, live values, recompiling

@@ -1,5 +1,6 @@
 #include "program/ui/ParmValueFormatDlg.h"
 
+#include "platform/StringTable.h"
 #include "program/ParameterValueFormat.h"
 
 #include <QComboBox>
@@ -8,19 +9,50 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <mutex>
+
+namespace {
+
+// The dialog's texts, by the identifiers of its controls.
+namespace value_format_texts {
+
+enum : uint32_t { Ok = 1, Cancel = 2, DigitsLabel = 1300, ExponentLabel, Always };
+
+const platform::StringEntry kStrings[] = {
+    {platform::DialogTextId(CParmValueFormatDlg::kDialogId), "Parameter value format"},
+    {platform::DialogTextId(CParmValueFormatDlg::kDialogId, DigitsLabel), "Significant digits"},
+    {platform::DialogTextId(CParmValueFormatDlg::kDialogId, ExponentLabel), "Use decimal exponent:"},
+    {platform::DialogTextId(CParmValueFormatDlg::kDialogId, Always), "Always"},
+    {platform::DialogTextId(CParmValueFormatDlg::kDialogId, Ok), "OK"},
+    {platform::DialogTextId(CParmValueFormatDlg::kDialogId, Cancel), "Cancel"},
+};
+
+QString Text(uint32_t control)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
+    return QString::fromStdString(
+        platform::loadString(platform::DialogTextId(CParmValueFormatDlg::kDialogId, control)));
+}
+
+} // namespace value_format_texts
+
+} // namespace
+
 CParmValueFormatDlg::CParmValueFormatDlg(const std::string& currentFormat, QWidget* parent)
     : QDialog(parent)
     , m_digits(new QComboBox(this))
     , m_exponent(new QComboBox(this))
 {
-    setWindowTitle("Parameter value format");
+    using namespace value_format_texts;
+    setWindowTitle(Text(0));
     m_digits->setObjectName("1479");
     m_exponent->setObjectName("1480");
     using program::ParameterValueFormat;
     const ParameterValueFormat current = program::ReadParameterValueFormat(currentFormat);
     for (int digits = ParameterValueFormat::kFewestDigits; digits <= ParameterValueFormat::kMostDigits; ++digits)
         m_digits->addItem(QString::number(digits));
-    m_exponent->addItem("Always");
+    m_exponent->addItem(Text(Always));
     m_exponent->addItem(QString::fromStdString(program::ExponentChoiceText(current.digits)));
     m_digits->setCurrentIndex(current.digits - ParameterValueFormat::kFewestDigits);
     m_exponent->setCurrentIndex(current.alwaysExponent ? 0 : 1);
@@ -30,10 +62,10 @@ CParmValueFormatDlg::CParmValueFormatDlg(const std::string& currentFormat, QWidg
     });
 
     auto* form = new QFormLayout;
-    form->addRow("Significant digits", m_digits);
-    form->addRow("Use decimal exponent:", m_exponent);
-    auto* ok = new QPushButton("OK", this);
-    auto* cancel = new QPushButton("Cancel", this);
+    form->addRow(Text(DigitsLabel), m_digits);
+    form->addRow(Text(ExponentLabel), m_exponent);
+    auto* ok = new QPushButton(Text(Ok), this);
+    auto* cancel = new QPushButton(Text(Cancel), this);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -3,12 +3,14 @@
 // the exponent choice of the values the parameter list shows.
 #include <QDialog>
 
+#include <cstdint>
 #include <string>
 
 class QComboBox;
 
 class CParmValueFormatDlg : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4302;
     CParmValueFormatDlg(const std::string& currentFormat, QWidget* parent);
 
     // The format chosen by OK.

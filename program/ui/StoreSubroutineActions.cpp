@@ -7,6 +7,7 @@
 #include "core/UniqueIdentifier.h"
 #include "formula/Compiler.h"
 #include "graph/ui/GraphView.h"
+#include "program/ProgramStrings.h"
 #include "program/SubroutineStore.h"
 #include "program/WorkspaceNames.h"
 #include "program/ui/OverwritePromptDlg.h"
@@ -230,7 +231,6 @@ void StoreSubroutineActions::Warn(const std::string& message)
 
 void StoreSubroutineActions::ShowConflicts(const std::vector<program::IdentifierConflict>& conflicts)
 {
-    ShowPastedConflicts(
-        conflicts,
-        "Names of some pasted subroutines coincide with the following identifiers of existing objects:", m_owner);
+    program::RegisterProgramStrings();
+    ShowPastedConflicts(conflicts, platform::loadString(program::ids::PastedSubroutinesCoincide), m_owner);
 }

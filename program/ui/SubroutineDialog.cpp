@@ -11,7 +11,65 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <mutex>
+
 using namespace program;
+
+namespace {
+
+// The dialog's texts: its buttons by their control identifiers, the list's
+// menu entries by their commands.
+namespace subroutine_texts {
+
+enum : uint32_t { Header = 1300, DeleteAllQuestion };
+
+constexpr uint32_t Id(uint32_t control)
+{
+    return platform::DialogTextId(CSubroutineDialog::kDialogId, control);
+}
+
+const platform::StringEntry kStrings[] = {
+    {Id(0), "Subroutines"},
+    {Id(Header), " No.\t Name and formal parameters"},
+    {Id(DeleteAllQuestion), "Do you want to delete all subroutines?"},
+    {Id(SubNew), "New"},
+    {Id(SubInsertBefore), "Insert before"},
+    {Id(SubDuplicate), "Duplicate"},
+    {Id(SubDelete), "Delete"},
+    {Id(SubDeleteAll), "Delete All"},
+    {Id(SubEdit), "Edit"},
+    {Id(SubCopy), "Copy"},
+    {Id(SubCopyAll), "Copy All"},
+    {Id(SubCut), "Cut"},
+    {Id(SubPaste), "Paste"},
+    {Id(SubPasteBefore), "Paste before"},
+    {Id(SubInsertReference), "Insert reference"},
+    {Id(SubCancel), "Cancel"},
+    {Id(CSubroutineList::EditSubroutine), "Edit subroutine..."},
+    {Id(CSubroutineList::InsertReference), "Insert reference"},
+    {Id(CSubroutineList::InsertBefore), "Insert before"},
+    {Id(CSubroutineList::Duplicate), "Duplicate"},
+    {Id(CSubroutineList::Copy), "Copy\tCtrl+C"},
+    {Id(CSubroutineList::PasteBefore), "Paste before\tCtrl+V"},
+    {Id(CSubroutineList::Cut), "Cut\tCtrl+X"},
+    {Id(CSubroutineList::Delete), "Delete"},
+};
+
+std::string Text(uint32_t control)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
+    return platform::loadString(Id(control));
+}
+
+QString QText(uint32_t control)
+{
+    return QString::fromStdString(Text(control));
+}
+
+} // namespace subroutine_texts
+
+} // namespace
 
 int CSubroutineList::DoubleClickCommand(int /*row*/) const
 {
@@ -20,21 +78,22 @@ int CSubroutineList::DoubleClickCommand(int /*row*/) const
 
 void CSubroutineList::FillMenu(QMenu& menu, int /*row*/) const
 {
-    auto add = [&](Command command, const char* text) {
+    auto add = [&](Command command) {
         if (m_menuState.offered && !m_menuState.offered(command))
             return;
-        AddCommand(menu, command, text)->setEnabled(!m_menuState.enabled || m_menuState.enabled(command));
+        AddCommand(menu, command, subroutine_texts::QText(command))
+            ->setEnabled(!m_menuState.enabled || m_menuState.enabled(command));
     };
-    add(EditSubroutine, "Edit subroutine...");
-    add(InsertReference, "Insert reference");
+    add(EditSubroutine);
+    add(InsertReference);
     menu.addSeparator();
-    add(InsertBefore, "Insert before");
-    add(Duplicate, "Duplicate");
-    add(Copy, "Copy\tCtrl+C");
-    add(PasteBefore, "Paste before\tCtrl+V");
-    add(Cut, "Cut\tCtrl+X");
+    add(InsertBefore);
+    add(Duplicate);
+    add(Copy);
+    add(PasteBefore);
+    add(Cut);
     menu.addSeparator();
-    add(Delete, "Delete");
+    add(Delete);
 }
 
 namespace {
@@ -72,7 +131,8 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
     , m_list(new CSubroutineList(this))
     , m_targetShown(hasTarget)
 {
-    setWindowTitle(QStringLiteral("Subroutines"));
+    using subroutine_texts::QText;
+    setWindowTitle(QText(0));
     resize(kWidth, hasTarget ? kHeight : kHeight - kRowStep);
     auto make = [this](SubroutineButton id, const QString& text, QRect place) {
         auto* button = new QPushButton(text, this);
@@ -82,14 +142,9 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
         return button;
     };
     int column = 0;
-    for (const auto& [id, text] : {std::pair{SubNew, "New"},
-                                   {SubInsertBefore, "Insert before"},
-                                   {SubDuplicate, "Duplicate"},
-                                   {SubDelete, "Delete"},
-                                   {SubDeleteAll, "Delete All"},
-                                   {SubEdit, "Edit"}})
-        make(id, QString::fromUtf8(text), ListButtonPlace(column++, 10));
-    (new QLabel(QStringLiteral(" No.\t Name and formal parameters"), this))->setGeometry(kHeaderPlace);
+    for (SubroutineButton id : {SubNew, SubInsertBefore, SubDuplicate, SubDelete, SubDeleteAll, SubEdit})
+        make(id, QText(id), ListButtonPlace(column++, 10));
+    (new QLabel(QText(subroutine_texts::Header), this))->setGeometry(kHeaderPlace);
     m_list->setGeometry(kListPlace);
     const int arrowsX = kListPlace.right() + 9;
     make(SubMoveUp, {}, QRect(arrowsX, kListPlace.top(), 30, 30))->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
@@ -97,14 +152,10 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
         ->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     const int clipboardRow = kListPlace.bottom() + 9;
     column = 0;
-    for (const auto& [id, text] : {std::pair{SubCopy, "Copy"},
-                                   {SubCopyAll, "Copy All"},
-                                   {SubCut, "Cut"},
-                                   {SubPaste, "Paste"},
-                                   {SubPasteBefore, "Paste before"}})
-        make(id, QString::fromUtf8(text), ListButtonPlace(column++, clipboardRow));
-    make(SubInsertReference, QStringLiteral("Insert reference"), ListButtonPlace(0, clipboardRow + kRowStep, 120));
-    make(SubCancel, QStringLiteral("Cancel"), ListButtonPlace(5, clipboardRow + kRowStep));
+    for (SubroutineButton id : {SubCopy, SubCopyAll, SubCut, SubPaste, SubPasteBefore})
+        make(id, QText(id), ListButtonPlace(column++, clipboardRow));
+    make(SubInsertReference, QText(SubInsertReference), ListButtonPlace(0, clipboardRow + kRowStep, 120));
+    make(SubCancel, QText(SubCancel), ListButtonPlace(5, clipboardRow + kRowStep));
 
     // The list grows with the dialog, the arrows keep to its right edge and
     // the rows below it to its bottom; the other buttons stay.
@@ -183,9 +234,9 @@ void CSubroutineDialog::Run(const std::function<void()>& command)
 
 void CSubroutineDialog::OnDeleteAll()
 {
-    const int answer =
-        frame::ShowMessageBox(platform::languageStrings().get(), this, "Do you want to delete all subroutines?",
-                              nullptr, platform::mb::YesNo | platform::mb::IconExclamation);
+    const int answer = frame::ShowMessageBox(platform::languageStrings().get(), this,
+                                             subroutine_texts::Text(subroutine_texts::DeleteAllQuestion), nullptr,
+                                             platform::mb::YesNo | platform::mb::IconExclamation);
     m_model.DeleteAll(answer == platform::answer::Yes);
 }
 

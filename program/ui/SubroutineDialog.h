@@ -7,6 +7,7 @@
 #include "frame/ui/SizingDialog.h"
 #include "program/ui/CommandList.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -45,6 +46,7 @@ private:
 
 class CSubroutineDialog : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4304;
     // `hasTarget`: opened with a program window that "Insert reference"
     // inserts a call into; `layout`: the layout the dialog keeps while the
     // program runs.

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <mutex>
+
 namespace {
 
 constexpr int kLongestName = 50;
@@ -25,6 +27,39 @@ const QRect kFormalsPlace(10, 86, 360, 170);
 const QRect kOkPlace(10, 264, 80, 26);
 const QRect kCancelPlace(290, 264, 80, 26);
 
+// The dialog's texts, by the identifiers of its controls.
+namespace subroutine_name_texts {
+
+enum : uint32_t { Ok = 1, Cancel = 2, NameLabel = 1300, FormalsLabel, NamesCoincide };
+
+constexpr uint32_t Id(uint32_t control)
+{
+    return platform::DialogTextId(CSubroutineNameDlg::kDialogId, control);
+}
+
+const platform::StringEntry kStrings[] = {
+    {Id(0), "Subroutine name and formal parameters"},
+    {Id(NameLabel), "Name:"},
+    {Id(FormalsLabel), "Formal parameters:"},
+    {Id(Ok), "OK"},
+    {Id(Cancel), "Cancel"},
+    {Id(NamesCoincide), "Subroutine or formal parameter names coincide with the following identifiers:"},
+};
+
+std::string Text(uint32_t control)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
+    return platform::loadString(Id(control));
+}
+
+QString QText(uint32_t control)
+{
+    return QString::fromStdString(Text(control));
+}
+
+} // namespace subroutine_name_texts
+
 } // namespace
 
 CSubroutineNameDlg::CSubroutineNameDlg(const std::string& name, const std::string& typedFormals, int index,
@@ -35,18 +70,19 @@ CSubroutineNameDlg::CSubroutineNameDlg(const std::string& name, const std::strin
     , m_name(new QLineEdit(QString::fromStdString(name), this))
     , m_formals(new QPlainTextEdit(this))
 {
-    setWindowTitle(QStringLiteral("Subroutine name and formal parameters"));
+    using namespace subroutine_name_texts;
+    setWindowTitle(QText(0));
     resize(kWidth, kHeight);
     m_name->setMaxLength(kLongestName);
     m_formals->setPlainText(QString::fromStdString(typedFormals));
     m_formals->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_name->setModified(false);
     m_formals->document()->setModified(false);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* ok = new QPushButton(QText(Ok), this);
+    auto* cancel = new QPushButton(QText(Cancel), this);
     ok->setDefault(true);
-    (new QLabel(QStringLiteral("Name:"), this))->setGeometry(kNameLabelPlace);
-    (new QLabel(QStringLiteral("Formal parameters:"), this))->setGeometry(kFormalsLabelPlace);
+    (new QLabel(QText(NameLabel), this))->setGeometry(kNameLabelPlace);
+    (new QLabel(QText(FormalsLabel), this))->setGeometry(kFormalsLabelPlace);
     m_name->setGeometry(kNamePlace);
     m_formals->setGeometry(kFormalsPlace);
     ok->setGeometry(kOkPlace);
@@ -101,7 +137,7 @@ void CSubroutineNameDlg::accept()
             names.push_back(conflict.name);
         }
         frame::CNameConflictDialog conflicts(
-            kinds, names, "Subroutine or formal parameter names coincide with the following identifiers:", true, this);
+            kinds, names, subroutine_name_texts::Text(subroutine_name_texts::NamesCoincide), true, this);
         if (conflicts.exec() != QDialog::Accepted) {
             m_name->setFocus();
             return;

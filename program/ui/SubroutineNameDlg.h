@@ -7,11 +7,14 @@
 
 #include "frame/ui/SizingDialog.h"
 
+#include <cstdint>
+
 class QLineEdit;
 class QPlainTextEdit;
 
 class CSubroutineNameDlg : public frame::CSizingDialog {
 public:
+    static constexpr uint32_t kDialogId = 4305;
     // `index`: the subroutine's place in the store; `names`: the project's
     // other names; `layout`: the size the dialog keeps while the program runs.
     CSubroutineNameDlg(const std::string& name, const std::string& typedFormals, int index, program::NameSpaces names,

@@ -4,12 +4,15 @@
 // whether it remembers its size and position.
 #include <QDialog>
 
+#include <cstdint>
+
 class CProgramDoc;
 class QCheckBox;
 class QComboBox;
 
 class CTextEditorOptionsDlg : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4310;
     CTextEditorOptionsDlg(CProgramDoc& document, QWidget* parent);
 
     QComboBox* fontSizes() const { return m_sizes; }

@@ -1,10 +1,16 @@
 #include "tables/ui/ExportDialog.h"
 
+#include "frame/FrameStrings.h"
+#include "platform/StringTable.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <mutex>
 
 namespace modeldata {
 
@@ -12,18 +18,32 @@ namespace {
 
 constexpr int kIndent = 24;
 
-const char* TextOf(ExportChoices::Button id)
+constexpr uint32_t ExportTextId(uint32_t control)
 {
-    switch (id) {
-    case ExportChoices::Shown: return "Export only the functions plotted in the active graph window";
-    case ExportChoices::AllFt: return "Export all time functions f(t)";
-    case ExportChoices::AllFx: return "Export all functions of coordinate and time f(x,t)";
-    case ExportChoices::FxCurrent:
-    case ExportChoices::ShownCurrent: return "Export only the function values corresponding to current time";
-    case ExportChoices::FxAllTimes:
-    case ExportChoices::ShownAllTimes: return "Export function values corresponding to all times";
-    }
-    return "";
+    return platform::DialogTextId(CExportDialog::kDialogId, control);
+}
+
+// The dialog's texts, its choices by their control identifiers.
+const platform::StringEntry kExportStrings[] = {
+    {ExportTextId(0), "Export model data to text files"},
+    {ExportTextId(ExportChoices::Shown), "Export only the functions plotted in the active graph window"},
+    {ExportTextId(ExportChoices::AllFt), "Export all time functions f(t)"},
+    {ExportTextId(ExportChoices::AllFx), "Export all functions of coordinate and time f(x,t)"},
+    {ExportTextId(ExportChoices::FxCurrent), "Export only the function values corresponding to current time"},
+    {ExportTextId(ExportChoices::ShownCurrent), "Export only the function values corresponding to current time"},
+    {ExportTextId(ExportChoices::FxAllTimes), "Export function values corresponding to all times"},
+    {ExportTextId(ExportChoices::ShownAllTimes), "Export function values corresponding to all times"},
+};
+
+// A text of the dialog (`id` a control's) or of the frame's table.
+QString ExportText(uint32_t id)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        frame::RegisterFrameStrings();
+        platform::addBuiltInStrings(kExportStrings);
+    });
+    return QString::fromStdString(platform::loadString(id));
 }
 
 bool IsCheckBox(ExportChoices::Button id)
@@ -39,7 +59,7 @@ CExportDialog::CExportDialog(const ExportSituation& situation, std::function<boo
     , m_choices(situation)
     , m_export(std::move(exportMode))
 {
-    setWindowTitle(QStringLiteral("Export model data to text files"));
+    setWindowTitle(ExportText(ExportTextId(0)));
     auto* layout = new QVBoxLayout(this);
     // Each sub-choice stands indented under its main choice.
     const std::pair<ExportChoices::Button, bool> rows[] = {
@@ -53,7 +73,7 @@ CExportDialog::CExportDialog(const ExportSituation& situation, std::function<boo
             continue;
         QAbstractButton* button = IsCheckBox(id) ? static_cast<QAbstractButton*>(new QCheckBox(this))
                                                  : static_cast<QAbstractButton*>(new QRadioButton(this));
-        button->setText(QString::fromUtf8(TextOf(id)));
+        button->setText(ExportText(ExportTextId(static_cast<uint32_t>(id))));
         button->setObjectName(QString::number(id));
         button->setAutoExclusive(false);
         auto* row = new QHBoxLayout;
@@ -67,6 +87,8 @@ CExportDialog::CExportDialog(const ExportSituation& situation, std::function<boo
         });
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(ExportText(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(ExportText(frame::ids::ButtonCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &CExportDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CExportDialog::reject);
     layout->addWidget(buttons);

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -15,6 +16,7 @@ namespace modeldata {
 
 class CExportDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4320;
     // `exportMode` writes the files of a mode; false keeps the dialog open.
     CExportDialog(const ExportSituation& situation, std::function<bool(int32_t mode)> exportMode,
                   QWidget* parent = nullptr);

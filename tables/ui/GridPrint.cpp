@@ -42,7 +42,8 @@ void DrawPageText(QPainter& painter, const QRectF& rect, double left, double wid
 
 QString PageNumberText(int page, int pages)
 {
-    return QString::fromStdString(platform::formatText(kPageFooterFormat, {page, pages}));
+    RegisterGridStrings();
+    return QString::fromStdString(platform::formatText(platform::loadString(ids::PageFooter), {page, pages}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@ namespace modeldata {
 
 class CImportDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4321;
     using Import = std::function<ImportOutcome(const ImportChoices& choices, const std::string& headerDelimiters,
                                                const std::string& valueDelimiters)>;
     // `headerDelimiters` and `valueDelimiters`: the sets kept now.

@@ -1,6 +1,7 @@
 #include "tables/ui/LinkDialog.h"
 
 #include "core/AppSettings.h"
+#include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
 #include "frame/NumberEntry.h"
 #include "frame/ui/HideThresholdBox.h"
@@ -30,6 +31,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 namespace {
 
 using linkdialog::Form;
@@ -57,6 +60,48 @@ std::string Formatted(const AppSettings& settings, double value)
 double Multiplier(double multiplier)
 {
     return multiplier > 0 ? multiplier : 1.0;
+}
+
+// The dialog's labels and buttons, by the identifiers of their controls (or
+// of the fields they name).
+constexpr uint32_t kFreeCurvesLabel = 1400, kFormulasLabel = 1401, kDataFilesLabel = 1402, kReverseLabel = 1417,
+                   kCreateLabel = 1403, kSelectFilesLabel = 1404, kTMinLabel = 1405, kTMaxLabel = 1406,
+                   kFirstColumnUse = 1013;
+
+constexpr uint32_t LinkTextId(uint32_t control)
+{
+    return platform::DialogTextId(CLinkDialog::kDialogId, control);
+}
+
+const platform::StringEntry kLinkDialogStrings[] = {
+    {LinkTextId(kFreeCurvesLabel), "Free curves:"},
+    {LinkTextId(kFormulasLabel), "Formulas:"},
+    {LinkTextId(kDataFilesLabel), "Data files:"},
+    {LinkTextId(kFirstColumnUse), "Read X values from column No. 1 and use linear interpolation if needed"},
+    {LinkTextId(kFirstColumnUse + 1), "Ignore first column of data and read Y values from the remaining columns"},
+    {LinkTextId(kFirstColumnUse + 2), "Treat all available data as Y values"},
+    {LinkTextId(kReverseLabel), "Reverse order of Y values"},
+    {LinkTextId(kCurves), "Number of new curves:"},
+    {LinkTextId(kPoints), "Number of points:"},
+    {LinkTextId(kXMin), "xMin ="},
+    {LinkTextId(kXMax), "xMax ="},
+    {LinkTextId(kTMinLabel), "tMin ="},
+    {LinkTextId(kTMaxLabel), "tMax ="},
+    {LinkTextId(kYMin), "yMin ="},
+    {LinkTextId(kYMax), "yMax ="},
+    {LinkTextId(kCreateLabel), "Create"},
+    {LinkTextId(kSelectFilesLabel), "Select data files..."},
+};
+
+// A text of the dialog (`id` a control's) or of the frame's table.
+QString LinkDialogText(uint32_t id)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        frame::RegisterFrameStrings();
+        platform::addBuiltInStrings(kLinkDialogStrings);
+    });
+    return FromText(platform::loadString(id));
 }
 
 } // namespace
@@ -101,15 +146,15 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
         m_formulaCount->setObjectName(QStringLiteral("1346"));
         linkedLayout->addWidget(m_linkedHeading, 0, 0, 1, 4);
         linkedLayout->addWidget(m_linked, 1, 0, 1, 4);
-        linkedLayout->addWidget(new QLabel(QStringLiteral("Free curves:"), linkedArea), 2, 0);
+        linkedLayout->addWidget(new QLabel(LinkDialogText(LinkTextId(kFreeCurvesLabel)), linkedArea), 2, 0);
         linkedLayout->addWidget(m_freeCurveCount, 2, 1);
-        linkedLayout->addWidget(new QLabel(QStringLiteral("Formulas:"), linkedArea), 2, 2);
+        linkedLayout->addWidget(new QLabel(LinkDialogText(LinkTextId(kFormulasLabel)), linkedArea), 2, 2);
         linkedLayout->addWidget(m_formulaCount, 2, 3);
         if (form == Form::Import) {
             auto* filesArea = new QWidget(bottom);
             auto* filesLayout = new QVBoxLayout(filesArea);
             filesLayout->setContentsMargins(0, 0, 0, 0);
-            filesLayout->addWidget(new QLabel(QStringLiteral("Data files:"), filesArea));
+            filesLayout->addWidget(new QLabel(LinkDialogText(LinkTextId(kDataFilesLabel)), filesArea));
             m_folder = new QLabel(filesArea);
             m_folder->setObjectName(QStringLiteral("1416"));
             m_files = new QListWidget(filesArea);
@@ -124,11 +169,9 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
     layout->addWidget(m_note);
 
     if (form == Form::Import || form == Form::Paste) {
-        const char* uses[3] = {"Read X values from column No. 1 and use linear interpolation if needed",
-                               "Ignore first column of data and read Y values from the remaining columns",
-                               "Treat all available data as Y values"};
         for (int mode = 0; mode < 3; ++mode) {
-            auto* button = new QRadioButton(QString::fromUtf8(uses[mode]), this);
+            auto* button =
+                new QRadioButton(LinkDialogText(LinkTextId(kFirstColumnUse + static_cast<uint32_t>(mode))), this);
             button->setObjectName(QString::number(1013 + mode));
             m_columnUse[static_cast<size_t>(mode)] = button;
             layout->addWidget(button);
@@ -137,7 +180,7 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
                 ShowChoice();
             });
         }
-        m_reverse = new QCheckBox(QStringLiteral("Reverse order of Y values"), this);
+        m_reverse = new QCheckBox(LinkDialogText(LinkTextId(kReverseLabel)), this);
         m_reverse->setObjectName(QStringLiteral("1417"));
         layout->addWidget(m_reverse);
         connect(m_reverse, &QCheckBox::clicked, this, [this](bool ticked) { m_choice.SetReverse(ticked); });
@@ -148,12 +191,12 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
         const bool time = m_view.isTimeGraph();
         const double mX = Multiplier(m_view.state().m_xAxis.multiplier);
         const std::pair<int, QString> rows[] = {
-            {kCurves, QStringLiteral("Number of new curves:")},
-            {kPoints, QStringLiteral("Number of points:")},
-            {kXMin, time ? QStringLiteral("tMin =") : QStringLiteral("xMin =")},
-            {kXMax, time ? QStringLiteral("tMax =") : QStringLiteral("xMax =")},
-            {kYMin, QStringLiteral("yMin =")},
-            {kYMax, QStringLiteral("yMax =")},
+            {kCurves, LinkDialogText(LinkTextId(kCurves))},
+            {kPoints, LinkDialogText(LinkTextId(kPoints))},
+            {kXMin, LinkDialogText(LinkTextId(time ? kTMinLabel : kXMin))},
+            {kXMax, LinkDialogText(LinkTextId(time ? kTMaxLabel : kXMax))},
+            {kYMin, LinkDialogText(LinkTextId(kYMin))},
+            {kYMax, LinkDialogText(LinkTextId(kYMax))},
         };
         for (const auto& [id, label] : rows) {
             auto* edit = new QLineEdit(this);
@@ -177,14 +220,17 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(LinkDialogText(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(LinkDialogText(frame::ids::ButtonCancel));
     if (form == Form::Import || form == Form::CreateAndLink) {
-        m_action = buttons->addButton(form == Form::Import ? QString() : QStringLiteral("Create"),
+        m_action = buttons->addButton(form == Form::Import ? QString() : LinkDialogText(LinkTextId(kCreateLabel)),
                                       QDialogButtonBox::ActionRole);
         m_action->setObjectName(QString::number(kImportButton));
         connect(m_action, &QPushButton::clicked, this, [this] { OnAction(); });
     }
     if (form == Form::Import) {
-        QPushButton* select = buttons->addButton(QStringLiteral("Select data files..."), QDialogButtonBox::ActionRole);
+        QPushButton* select =
+            buttons->addButton(LinkDialogText(LinkTextId(kSelectFilesLabel)), QDialogButtonBox::ActionRole);
         select->setObjectName(QString::number(kSelectFilesButton));
         connect(select, &QPushButton::clicked, this, [this] { OnSelectFiles(); });
     }

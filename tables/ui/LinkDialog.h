@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ class CHideThresholdBox;
 
 class CLinkDialog : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = linkdialog::kDialogId;
     // Shows the import file dialog for form 0's own choice of files; the
     // chosen paths, nothing when cancelled. Tests answer in its place.
     using FileDialogRunner = std::function<std::optional<std::vector<std::string>>(CFileDialogEx& dialog)>;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -24,6 +25,37 @@ using xdatasets::Text;
 
 constexpr int kPropertiesCommand = 26, kRecalculateCommand = 27, kDeleteSetCommand = 28, kUnlinkCommand = 29,
               kDeleteCurveCommand = 1055;
+
+constexpr int kFreeCurvesLabelId = 1422, kFormulasLabelId = 1423;
+
+constexpr uint32_t XSetTextId(uint32_t control)
+{
+    return platform::DialogTextId(CXSetDialog::kDialogId, control);
+}
+
+// The dialog's texts, by the identifiers of its controls.
+const platform::StringEntry kXSetDialogStrings[] = {
+    {XSetTextId(0), "X datasets"},
+    {XSetTextId(CXSetDialog::kSetTitleId), "X datasets of the selected graph"},
+    {XSetTextId(CXSetDialog::kCurveTitleId), "Free curves and formulas linked to the selected X set"},
+    {XSetTextId(kFreeCurvesLabelId), "Free curves:"},
+    {XSetTextId(kFormulasLabelId), "Formulas:"},
+    {XSetTextId(CXSetDialog::kPropertiesId), "Properties of the selected X set..."},
+    {XSetTextId(CXSetDialog::kRecalculateId), "Recalculate the selected X sets"},
+    {XSetTextId(CXSetDialog::kApplyId), "Apply changes"},
+    {XSetTextId(CXSetDialog::kDeleteSetsId), "Delete the selected X sets"},
+    {XSetTextId(CXSetDialog::kUnlinkId), "Unlink the selected curves"},
+    {XSetTextId(CXSetDialog::kDeleteCurvesId), "Delete the selected curves"},
+    {XSetTextId(1), "OK"},
+    {XSetTextId(2), "Cancel"},
+};
+
+QString XSetDialogText(uint32_t control)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { platform::addBuiltInStrings(kXSetDialogStrings); });
+    return QString::fromStdString(platform::loadString(XSetTextId(control)));
+}
 
 int Answer(QWidget* owner, const std::string& text, unsigned type)
 {
@@ -50,7 +82,7 @@ CXSetDialog::CXSetDialog(frame::GraphRegistry& graphs, AppSettings& settings, SI
     , m_setGrid(MakeGrid(this, kSetGridId, xdatasets::SetGridTitles(), xdatasets::NameCol))
     , m_curveGrid(MakeGrid(this, kCurveGridId, xdatasets::CurveGridTitles(), 2))
 {
-    setWindowTitle(QStringLiteral("X datasets"));
+    setWindowTitle(XSetDialogText(0));
     resize(760, 560);
     m_graphGrid->setGeometry(10, 10, 500, 130);
     m_setGrid->setGeometry(10, 176, 560, 140);
@@ -63,19 +95,16 @@ CXSetDialog::CXSetDialog(frame::GraphRegistry& graphs, AppSettings& settings, SI
 
     struct LabelSpec {
         int id;
-        const char* text;
         QRect place;
     };
     const LabelSpec labels[] = {
-        {kSetTitleId, "X datasets of the selected graph", QRect(10, 154, 560, 18)},
-        {kCurveTitleId, "Free curves and formulas linked to the selected X set", QRect(10, 338, 500, 18)},
-        {1422, "Free curves:", QRect(520, 380, 110, 18)},
-        {kFreeCurveCountId, "0", QRect(630, 380, 60, 18)},
-        {1423, "Formulas:", QRect(520, 400, 110, 18)},
-        {kFormulaCountId, "0", QRect(630, 400, 60, 18)},
+        {kSetTitleId, QRect(10, 154, 560, 18)},         {kCurveTitleId, QRect(10, 338, 500, 18)},
+        {kFreeCurvesLabelId, QRect(520, 380, 110, 18)}, {kFreeCurveCountId, QRect(630, 380, 60, 18)},
+        {kFormulasLabelId, QRect(520, 400, 110, 18)},   {kFormulaCountId, QRect(630, 400, 60, 18)},
     };
     for (const LabelSpec& spec : labels) {
-        auto* label = new QLabel(QString::fromLatin1(spec.text), this);
+        const bool count = spec.id == kFreeCurveCountId || spec.id == kFormulaCountId;
+        auto* label = new QLabel(count ? QStringLiteral("0") : XSetDialogText(static_cast<uint32_t>(spec.id)), this);
         label->setObjectName(QString::number(spec.id));
         label->setGeometry(spec.place);
         m_labels.push_back(label);
@@ -84,22 +113,21 @@ CXSetDialog::CXSetDialog(frame::GraphRegistry& graphs, AppSettings& settings, SI
 
     struct ButtonSpec {
         int id;
-        const char* text;
         QRect place;
         std::function<void()> run;
     };
     const ButtonSpec buttons[] = {
-        {kPropertiesId, "Properties of the selected X set...", QRect(520, 10, 230, 26), [this] { OnSetProperties(); }},
-        {kRecalculateId, "Recalculate the selected X sets", QRect(520, 42, 230, 26), [this] { OnRecalculate(); }},
-        {kApplyId, "Apply changes", QRect(520, 74, 230, 26), [this] { OnApplyChanges(); }},
-        {kDeleteSetsId, "Delete the selected X sets", QRect(520, 106, 230, 26), [this] { OnDeleteSets(); }},
-        {kUnlinkId, "Unlink the selected curves", QRect(520, 430, 230, 26), [this] { OnUnlinkCurves(); }},
-        {kDeleteCurvesId, "Delete the selected curves", QRect(520, 462, 230, 26), [this] { OnDeleteCurves(); }},
-        {1, "OK", QRect(560, 520, 90, 26), [this] { accept(); }},
-        {2, "Cancel", QRect(660, 520, 90, 26), [this] { reject(); }},
+        {kPropertiesId, QRect(520, 10, 230, 26), [this] { OnSetProperties(); }},
+        {kRecalculateId, QRect(520, 42, 230, 26), [this] { OnRecalculate(); }},
+        {kApplyId, QRect(520, 74, 230, 26), [this] { OnApplyChanges(); }},
+        {kDeleteSetsId, QRect(520, 106, 230, 26), [this] { OnDeleteSets(); }},
+        {kUnlinkId, QRect(520, 430, 230, 26), [this] { OnUnlinkCurves(); }},
+        {kDeleteCurvesId, QRect(520, 462, 230, 26), [this] { OnDeleteCurves(); }},
+        {1, QRect(560, 520, 90, 26), [this] { accept(); }},
+        {2, QRect(660, 520, 90, 26), [this] { reject(); }},
     };
     for (const ButtonSpec& spec : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(spec.text), this);
+        auto* button = new QPushButton(XSetDialogText(static_cast<uint32_t>(spec.id)), this);
         button->setObjectName(QString::number(spec.id));
         button->setAutoDefault(false);
         button->setGeometry(spec.place);
@@ -120,7 +148,7 @@ CXSetDialog::CXSetDialog(frame::GraphRegistry& graphs, AppSettings& settings, SI
     AddControl(Start, End, Start, Divider, index, m_setGrid);
     AddControl(Start, End, Divider, End, index, m_curveGrid);
     AddControl(Start, Start, Divider, Divider, index, &label(kCurveTitleId));
-    for (int id : {kFreeCurveCountId, 1422, kFormulaCountId, 1423})
+    for (int id : {kFreeCurveCountId, kFreeCurvesLabelId, kFormulaCountId, kFormulasLabelId})
         AddControl(End, End, Divider, Divider, index, &label(id));
     for (int id : {kUnlinkId, kDeleteCurvesId})
         AddControl(End, End, Divider, Divider, index, &button(id));
@@ -213,7 +241,7 @@ void CXSetDialog::FillSetGrid()
     CGraphView* view = selectedGraph();
     if (!view) {
         m_table.Fill({});
-        label(kSetTitleId).setText(QStringLiteral("X datasets of the selected graph"));
+        label(kSetTitleId).setText(XSetDialogText(kSetTitleId));
     } else {
         const std::string second(m_settings.numberFormat(1));
         const std::string first = numberFormat();
@@ -255,7 +283,7 @@ void CXSetDialog::FillCurveGrid()
         button(id).setEnabled(any);
     if (!any) {
         m_linked = {};
-        label(kCurveTitleId).setText(QStringLiteral("Free curves and formulas linked to the selected X set"));
+        label(kCurveTitleId).setText(XSetDialogText(kCurveTitleId));
         label(kFreeCurveCountId).setText(QStringLiteral("0"));
         label(kFormulaCountId).setText(QStringLiteral("0"));
         return;

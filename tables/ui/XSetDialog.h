@@ -28,6 +28,7 @@ class CGridCtrl;
 
 class CXSetDialog : public frame::CSizingDialog, public XSetRows {
 public:
+    static constexpr uint32_t kDialogId = 4323;
     static constexpr int kGraphGridId = 1341, kSetGridId = 1342, kCurveGridId = 17;
     static constexpr int kPropertiesId = 1343, kRecalculateId = 1216, kApplyId = 1348, kDeleteSetsId = 1350,
                          kUnlinkId = 1340, kDeleteCurvesId = 1349;

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ protected:
 
 class CXSetProperties : public QDialog {
 public:
+    static constexpr uint32_t kDialogId = 4324;
     static constexpr int kNameId = 1191, kMinId = 1146, kMaxId = 1148, kCountId = 1196, kSameId = 1359,
                          kPointsId = 1197, kRecalculateId = 1216;
 
