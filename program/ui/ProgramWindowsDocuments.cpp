@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -126,16 +127,24 @@ void ProgramWindows::XDatasetsChanged(CProgramDoc& document)
         tools->FollowXDatasets();
 }
 
-void ProgramWindows::ShowArgumentFieldAtFault(CProgramDoc& document, uint32_t refusal, tools::ArgumentSource source)
+QWidget* ProgramWindows::ShowToolsForRefusal(CProgramDoc& document)
 {
     // Shown anew, the tools window would resolve the range again: the values
     // typed and refused stay in the fields to be put right.
     const tools::ArgumentFields typed = document.argumentFields();
     CFormulaToolsDlg* tools = ShowToolsFor(document);
     if (!tools)
-        return;
+        return nullptr;
     document.argumentFields() = typed;
     tools->UpdateArgumentRangeFields();
+    return tools;
+}
+
+void ProgramWindows::FocusArgumentFieldAtFault(CProgramDoc& document, uint32_t refusal, tools::ArgumentSource source)
+{
+    CFormulaToolsDlg* tools = toolsServing(&document);
+    if (!tools)
+        return;
     int field = CFormulaToolsDlg::MaximumEdit;
     if (refusal == program::ids::NoPoints)
         field = source == tools::ArgumentSource::AxisRange ? CFormulaToolsDlg::AxisPointsEdit
@@ -145,6 +154,11 @@ void ProgramWindows::ShowArgumentFieldAtFault(CProgramDoc& document, uint32_t re
     if (auto* edit = qobject_cast<QLineEdit*>(tools->control(field))) {
         edit->selectAll();
         edit->setFocus();
+        // The tools are shown without activation; here the keyboard goes to
+        // the field to be put right, not back to the program's text. The
+        // message box just answered hands the activation back on the event
+        // loop's next pass, so the tools take it after that.
+        QTimer::singleShot(0, tools, [tools] { tools->activateWindow(); });
     }
 }
 
