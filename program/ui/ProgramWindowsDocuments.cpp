@@ -12,7 +12,6 @@
 
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -152,13 +151,10 @@ void ProgramWindows::FocusArgumentFieldAtFault(CProgramDoc& document, uint32_t r
     else if (refusal == program::ids::MinimumEmpty)
         field = CFormulaToolsDlg::MinimumEdit;
     if (auto* edit = qobject_cast<QLineEdit*>(tools->control(field))) {
+        // The tools owned the refusal's message, so the activation comes
+        // back to them once it is answered, and with it the keyboard.
         edit->selectAll();
         edit->setFocus();
-        // The tools are shown without activation; here the keyboard goes to
-        // the field to be put right, not back to the program's text. The
-        // message box just answered hands the activation back on the event
-        // loop's next pass, so the tools take it after that.
-        QTimer::singleShot(0, tools, [tools] { tools->activateWindow(); });
     }
 }
 
