@@ -203,6 +203,27 @@ TEST_F(ArrayWindowsTest, TheMoveButtonsFollowTheSelectionAndDoNothingAtTheEnds)
     });
 }
 
+// Deleting the last array leaves no selection: the keyboard rests on "New",
+// not on whichever button followed the one that was pressed.
+TEST_F(ArrayWindowsTest, WithoutASelectionTheKeyboardRestsOnNew)
+{
+    RunModalCommand<CArrayDialog>(*frame, cmd::Arrays, [&](CArrayDialog& dialog) {
+        QTimer::singleShot(0, [&] {
+            auto* properties = dynamic_cast<CNewArrayDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(properties, nullptr);
+            EXPECT_GE(properties->OnApply(false), 0);
+            properties->accept();
+        });
+        dialog.OnNew();
+        ASSERT_EQ(dialog.list()->count(), 1);
+        dialog.Select(0);
+        dialog.button(CArrayDialog::Delete)->setFocus();
+        dialog.button(CArrayDialog::Delete)->click();
+        ASSERT_EQ(dialog.list()->count(), 0);
+        EXPECT_EQ(dialog.focusWidget(), dialog.button(CArrayDialog::New));
+    });
+}
+
 // File > Print Preview of an array window offers the whole slice: the rows
 // the window never painted are filled before the pages are made.
 TEST_F(ArrayWindowsTest, ThePrintPreviewHoldsRowsTheWindowNeverPainted)

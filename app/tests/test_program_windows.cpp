@@ -528,6 +528,28 @@ TEST_F(ProgramWindowsTest, AReopenedWindowContinuesTheUndoHistory)
     EXPECT_TRUE(document->HoldsChanges());
 }
 
+// Undone past the applied text and closed with No: the window opened again
+// shows the applied text and still undoes the typing that led to it.
+TEST_F(ProgramWindowsTest, EditsDiscardedAfterAnUndoKeepTheHistoryOfTheAppliedText)
+{
+    app->workspace().subroutines().Add("s", "1", {});
+    CProgramDoc* document = program->programWindows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(document, nullptr);
+    type(*document, "+2");
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    document->buffer().document().undo();
+    ASSERT_EQ(document->buffer().GetText(), "1");
+    close(*document, platform::answer::No);
+
+    document = program->programWindows().OpenProgramWindow(0, nullptr);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->buffer().GetText(), "1+2");
+    EXPECT_FALSE(document->HoldsChanges());
+    ASSERT_TRUE(document->buffer().document().isUndoAvailable());
+    document->buffer().document().undo();
+    EXPECT_EQ(document->buffer().GetText(), "1");
+}
+
 TEST_F(ProgramWindowsTest, OverlongLinesAreCutWithOneWarning)
 {
     app->workspace().subroutines().Add("s", "", {});

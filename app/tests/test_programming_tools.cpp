@@ -15,7 +15,9 @@
 #include "core/testing/TemporaryFolder.h"
 #include "editor/SheetRecords.h"
 #include "frame/CommandIds.h"
+#include "frame/ui/QtMessageBox.h"
 #include "frame/ui/TextBuffer.h"
+#include "platform/MessageBox.h"
 #include "graph/AxisSheetLogic.h"
 #include "graph/testing/CurveFormatAnswer.h"
 #include "graph/testing/GraphViewTesting.h"
@@ -42,6 +44,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -692,10 +696,48 @@ TEST_F(ProgrammingToolsTest, ARefusedRangeShowsTheToolsWithTheFieldAtFault)
     EXPECT_TRUE(tools()->isVisible());
     EXPECT_EQ(tools()->target(), formula);
     EXPECT_EQ(tools()->focusWidget(), control<QLineEdit>(CFormulaToolsDlg::MaximumEdit));
+    // What the user types next goes into that field, not into the program.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), tools());
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(CFormulaToolsDlg::MaximumEdit));
     EXPECT_TRUE(formula->HoldsChanges());
 
     EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::SetCountEdit)->text(), "11") << "the typed values stay";
     EXPECT_EQ(control<QLineEdit>(CFormulaToolsDlg::MinimumEdit)->text(), "5");
+}
+
+// The tools already shown beside the active program window: the refusal
+// hands the keyboard to the field at fault, so that what the user types next
+// goes there and not into the program.
+TEST_F(ProgrammingToolsTest, ARefusedRangeHandsTheKeyboardToTheFieldAtFault)
+{
+    CProgramDoc* formula = NewFormula("2*T");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ShowProgrammingTools));
+    control<QRadioButton>(CFormulaToolsDlg::IndependentRadio)->click();
+    Type(CFormulaToolsDlg::SetCountEdit, "11");
+    Type(CFormulaToolsDlg::MinimumEdit, "5");
+    Type(CFormulaToolsDlg::MaximumEdit, "1");
+    frame->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), frame);
+    // The message box itself, answered as the user does: its closing hands
+    // the activation back on the event loop's next pass.
+    frame::InstallQtMessageBox();
+    QString refusal;
+    QTimer::singleShot(0, [&refusal] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            refusal = box->text();
+            box->accept();
+        }
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::ApplyCodeChanges));
+    platform::setMessageBoxHandler({});
+    EXPECT_EQ(refusal, "When N > 1, tMax can not be less than tMin.");
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), tools());
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(CFormulaToolsDlg::MaximumEdit));
 }
 
 // A formula whose independent set is still to be entered: a range field left
@@ -724,6 +766,8 @@ TEST_F(ProgrammingToolsTest, AnEmptyRangeFieldOfASetStillToBeEnteredIsRefused)
         EXPECT_EQ(boxes.shown[0].text, "The minimum value input field is empty.");
     }
     EXPECT_EQ(tools()->focusWidget(), control<QLineEdit>(CFormulaToolsDlg::MinimumEdit));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(CFormulaToolsDlg::MinimumEdit));
 }
 
 } // namespace

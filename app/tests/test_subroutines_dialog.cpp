@@ -222,6 +222,24 @@ TEST_F(SubroutinesDialogTest, DeleteAllAsksFirst)
     EXPECT_EQ(subroutines().Count(), 0);
 }
 
+// Deleting the last row leaves no selection: the keyboard rests on "New",
+// not on whichever button followed the one that was pressed.
+TEST_F(SubroutinesDialogTest, WithoutASelectionTheKeyboardRestsOnNew)
+{
+    AddSubroutines({{"one", "1"}, {"two", "2"}});
+    ActivateGraph();
+    RunDialog([&](CSubroutineDialog& dialog) {
+        Click(dialog, 1);
+        dialog.button(SubDelete)->setFocus();
+        dialog.button(SubDelete)->click();
+        ASSERT_EQ(dialog.list()->count(), 1);
+        EXPECT_EQ(dialog.focusWidget(), dialog.button(SubNew));
+        Click(dialog, 0);
+        Click(dialog, 0);
+        EXPECT_EQ(dialog.focusWidget(), dialog.button(SubNew));
+    });
+}
+
 // A window of a later subroutine follows it down when one before it goes:
 // what it applies reaches its own subroutine.
 TEST_F(SubroutinesDialogTest, TheWindowsOfLaterSubroutinesFollowThemWhenOneBeforeGoes)

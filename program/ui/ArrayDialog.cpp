@@ -211,8 +211,13 @@ void CArrayDialog::Select(int row)
 void CArrayDialog::Refresh()
 {
     m_list->setCurrentRow(m_selected);
-    if (m_selected < 0)
+    // Without a selection the keyboard rests on New, which stays enabled;
+    // it goes there before the other buttons are disabled, which would pass
+    // the focus on to the next of them.
+    if (m_selected < 0) {
         m_list->clearSelection();
+        button(New)->setFocus();
+    }
     const program::ArrayDialogButtons state = program::ArrayButtonsFor(
         m_operations.count(), m_selected, m_operations.allocated(m_selected), m_operations.allocatedCount());
     for (Button id :
@@ -223,8 +228,6 @@ void CArrayDialog::Refresh()
         button(id)->setEnabled(state.any);
     button(Allocation)->setText(QString::fromStdString(state.allocation));
     button(AllocationAll)->setText(QString::fromStdString(state.allocationAll));
-    if (!state.selection && focusWidget() && !focusWidget()->isEnabled())
-        button(New)->setFocus();
 }
 
 void CArrayDialog::OnNew()

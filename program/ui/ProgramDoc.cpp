@@ -668,10 +668,14 @@ void CProgramDoc::CloseWithoutSaving()
 
 void CProgramDoc::DiscardEdits()
 {
-    // Back to the stored text along the history, so that the history stays.
+    // Back to the stored text along the history, so that the history stays:
+    // back over what was typed since, or forward again over what was undone
+    // past it.
     QTextDocument& text = buffer().document();
     while (text.isModified() && text.isUndoAvailable())
         text.undo();
+    while (text.isModified() && text.isRedoAvailable())
+        text.redo();
     if (buffer().GetText() != storedText())
         buffer().SetText(storedText());
     text.setModified(false);

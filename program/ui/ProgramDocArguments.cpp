@@ -191,11 +191,15 @@ bool CProgramDoc::ApplyArgumentValues()
         active && m_rangeIncomplete ? m_host.emptyRangeFields(*this) : ProgramDocHost::EmptyRangeFields{};
     if (const uint32_t refusal =
             program::ArgumentRangeRefusal(n, low, high, graph.isTimeGraph(), empty.minimum, empty.maximum)) {
-        frame::ShowMessageBox(platform::languageStrings().get(), m_host.windowOf(*this), platform::loadString(refusal),
-                              m_eqData.name.c_str(), platform::mb::Ok | platform::mb::IconStop);
+        // The tools that hold the field at fault own the message, so that
+        // answering it returns to them.
+        QWidget* tools = active ? m_host.ShowToolsForRefusal(*this) : nullptr;
+        frame::ShowMessageBox(platform::languageStrings().get(), tools ? tools : m_host.windowOf(*this),
+                              platform::loadString(refusal), m_eqData.name.c_str(),
+                              platform::mb::Ok | platform::mb::IconStop);
         m_calcRefused = 1;
-        if (active)
-            m_host.ShowArgumentFieldAtFault(*this, refusal, source);
+        if (tools)
+            m_host.FocusArgumentFieldAtFault(*this, refusal, source);
         return false;
     }
     // The stored record takes the argument values.

@@ -80,8 +80,10 @@ public:
     virtual void XDatasetsChanged(CProgramDoc& document) = 0;
     // A formula's calculation refused its argument values (`refusal`, a
     // program string): the tools are shown for it with the values as typed,
-    // the caret in the field at fault.
-    virtual void ShowArgumentFieldAtFault(CProgramDoc& document, uint32_t refusal, tools::ArgumentSource source) = 0;
+    // and own the refusal's message (null when there are no tools); once the
+    // message is answered the keyboard goes to the field at fault.
+    virtual QWidget* ShowToolsForRefusal(CProgramDoc& document) = 0;
+    virtual void FocusArgumentFieldAtFault(CProgramDoc& document, uint32_t refusal, tools::ArgumentSource source) = 0;
     // The range fields the tools serving the document show empty.
     struct EmptyRangeFields {
         bool minimum = false;

@@ -154,7 +154,8 @@ public:
     void EditorFontChanged(CProgramDoc& document) override;
     void ArgumentSourceChanged(CProgramDoc& document) override;
     void XDatasetsChanged(CProgramDoc& document) override;
-    void ShowArgumentFieldAtFault(CProgramDoc& document, uint32_t refusal, tools::ArgumentSource source) override;
+    QWidget* ShowToolsForRefusal(CProgramDoc& document) override;
+    void FocusArgumentFieldAtFault(CProgramDoc& document, uint32_t refusal, tools::ArgumentSource source) override;
     EmptyRangeFields emptyRangeFields(const CProgramDoc& document) const override;
     void DocumentGoing(CProgramDoc& document) override;
 

@@ -126,16 +126,24 @@ void ProgramWindows::XDatasetsChanged(CProgramDoc& document)
         tools->FollowXDatasets();
 }
 
-void ProgramWindows::ShowArgumentFieldAtFault(CProgramDoc& document, uint32_t refusal, tools::ArgumentSource source)
+QWidget* ProgramWindows::ShowToolsForRefusal(CProgramDoc& document)
 {
     // Shown anew, the tools window would resolve the range again: the values
     // typed and refused stay in the fields to be put right.
     const tools::ArgumentFields typed = document.argumentFields();
     CFormulaToolsDlg* tools = ShowToolsFor(document);
     if (!tools)
-        return;
+        return nullptr;
     document.argumentFields() = typed;
     tools->UpdateArgumentRangeFields();
+    return tools;
+}
+
+void ProgramWindows::FocusArgumentFieldAtFault(CProgramDoc& document, uint32_t refusal, tools::ArgumentSource source)
+{
+    CFormulaToolsDlg* tools = toolsServing(&document);
+    if (!tools)
+        return;
     int field = CFormulaToolsDlg::MaximumEdit;
     if (refusal == program::ids::NoPoints)
         field = source == tools::ArgumentSource::AxisRange ? CFormulaToolsDlg::AxisPointsEdit
@@ -143,6 +151,8 @@ void ProgramWindows::ShowArgumentFieldAtFault(CProgramDoc& document, uint32_t re
     else if (refusal == program::ids::MinimumEmpty)
         field = CFormulaToolsDlg::MinimumEdit;
     if (auto* edit = qobject_cast<QLineEdit*>(tools->control(field))) {
+        // The tools owned the refusal's message, so the activation comes
+        // back to them once it is answered, and with it the keyboard.
         edit->selectAll();
         edit->setFocus();
     }

@@ -270,12 +270,15 @@ void CSubroutineDialog::Refresh()
         m_list->addItems(texts);
     }
     m_list->setCurrentRow(m_model.selected());
-    if (m_model.selected() < 0)
+    // Without a selection the keyboard rests on New, which stays enabled;
+    // it goes there before the other buttons are disabled, which would pass
+    // the focus on to the next of them.
+    if (m_model.selected() < 0) {
         m_list->clearSelection();
+        button(SubNew)->setFocus();
+    }
     for (const auto& [id, button] : m_buttons)
         button->setEnabled(m_model.enabled(id));
-    if (m_model.selected() < 0 && focusWidget() && !focusWidget()->isEnabled())
-        button(SubNew)->setFocus();
     if (m_targetShown && !m_model.targetShown()) {
         // The target window went: the dialog loses its closing row.
         button(SubInsertReference)->hide();
