@@ -1,9 +1,8 @@
 // The activation goes back where a window manager would put it once a
 // dialog closes with no window active: to the modal dialog still open
 // beneath it, else to the window that owned it, else to the main window. The
-// keyboard, and the main window's
-// shortcuts (Ctrl+F4 closes its active child), must not reach the main window
-// past a modal dialog of its own.
+// keyboard, and the main window's shortcuts (Ctrl+F4 closes its active
+// child), must not reach the main window past a modal dialog of its own.
 #include "frame/ui/ActivationReturn.h"
 
 #include "frame/testing/TestApplication.h"
