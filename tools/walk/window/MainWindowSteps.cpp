@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string_view>
+#include <vector>
 
 using widget_map::Kind;
 using widget_map::Map;
@@ -349,15 +351,18 @@ bool KeysInMenu(ScreenContext& context, const WindowTarget& popup)
 {
     if (popup.map.widget(popup.window).kind != Kind::Menu)
         return false;
-    // Return takes the highlighted item, unless it is one the walk leaves
-    // alone.
-    for (int entry : EntriesOf(popup.map, popup.window)) {
-        const widget_map::Entry& item = popup.map.entry(entry);
-        if (item.highlighted && IsLeftAlone(item))
-            return false;
-    }
     static constexpr std::array<const char*, 5> kKeys = {"Down", "Up", "Right", "Left", "Return"};
     const char* key = kKeys[context.random.Below(kKeys.size())];
+    // Return takes the highlighted item; in a menu with an item the walk
+    // leaves alone it is not pressed at all, since the map may not show yet
+    // that the last arrow key highlighted that item (Up from the top of
+    // File wraps to Quit).
+    if (std::string_view(key) == "Return") {
+        const std::vector<int> entries = EntriesOf(popup.map, popup.window);
+        if (std::any_of(entries.begin(), entries.end(),
+                        [&popup](int entry) { return IsLeftAlone(popup.map.entry(entry)); }))
+            return false;
+    }
     PressKey(context, key, 0, key, "in the menu '" + popup.map.widget(popup.window).text + "'");
     return true;
 }
