@@ -191,17 +191,21 @@ const Window kWindows[] = {
          record.extents[0] = 3;
          operations.Insert(0, record);
          operations.ToggleAllocation(0);
-         CArrayDoc document(project.arrays, 0);
-         CArrayView view(document);
-         view.resize(300, 200);
          QStringList unmarked;
-         const auto popups = RightPressMenus(view, QPoint(150, 100), false);
-         if (popups.empty())
-             unmarked.append(QStringLiteral("(the window's menu did not open)"));
-         for (const auto& popup : popups)
-             for (const std::string& text : popup)
-                 if (!text.empty() && !QString::fromStdString(text).startsWith(Marked()))
-                     unmarked.append(QString::fromStdString(text));
+         {
+             CArrayDoc document(project.arrays, 0);
+             CArrayView view(document);
+             view.resize(300, 200);
+             const auto popups = RightPressMenus(view, QPoint(150, 100), false);
+             if (popups.empty())
+                 unmarked.append(QStringLiteral("(the window's menu did not open)"));
+             for (const auto& popup : popups)
+                 for (const std::string& text : popup)
+                     if (!text.empty() && !QString::fromStdString(text).startsWith(Marked()))
+                         unmarked.append(QString::fromStdString(text));
+         }
+         // The project keeps no array storage beyond its windows.
+         operations.ToggleAllocation(0);
          return unmarked;
      }},
     {"array view options",
