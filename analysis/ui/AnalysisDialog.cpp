@@ -1,7 +1,7 @@
 #include "analysis/ui/AnalysisDialog.h"
 
 #include "analysis/AnalysisStrings.h"
-#include "graph/ui/DialogTexts.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -49,7 +49,7 @@ const platform::StringEntry kAnalysisEnglish[] = {
     {analysisText::Calculate, "Calculate"},
 };
 
-const DialogTexts AnalysisText(CAnalysisDialog::kDialogId, kAnalysisEnglish);
+const frame::DialogTexts AnalysisText(CAnalysisDialog::kDialogId, kAnalysisEnglish);
 
 } // namespace
 

@@ -27,9 +27,9 @@
 #include "core/FormulaWorkspace.h"
 #include "core/ModelHost.h"
 #include "core/WindowState.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
-#include "graph/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -168,7 +168,7 @@ const platform::StringEntry kFittingEnglish[] = {
     {fittingText::StopFinalCurves, "Stop computing final curves"},
 };
 
-const DialogTexts FittingText(CNLSFDialog::kDialogId, kFittingEnglish);
+const frame::DialogTexts FittingText(CNLSFDialog::kDialogId, kFittingEnglish);
 
 } // namespace
 

@@ -9,8 +9,8 @@
 #include "analysis/FitGraphs.h"
 #include "analysis/ui/FitControls.h"
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/ListBoxExtent.h"
-#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 namespace analysis {
@@ -34,7 +34,7 @@ const platform::StringEntry kDatasetChoiceEnglish[] = {
     {datasetChoiceText::Caption, "Selection of a dataset for fitting"},
 };
 
-const DialogTexts DatasetChoiceText(CNLSF_NewDataSet::kDialogId, kDatasetChoiceEnglish);
+const frame::DialogTexts DatasetChoiceText(CNLSF_NewDataSet::kDialogId, kDatasetChoiceEnglish);
 
 } // namespace
 

@@ -3,8 +3,8 @@
 #include "analysis/AnalysisStrings.h"
 #include "analysis/SmoothingMethods.h"
 #include "frame/NumberEntry.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/LineEditNumber.h"
-#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -72,7 +72,7 @@ const platform::StringEntry kSmoothingEnglish[] = {
     {smoothingText::Margin, "Smoothing margin:"},
 };
 
-const DialogTexts SmoothingText(CSmoothingDialog::kDialogId, kSmoothingEnglish);
+const frame::DialogTexts SmoothingText(CSmoothingDialog::kDialogId, kSmoothingEnglish);
 
 QString Text(const std::string& text)
 {

@@ -2,8 +2,8 @@
 
 #include "frame/FrameStrings.h"
 #include "frame/GraphFontSizes.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FaceList.h"
-#include "graph/ui/DialogTexts.h"
 #include "graph/ui/FormatPickers.h"
 #include "platform/StringTable.h"
 
@@ -129,7 +129,7 @@ const platform::StringEntry kOptionsEnglish[] = {
     {optionsText::YVisible, "*text will only be visible when yMin < Y < yMax"},
 };
 
-const DialogTexts OptionsText(COptionsDialog::kDialogId, kOptionsEnglish);
+const frame::DialogTexts OptionsText(COptionsDialog::kDialogId, kOptionsEnglish);
 
 uint32_t captionOf(OptionsKind kind)
 {
