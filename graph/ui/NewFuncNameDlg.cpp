@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kNameEdit = 1211;
 
-const platform::StringEntry kStrings[] = {{0, "Enter the name of the new function"}};
+const platform::StringEntry kNewFuncNameStrings[] = {{0, "Enter the name of the new function"}};
 
-const frame::DialogTexts NewFuncNameText(CNewFuncNameDlg::kDialogId, kStrings);
+const frame::DialogTexts NewFuncNameText(CNewFuncNameDlg::kDialogId, kNewFuncNameStrings);
 
 } // namespace
 

@@ -18,9 +18,9 @@ namespace {
 constexpr uint32_t kCaption = 0;
 constexpr uint32_t kLabel = 1;
 
-const platform::StringEntry kStrings[] = {{kCaption, "New X value"}, {kLabel, "X ="}};
+const platform::StringEntry kNewXStrings[] = {{kCaption, "New X value"}, {kLabel, "X ="}};
 
-const frame::DialogTexts NewXText(CNewXDialog::kDialogId, kStrings);
+const frame::DialogTexts NewXText(CNewXDialog::kDialogId, kNewXStrings);
 
 } // namespace
 
