@@ -1,25 +1,26 @@
 #include "app/LibraryApprovalDialog.h"
 
 #include "frame/MessageBoxes.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
 #include <QSettings>
-
-#include <mutex>
 
 namespace {
 
 // The question about libraries outside the program's folder: its text
 // before the list of paths and after it.
 constexpr uint32_t kApprovalQuestionId = 4132;
-constexpr uint32_t kBeforePaths = platform::DialogTextId(kApprovalQuestionId, 1);
-constexpr uint32_t kAfterPaths = platform::DialogTextId(kApprovalQuestionId, 2);
+constexpr uint32_t kBeforePaths = 1;
+constexpr uint32_t kAfterPaths = 2;
 
 const platform::StringEntry kApprovalTexts[] = {
     {kBeforePaths, "This project loads libraries from outside the program's folder:\n"},
     {kAfterPaths, "\n\nA library runs with your rights. Load these libraries?"},
 };
+
+const frame::DialogTexts ApprovalText(kApprovalQuestionId, kApprovalTexts);
 
 QSettings UserSettings()
 {
@@ -53,12 +54,10 @@ bool ApproveLibraries(const std::vector<std::string>& canonicalPaths, QWidget* o
     const std::vector<std::string> unapproved = approvals.Unapproved(canonicalPaths);
     if (unapproved.empty())
         return true;
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kApprovalTexts); });
-    std::string text = platform::loadString(kBeforePaths);
+    std::string text = ApprovalText(kBeforePaths).toStdString();
     for (const std::string& path : unapproved)
         text += "\n" + path;
-    text += platform::loadString(kAfterPaths);
+    text += ApprovalText(kAfterPaths).toStdString();
     const int answer =
         frame::ShowMessageBox(platform::languageStrings().get(), owner, text, nullptr,
                               platform::mb::YesNo | platform::mb::IconExclamation | platform::mb::DefaultButton2);

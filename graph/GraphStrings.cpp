@@ -6,7 +6,7 @@
 
 void RegisterGraphStrings()
 {
-    static constexpr std::array<platform::StringEntry, 24> entries = {{
+    static constexpr std::array<platform::StringEntry, 26> entries = {{
         {graphString::DeleteGraphQuestion, "Do you want to delete \"%s\"?"},
         {graphString::DeleteGraphCaption, "Delete a graph window"},
         {graphString::DataTableTitleStart, "Data - "},
@@ -20,6 +20,8 @@ void RegisterGraphStrings()
         {graphString::GraphTitleCaption, "Title of graph No. %d"},
         {graphString::LinkedFormulasCaption, "Formulas linked to the current formula"},
         {graphString::FixedXOnlyInTimeGraphs, "The f(x=const,t) functions can only be shown in time graphs."},
+        {graphString::TimeFunctionsCaption, "Model f(t) functions"},
+        {graphString::FixedTimeFunctionsCaption, "Model f(x,t=const) functions"},
         {graphString::ChangeXValue, "Change X value..."},
         {graphString::CoordinateFunctionsCaption, "Model f(x,t) functions"},
         {graphString::XBelowLayer,

@@ -16,6 +16,8 @@ constexpr uint32_t MaximumPoints = 2077;             // "Maximum number of point
 constexpr uint32_t GraphTitleCaption = 2897;         // "Title of graph No. %d"
 constexpr uint32_t LinkedFormulasCaption = 2624;     // "Formulas linked to the current formula"
 constexpr uint32_t FixedXOnlyInTimeGraphs = 2351;
+constexpr uint32_t TimeFunctionsCaption = 2353;       // "Model f(t) functions"
+constexpr uint32_t FixedTimeFunctionsCaption = 2354;  // "Model f(x,t=const) functions"
 constexpr uint32_t ChangeXValue = 2355;               // "Change X value..."
 constexpr uint32_t CoordinateFunctionsCaption = 2356; // "Model f(x,t) functions"
 constexpr uint32_t XBelowLayer = 2357;

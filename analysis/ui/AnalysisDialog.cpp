@@ -1,7 +1,8 @@
 #include "analysis/ui/AnalysisDialog.h"
 
 #include "analysis/AnalysisStrings.h"
-#include "graph/ui/DialogTexts.h"
+#include "frame/ui/DialogTexts.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -15,11 +16,6 @@
 using analysis::AnalysisOption;
 
 namespace {
-
-QString Loaded(uint32_t id)
-{
-    return QString::fromStdString(platform::loadString(id));
-}
 
 namespace analysisText {
 enum : uint32_t {
@@ -49,7 +45,7 @@ const platform::StringEntry kAnalysisEnglish[] = {
     {analysisText::Calculate, "Calculate"},
 };
 
-const DialogTexts AnalysisText(CAnalysisDialog::kDialogId, kAnalysisEnglish);
+const frame::DialogTexts AnalysisText(CAnalysisDialog::kDialogId, kAnalysisEnglish);
 
 } // namespace
 
@@ -74,13 +70,13 @@ void CAnalysisDialog::BuildControls()
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
     int row = 0;
-    AddRangeWidgets(
-        *grid, row,
-        analysis::CurveRangeTexts{Loaded(RangeIsTAxis), Loaded(RangeIsXAxis), AnalysisText(analysisText::SameRange)});
+    AddRangeWidgets(*grid, row,
+                    analysis::CurveRangeTexts{frame::TextById(RangeIsTAxis), frame::TextById(RangeIsXAxis),
+                                              AnalysisText(analysisText::SameRange)});
     m_types = new QComboBox(this);
     m_types->setObjectName("1153");
     for (uint32_t type : {LinearFitting, Integration, StatisticalAnalysis})
-        m_types->addItem(Loaded(type));
+        m_types->addItem(frame::TextById(type));
     grid->addWidget(new QLabel(AnalysisText(analysisText::Type), this), row, 0);
     grid->addWidget(m_types, row++, 1, 1, 3);
 

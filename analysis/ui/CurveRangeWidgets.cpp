@@ -2,8 +2,8 @@
 
 #include "analysis/AnalysisStrings.h"
 #include "frame/NumberEntry.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/LineEditNumber.h"
-#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -47,7 +47,7 @@ const platform::StringEntry kRangeEnglish[] = {
     {rangeText::CloseWhenDone, "Close this dialog window when finished"},
 };
 
-const DialogTexts RangeText(CurveRangeWidgets::kDialogId, kRangeEnglish);
+const frame::DialogTexts RangeText(CurveRangeWidgets::kDialogId, kRangeEnglish);
 
 QLineEdit* NewEdit(QWidget& parent, const char* id)
 {

@@ -18,9 +18,9 @@
 #include "core/FittingState.h"
 #include "core/WindowState.h"
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
-#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 #include "tables/ui/GridCtrl.h"
 
@@ -137,7 +137,7 @@ const platform::StringEntry kDatasetOptionsEnglish[] = {
     {datasetOptionsText::SameFunction, "All datasets corresponding to the same fitting function"},
 };
 
-const DialogTexts DatasetOptionsText(CDataSetOptDlg::kDialogId, kDatasetOptionsEnglish);
+const frame::DialogTexts DatasetOptionsText(CDataSetOptDlg::kDialogId, kDatasetOptionsEnglish);
 
 } // namespace
 

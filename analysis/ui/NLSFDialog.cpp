@@ -27,9 +27,10 @@
 #include "core/FormulaWorkspace.h"
 #include "core/ModelHost.h"
 #include "core/WindowState.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
-#include "graph/ui/DialogTexts.h"
+#include "frame/ui/TextById.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -63,11 +64,6 @@ constexpr int kValueColumn = 3;
 
 // Context-menu commands.
 enum MenuCommand { DatasetOptionsItem = 17, RemoveFunctionItem = 18, RemoveParameterItem = 19, RemoveDatasetItem = 20 };
-
-QString Text(uint32_t id)
-{
-    return Q(platform::loadString(id));
-}
 
 std::vector<std::string> Headers(std::initializer_list<uint32_t> ids)
 {
@@ -168,7 +164,7 @@ const platform::StringEntry kFittingEnglish[] = {
     {fittingText::StopFinalCurves, "Stop computing final curves"},
 };
 
-const DialogTexts FittingText(CNLSFDialog::kDialogId, kFittingEnglish);
+const frame::DialogTexts FittingText(CNLSFDialog::kDialogId, kFittingEnglish);
 
 } // namespace
 
@@ -261,7 +257,7 @@ void CNLSFDialog::BuildControls()
         MakeButton(this, RemoveParameter, FittingText(fittingText::RemoveNumber), {396, 426, 110, 26});
     m_buttons[RemoveAll] = MakeButton(this, RemoveAll, FittingText(fittingText::RemoveAll), {510, 426, 78, 26});
 
-    m_box = new QGroupBox(Text(CurrentParameter), this);
+    m_box = new QGroupBox(frame::TextById(CurrentParameter), this);
     m_box->setObjectName("1283");
     m_box->setGeometry(596, 210, 336, 246);
     const int labelX = 606, editX = 716, editW = 206;
@@ -758,16 +754,16 @@ void CNLSFDialog::ShowContextMenu(int grid, int row, const QPoint& global)
         m_model->SetCurrentFunction(row);
         FillDatasetGrid(-1);
         const bool formula = m_parts.fitting.state().functions[static_cast<size_t>(row)].isFormula();
-        menu.addAction(Text(formula ? RemoveFormulaItem : RemoveModelFunctionItem), this,
+        menu.addAction(frame::TextById(formula ? RemoveFormulaItem : RemoveModelFunctionItem), this,
                        &CNLSFDialog::OnRemoveFunction);
     } else if (grid == DatasetGrid) {
         m_model->SetCurrentDataset(row);
-        menu.addAction(Text(fitDialogString::DatasetOptionsItem), this, &CNLSFDialog::OnDatasetOptions);
-        menu.addAction(Text(fitDialogString::RemoveDatasetItem), this, &CNLSFDialog::OnRemoveDataset);
+        menu.addAction(frame::TextById(fitDialogString::DatasetOptionsItem), this, &CNLSFDialog::OnDatasetOptions);
+        menu.addAction(frame::TextById(fitDialogString::RemoveDatasetItem), this, &CNLSFDialog::OnRemoveDataset);
     } else {
         m_model->SetCurrentRow(row);
         ShowCurrentParameter();
-        menu.addAction(Text(fitDialogString::RemoveParameterItem), this, &CNLSFDialog::OnRemoveParameter);
+        menu.addAction(frame::TextById(fitDialogString::RemoveParameterItem), this, &CNLSFDialog::OnRemoveParameter);
     }
     menu.exec(global);
 }

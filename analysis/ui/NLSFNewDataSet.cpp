@@ -9,8 +9,9 @@
 #include "analysis/FitGraphs.h"
 #include "analysis/ui/FitControls.h"
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/ListBoxExtent.h"
-#include "graph/ui/DialogTexts.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 namespace analysis {
@@ -18,11 +19,6 @@ namespace analysis {
 namespace {
 
 using namespace fitDialogString;
-
-QString Text(uint32_t id)
-{
-    return Q(platform::loadString(id));
-}
 
 namespace datasetChoiceText {
 enum : uint32_t {
@@ -34,7 +30,7 @@ const platform::StringEntry kDatasetChoiceEnglish[] = {
     {datasetChoiceText::Caption, "Selection of a dataset for fitting"},
 };
 
-const DialogTexts DatasetChoiceText(CNLSF_NewDataSet::kDialogId, kDatasetChoiceEnglish);
+const frame::DialogTexts DatasetChoiceText(CNLSF_NewDataSet::kDialogId, kDatasetChoiceEnglish);
 
 } // namespace
 
@@ -49,7 +45,7 @@ CNLSF_NewDataSet::CNLSF_NewDataSet(FitGraphs& graphs, int graph, QWidget* parent
         m_upperReferences.push_back(m);
     for (int j = 0; j < graphs.freeCurveCount(graph); ++j)
         m_lowerReferences.push_back(~j);
-    Build(Text(timeGraph ? ModelFtList : ModelFxList), Text(FreeCurveList));
+    Build(frame::TextById(timeGraph ? ModelFtList : ModelFxList), frame::TextById(FreeCurveList));
     for (int m : m_upperReferences)
         m_upper->addItem(Q(ColonEntry(m, graphs.modelFunctionName(timeGraph, m))));
     for (int r : m_lowerReferences)
@@ -63,7 +59,7 @@ CNLSF_NewDataSet::CNLSF_NewDataSet(FitGraphs& graphs, const FitWeightingChoice& 
     , m_graphs(graphs)
 {
     RegisterFitDialogStrings();
-    setWindowTitle(Text(WeightingCaption));
+    setWindowTitle(frame::TextById(WeightingCaption));
     const int graph = choice.graph;
     const bool timeGraph = graphs.isTimeGraph(graph);
     // The abscissas of the weighted dataset: the model's, or its curve's X dataset.
@@ -82,8 +78,8 @@ CNLSF_NewDataSet::CNLSF_NewDataSet(FitGraphs& graphs, const FitWeightingChoice& 
         if (graphs.formulaAbscissas(graph, i) == abscissas)
             m_lowerReferences.push_back(~i);
     const QString upperLabel =
-        choice.reference >= 0 ? Text(timeGraph ? ModelFtList : ModelFxList) : Text(FreeCurveList);
-    Build(upperLabel, Text(FormulaList));
+        choice.reference >= 0 ? frame::TextById(timeGraph ? ModelFtList : ModelFxList) : frame::TextById(FreeCurveList);
+    Build(upperLabel, frame::TextById(FormulaList));
     for (int r : m_upperReferences)
         m_upper->addItem(Q(ColonEntry(
             r, choice.reference >= 0 ? graphs.modelFunctionName(timeGraph, r) : graphs.freeCurve(graph, r).name)));

@@ -14,7 +14,7 @@
 #include "core/DialogLayoutSlots.h"
 #include "core/WindowState.h"
 #include "frame/FrameStrings.h"
-#include "graph/ui/DialogTexts.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -76,7 +76,7 @@ const platform::StringEntry kFormulaChoiceEnglish[] = {
     {formulaChoiceText::DeleteAllButton, "Delete All"},
 };
 
-const DialogTexts FormulaChoiceText(CNLSF_NewFormula::kDialogId, kFormulaChoiceEnglish);
+const frame::DialogTexts FormulaChoiceText(CNLSF_NewFormula::kDialogId, kFormulaChoiceEnglish);
 
 } // namespace
 

@@ -11,8 +11,8 @@
 #include "core/DialogLayoutSlots.h"
 #include "core/WindowState.h"
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/ListBoxExtent.h"
-#include "graph/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -39,7 +39,7 @@ const platform::StringEntry kModelChoiceEnglish[] = {
     {modelChoiceText::DeleteAll, "Delete All"},
 };
 
-const DialogTexts ModelChoiceText(CNLSF_NewModelFunc::kDialogId, kModelChoiceEnglish);
+const frame::DialogTexts ModelChoiceText(CNLSF_NewModelFunc::kDialogId, kModelChoiceEnglish);
 
 } // namespace
 

@@ -16,8 +16,8 @@
 #include "core/FormulaData.h"
 #include "core/WindowState.h"
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/ListBoxExtent.h"
-#include "graph/ui/DialogTexts.h"
 #include "interface/PluginInterface.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -63,7 +63,7 @@ const platform::StringEntry kParameterChoiceEnglish[] = {
     {parameterChoiceText::Model, "Model parameters:"},
 };
 
-const DialogTexts ParameterChoiceText(CNLSF_NewParm::kDialogId, kParameterChoiceEnglish);
+const frame::DialogTexts ParameterChoiceText(CNLSF_NewParm::kDialogId, kParameterChoiceEnglish);
 
 } // namespace
 

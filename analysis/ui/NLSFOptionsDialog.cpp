@@ -9,7 +9,7 @@
 #include "analysis/ui/FitControls.h"
 #include "core/FittingState.h"
 #include "frame/FrameStrings.h"
-#include "graph/ui/DialogTexts.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -44,7 +44,7 @@ const platform::StringEntry kFitOptionsEnglish[] = {
     {fitOptionsText::ErrorsAreSd, "SSE error factors are equal to inverse standard deviations of fitted Y values"},
 };
 
-const DialogTexts FitOptionsText(CNLSFOptionsDialog::kDialogId, kFitOptionsEnglish);
+const frame::DialogTexts FitOptionsText(CNLSFOptionsDialog::kDialogId, kFitOptionsEnglish);
 
 } // namespace
 

@@ -3,8 +3,9 @@
 #include "analysis/AnalysisStrings.h"
 #include "analysis/SmoothingMethods.h"
 #include "frame/NumberEntry.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/LineEditNumber.h"
-#include "graph/ui/DialogTexts.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -24,11 +25,6 @@
 using analysis::SmoothingDialogModel;
 
 namespace {
-
-QString Loaded(uint32_t id)
-{
-    return QString::fromStdString(platform::loadString(id));
-}
 
 namespace smoothingText {
 enum : uint32_t {
@@ -72,7 +68,7 @@ const platform::StringEntry kSmoothingEnglish[] = {
     {smoothingText::Margin, "Smoothing margin:"},
 };
 
-const DialogTexts SmoothingText(CSmoothingDialog::kDialogId, kSmoothingEnglish);
+const frame::DialogTexts SmoothingText(CSmoothingDialog::kDialogId, kSmoothingEnglish);
 
 QString Text(const std::string& text)
 {
@@ -120,12 +116,12 @@ void CSmoothingDialog::BuildControls()
     layout->addLayout(grid);
     int row = 0;
     AddRangeWidgets(*grid, row,
-                    analysis::CurveRangeTexts{Loaded(SmoothRangeIsTAxis), Loaded(SmoothRangeIsXAxis),
+                    analysis::CurveRangeTexts{frame::TextById(SmoothRangeIsTAxis), frame::TextById(SmoothRangeIsXAxis),
                                               SmoothingText(smoothingText::SameRange)});
     m_methods = new QComboBox(this);
     m_methods->setObjectName("1153");
     for (uint32_t method : {ThreePointSmoothing, ExponentialSmoothing, AdaptiveSmoothing})
-        m_methods->addItem(Loaded(method));
+        m_methods->addItem(frame::TextById(method));
     grid->addWidget(m_methods, row++, 0, 1, 4);
     m_cycles = new QComboBox(this);
     m_cycles->setObjectName("1313");

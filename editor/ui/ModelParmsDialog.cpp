@@ -11,16 +11,8 @@
 #include "editor/EditorStrings.h"
 #include "editor/SheetRecords.h"
 #include "editor/ui/PageControls.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
-
-namespace {
-
-QString Text(uint32_t id)
-{
-    return QString::fromStdString(platform::loadString(id));
-}
-
-} // namespace
 
 CModelParmsDialog::CModelParmsDialog(editor::FieldPage page, int record, int firstParm, std::span<const int16_t> counts,
                                      const QComboBox* modelCombo, const QString& caption,
@@ -34,7 +26,7 @@ CModelParmsDialog::CModelParmsDialog(editor::FieldPage page, int record, int fir
     setObjectName("CModelParmsDialog");
     const int model = modelCombo ? std::max(0, modelCombo->currentIndex()) : 0;
     setWindowTitle(modelCombo ? modelCombo->currentText() : caption);
-    m_impactIonization = windowTitle() == Text(editor::ids::ImpactIonization);
+    m_impactIonization = windowTitle() == frame::TextById(editor::ids::ImpactIonization);
     for (int k = 0; k < model && k < static_cast<int>(counts.size()); ++k)
         m_offset += counts[k];
     m_first = firstParm + m_offset;
@@ -64,8 +56,8 @@ CModelParmsDialog::CModelParmsDialog(editor::FieldPage page, int record, int fir
         m_edits[row]->onKillFocus = [this, row] { m_rowResult[row] = CheckRow(row, false); };
     }
 
-    auto* ok = new QPushButton(Text(editor::ids::ButtonOk));
-    auto* cancel = new QPushButton(Text(editor::ids::ButtonCancel));
+    auto* ok = new QPushButton(frame::TextById(editor::ids::ButtonOk));
+    auto* cancel = new QPushButton(frame::TextById(editor::ids::ButtonCancel));
     for (QPushButton* button : {ok, cancel}) {
         button->setFocusPolicy(Qt::TabFocus);
         button->setAutoDefault(false);

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "editor/EditorStrings.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -31,11 +32,6 @@ void RegisterTexts()
     });
 }
 
-QString Text(uint32_t id)
-{
-    return QString::fromStdString(platform::loadString(id));
-}
-
 } // namespace
 
 CNewParmSetDialog::CNewParmSetDialog(int dialog, const QString& caption, int mode, QWidget* parent)
@@ -47,13 +43,13 @@ CNewParmSetDialog::CNewParmSetDialog(int dialog, const QString& caption, int mod
     auto* layout = new QVBoxLayout(this);
     auto* group = new QButtonGroup(this);
     for (auto [id, button] : {std::pair{kAdd, &m_add}, {kInsert, &m_insert}, {kDelete, &m_delete}}) {
-        *button = new QRadioButton(Text(platform::DialogTextId(dialog, id)));
+        *button = new QRadioButton(frame::TextById(platform::DialogTextId(dialog, id)));
         (*button)->setObjectName(QString::number(id));
         group->addButton(*button);
         layout->addWidget(*button);
     }
-    m_ok = new QPushButton(Text(editor::ids::ButtonOk));
-    auto* cancel = new QPushButton(Text(editor::ids::ButtonCancel));
+    m_ok = new QPushButton(frame::TextById(editor::ids::ButtonOk));
+    auto* cancel = new QPushButton(frame::TextById(editor::ids::ButtonCancel));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);

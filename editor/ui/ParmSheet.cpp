@@ -24,6 +24,7 @@
 #include "editor/ui/TransmissionPage.h"
 #include "editor/ui/TrapsPage.h"
 #include "frame/ui/ActivationReturn.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -56,11 +57,6 @@ void RegisterPageCaptions()
             captions.push_back({platform::DialogTextId(page.dialogId), page.caption});
         platform::addBuiltInStrings(captions);
     });
-}
-
-QString Text(uint32_t id)
-{
-    return QString::fromStdString(platform::loadString(id));
 }
 
 CParmPage* MakePage(CParmSheet& sheet, int index)
@@ -110,7 +106,7 @@ CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sende
 {
     editor::RegisterEditorStrings();
     RegisterPageCaptions();
-    setWindowTitle(Text(editor::ids::SheetCaption));
+    setWindowTitle(frame::TextById(editor::ids::SheetCaption));
     m_pages = new QTabWidget;
     auto* compact = new CompactTabs;
     compact->setParent(m_pages);
@@ -120,7 +116,7 @@ CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sende
         m_pageList[i]->setMinimumSize(560, 380);
         // The blanks around some captions widened their tabs where tabs fit
         // their text exactly; here they would only widen the row of tabs.
-        m_pages->addTab(m_pageList[i], Text(platform::DialogTextId(kPages[i].dialogId)).trimmed());
+        m_pages->addTab(m_pageList[i], frame::TextById(platform::DialogTextId(kPages[i].dialogId)).trimmed());
     }
     // A page is asked before it is left; QTabWidget itself cannot refuse.
     m_pages->tabBar()->installEventFilter(this);
@@ -138,9 +134,9 @@ CParmSheet::CParmSheet(editor::SheetRecords& records, editor::ChangeSender sende
             m_pageList[index]->OnSetActive();
     });
 
-    m_ok = new QPushButton(Text(editor::ids::ButtonOk));
-    m_cancel = new QPushButton(Text(editor::ids::ButtonCancel));
-    m_apply = new QPushButton(Text(editor::ids::ButtonApply));
+    m_ok = new QPushButton(frame::TextById(editor::ids::ButtonOk));
+    m_cancel = new QPushButton(frame::TextById(editor::ids::ButtonCancel));
+    m_apply = new QPushButton(frame::TextById(editor::ids::ButtonApply));
     m_ok->setDefault(true);
     // A click on a button leaves the focus in the field, whose entry OK and
     // Apply check first and Cancel drops.

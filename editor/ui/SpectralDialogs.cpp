@@ -11,14 +11,10 @@
 #include "editor/EditorStrings.h"
 #include "editor/SpectralComponents.h"
 #include "editor/ui/PageControls.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 namespace {
-
-QString Text(uint32_t id)
-{
-    return QString::fromStdString(platform::loadString(id));
-}
 
 // The dialogs' own texts, by the dialog's and the control's identifiers.
 constexpr uint32_t kActiveDialog = 138, kYieldsDialog = 136, kValueDialog = 137;
@@ -39,8 +35,8 @@ void RegisterTexts()
 // OK and Cancel under a dialog's controls.
 QHBoxLayout* OkCancel(QDialog* dialog, const std::function<void()>& ok, QPushButton** okButton = nullptr)
 {
-    auto* okay = new QPushButton(Text(editor::ids::ButtonOk));
-    auto* cancel = new QPushButton(Text(editor::ids::ButtonCancel));
+    auto* okay = new QPushButton(frame::TextById(editor::ids::ButtonOk));
+    auto* cancel = new QPushButton(frame::TextById(editor::ids::ButtonCancel));
     okay->setObjectName("1");
     cancel->setObjectName("2");
     QObject::connect(okay, &QPushButton::clicked, dialog, ok);
@@ -64,7 +60,7 @@ CActiveSpectDialog::CActiveSpectDialog(std::vector<uint8_t>& stimulates, const s
     editor::RegisterEditorStrings();
     RegisterTexts();
     setObjectName("CActiveSpectDialog");
-    setWindowTitle(Text(platform::DialogTextId(kActiveDialog)));
+    setWindowTitle(frame::TextById(platform::DialogTextId(kActiveDialog)));
     m_list = new QListWidget;
     m_list->setObjectName(QString::number(kList));
     // A click toggles a line.
@@ -94,7 +90,7 @@ CNewValDialog::CNewValDialog(double& yield, QWidget* parent)
 {
     RegisterTexts();
     setObjectName("CNewValDialog");
-    setWindowTitle(Text(platform::DialogTextId(kValueDialog)));
+    setWindowTitle(frame::TextById(platform::DialogTextId(kValueDialog)));
     m_edit = new CParmEdit(kEdit);
     m_edit->setText(QString::fromStdString(editor::YieldValueText(yield)));
     m_edit->setModified(false);
@@ -200,8 +196,8 @@ CSpectPGDialog::CSpectPGDialog(std::vector<double>& yields, const std::vector<st
     editor::RegisterSpectralStrings();
     RegisterTexts();
     setObjectName("CSpectPGDialog");
-    setWindowTitle(Text(platform::DialogTextId(kYieldsDialog)));
-    m_change = new QPushButton(Text(platform::DialogTextId(kYieldsDialog, kChange)));
+    setWindowTitle(frame::TextById(platform::DialogTextId(kYieldsDialog)));
+    m_change = new QPushButton(frame::TextById(platform::DialogTextId(kYieldsDialog, kChange)));
     m_change->setObjectName(QString::number(kChange));
     m_change->setDefault(true);
     m_change->setEnabled(false);

@@ -16,16 +16,12 @@
 #include "editor/EditorStrings.h"
 #include "editor/LayerRecordView.h"
 #include "editor/SheetRecords.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 namespace {
 
 constexpr int kIncludeFlagSlot = editor::parm::PrimaryCaptureProcess + 1;
-
-QString Text(uint32_t id)
-{
-    return QString::fromStdString(platform::loadString(id));
-}
 
 void RegisterCaption()
 {
@@ -65,7 +61,7 @@ CSRHRecombDialog::CSRHRecombDialog(editor::SheetRecords& sheet, int layer, int p
 {
     RegisterCaption();
     setObjectName("CSRHRecombDialog");
-    setWindowTitle(Text(platform::DialogTextId(143)));
+    setWindowTitle(frame::TextById(platform::DialogTextId(143)));
     const editor::ParameterRecord& record = sheet.m_records[layer];
 
     m_captures = new QComboBox;
@@ -89,7 +85,7 @@ CSRHRecombDialog::CSRHRecombDialog(editor::SheetRecords& sheet, int layer, int p
     names->setContentsMargins(0, 0, 0, 0);
     int labelWidth = captureLabel->sizeHint().width();
     for (int i = 0; i < 3; ++i) {
-        m_labels[i] = NamedLabel(kProcessLabels[i], Text(editor::ids::SrhPrimaryRelease + i));
+        m_labels[i] = NamedLabel(kProcessLabels[i], frame::TextById(editor::ids::SrhPrimaryRelease + i));
         m_names[i] = NamedLabel(kProcessNames[i]);
         m_names[i]->setFrameShape(QFrame::StyledPanel);
         names->addWidget(m_labels[i], i, 0);
@@ -102,7 +98,7 @@ CSRHRecombDialog::CSRHRecombDialog(editor::SheetRecords& sheet, int layer, int p
         label->setMinimumWidth(labelWidth);
     QString conditions;
     for (uint32_t id = editor::ids::SrhConditions; id < editor::ids::SrhConditions + 5; ++id)
-        conditions += Text(id) + (id < editor::ids::SrhConditions + 4 ? "\n" : "");
+        conditions += frame::TextById(id) + (id < editor::ids::SrhConditions + 4 ? "\n" : "");
     m_conditions = NamedLabel(kConditions, conditions);
     m_conditions->setWordWrap(true);
     m_conditions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -115,8 +111,8 @@ CSRHRecombDialog::CSRHRecombDialog(editor::SheetRecords& sheet, int layer, int p
     m_include->setObjectName(QString::number(kIncludeCharge));
     m_include->setChecked(m_choice.includeTrapCharge());
 
-    auto* ok = new QPushButton(Text(editor::ids::ButtonOk));
-    auto* cancel = new QPushButton(Text(editor::ids::ButtonCancel));
+    auto* ok = new QPushButton(frame::TextById(editor::ids::ButtonOk));
+    auto* cancel = new QPushButton(frame::TextById(editor::ids::ButtonCancel));
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

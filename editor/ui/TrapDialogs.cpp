@@ -16,6 +16,7 @@
 #include "editor/FunctionNames.h"
 #include "editor/LayerRecordView.h"
 #include "editor/TrapSets.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -40,15 +41,10 @@ void RegisterTexts()
     });
 }
 
-QString Text(uint32_t id)
-{
-    return QString::fromStdString(platform::loadString(id));
-}
-
 QHBoxLayout* OkCancel(QDialog* dialog, const std::function<void()>& onOk)
 {
-    auto* ok = new QPushButton(Text(editor::ids::ButtonOk));
-    auto* cancel = new QPushButton(Text(editor::ids::ButtonCancel));
+    auto* ok = new QPushButton(frame::TextById(editor::ids::ButtonOk));
+    auto* cancel = new QPushButton(frame::TextById(editor::ids::ButtonCancel));
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->done(0); });
@@ -71,7 +67,7 @@ CPrimaryTrapsDialog::CPrimaryTrapsDialog(const editor::SheetRecords& records, in
 {
     RegisterTexts();
     setObjectName("CPrimaryTrapsDialog");
-    setWindowTitle(Text(platform::DialogTextId(131)));
+    setWindowTitle(frame::TextById(platform::DialogTextId(131)));
     m_layers = new QComboBox;
     m_layers->setObjectName(QString::number(kLayerCombo));
     m_traps = new QComboBox;
@@ -79,10 +75,10 @@ CPrimaryTrapsDialog::CPrimaryTrapsDialog(const editor::SheetRecords& records, in
     m_side = new QLabel;
     m_side->setObjectName(QString::number(kSideLabel));
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(Text(platform::DialogTextId(131, 1362))), 0, 0);
+    grid->addWidget(new QLabel(frame::TextById(platform::DialogTextId(131, 1362))), 0, 0);
     grid->addWidget(m_layers, 0, 1);
     grid->addWidget(m_side, 0, 2);
-    grid->addWidget(new QLabel(Text(platform::DialogTextId(131, 1363))), 1, 0);
+    grid->addWidget(new QLabel(frame::TextById(platform::DialogTextId(131, 1363))), 1, 0);
     grid->addWidget(m_traps, 1, 1, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -107,7 +103,7 @@ int CPrimaryTrapsDialog::Side() const
 void CPrimaryTrapsDialog::ShowSide()
 {
     const int side = Side();
-    m_side->setText(Text(side == 0 ? editor::ids::OnTheLeft : editor::ids::OnTheRight));
+    m_side->setText(frame::TextById(side == 0 ? editor::ids::OnTheLeft : editor::ids::OnTheRight));
     m_traps->clear();
     if (side > 1)
         return;
@@ -134,12 +130,12 @@ CSurfaceTrapPosDialog::CSurfaceTrapPosDialog(QWidget* parent)
 {
     RegisterTexts();
     setObjectName("CSurfaceTrapPosDialog");
-    setWindowTitle(Text(platform::DialogTextId(132)));
+    setWindowTitle(frame::TextById(platform::DialogTextId(132)));
     auto* layout = new QVBoxLayout(this);
     auto* group = new QButtonGroup(this);
     const int ids[3] = {kLeft, kRight, kBoth};
     for (int i = 0; i < 3; ++i) {
-        m_buttons[i] = new QRadioButton(Text(platform::DialogTextId(132, ids[i])));
+        m_buttons[i] = new QRadioButton(frame::TextById(platform::DialogTextId(132, ids[i])));
         m_buttons[i]->setObjectName(QString::number(ids[i]));
         group->addButton(m_buttons[i]);
         layout->addWidget(m_buttons[i]);

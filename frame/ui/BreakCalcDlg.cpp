@@ -1,8 +1,8 @@
 #include "frame/ui/BreakCalcDlg.h"
 
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/LongStepInput.h"
 #include "frame/ui/MainFrame.h"
-#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
@@ -11,29 +11,24 @@
 #include <QPushButton>
 #include <QThread>
 
-#include <mutex>
-
 namespace {
 
 constexpr uint32_t kFirstFieldLabel = 1; // one per field
 constexpr uint32_t kSeconds = 7;
 constexpr uint32_t kStopCalculation = 8;
 
-constexpr uint32_t breakText(uint32_t control)
-{
-    return platform::DialogTextId(CBreakCalcDlg::kDialogId, control);
-}
-
 const platform::StringEntry kBreakCalcStrings[] = {
-    {breakText(kFirstFieldLabel), "Graph:"},
-    {breakText(kFirstFieldLabel + 1), "Formula:"},
-    {breakText(kFirstFieldLabel + 2), "Formula ID:"},
-    {breakText(kFirstFieldLabel + 3), "Argument value:"},
-    {breakText(kFirstFieldLabel + 4), "n ="},
-    {breakText(kFirstFieldLabel + 5), "Time:"},
-    {breakText(kSeconds), "s"},
-    {breakText(kStopCalculation), "Stop calculation"},
+    {kFirstFieldLabel, "Graph:"},
+    {kFirstFieldLabel + 1, "Formula:"},
+    {kFirstFieldLabel + 2, "Formula ID:"},
+    {kFirstFieldLabel + 3, "Argument value:"},
+    {kFirstFieldLabel + 4, "n ="},
+    {kFirstFieldLabel + 5, "Time:"},
+    {kSeconds, "s"},
+    {kStopCalculation, "Stop calculation"},
 };
+
+const frame::DialogTexts BreakText(CBreakCalcDlg::kDialogId, kBreakCalcStrings);
 
 QString fromUtf8(const std::string& text)
 {
@@ -77,8 +72,7 @@ bool runDialog(formula::BreakCalcProgress& progress)
 
 void CBreakCalcDlg::RegisterStrings()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kBreakCalcStrings); });
+    BreakText.Register();
 }
 
 CBreakCalcDlg::CBreakCalcDlg(formula::BreakCalcProgress& progress, QWidget* parent)
@@ -89,14 +83,13 @@ CBreakCalcDlg::CBreakCalcDlg(formula::BreakCalcProgress& progress, QWidget* pare
     setModal(true);
     auto* layout = new QGridLayout(this);
     for (int i = 0; i < FieldCount; ++i) {
-        layout->addWidget(new QLabel(frame::DialogText(kDialogId, kFirstFieldLabel + static_cast<uint32_t>(i)), this),
-                          i, 0);
+        layout->addWidget(new QLabel(BreakText(kFirstFieldLabel + static_cast<uint32_t>(i)), this), i, 0);
         m_fields[i] = new QLabel(this);
         m_fields[i]->setMinimumWidth(160);
         layout->addWidget(m_fields[i], i, 1);
     }
-    layout->addWidget(new QLabel(frame::DialogText(kDialogId, kSeconds), this), TimeField, 2);
-    m_stopButton = new QPushButton(frame::DialogText(kDialogId, kStopCalculation), this);
+    layout->addWidget(new QLabel(BreakText(kSeconds), this), TimeField, 2);
+    m_stopButton = new QPushButton(BreakText(kStopCalculation), this);
     m_stopButton->setDefault(true);
     layout->addWidget(m_stopButton, FieldCount, 0, 1, 3, Qt::AlignHCenter);
     connect(m_stopButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,7 +2,7 @@
 
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
-#include "frame/ui/TextById.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -16,8 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <mutex>
 
 namespace frame {
 
@@ -36,34 +34,29 @@ constexpr uint32_t kReplaceAll = 10;
 constexpr uint32_t kReplaceCaption = 11;
 constexpr uint32_t kNotFound = 12;
 
-constexpr uint32_t findText(uint32_t control)
-{
-    return platform::DialogTextId(CFindReplaceDialog::kDialogId, control);
-}
-
 const platform::StringEntry kFindReplaceStrings[] = {
-    {findText(0), "Find"},
-    {findText(kFindWhat), "Fi&nd what:"},
-    {findText(kReplaceWith), "Re&place with:"},
-    {findText(kWholeWord), "Match &whole word only"},
-    {findText(kMatchCase), "Match &case"},
-    {findText(kDirection), "Direction"},
-    {findText(kUp), "&Up"},
-    {findText(kDown), "&Down"},
-    {findText(kFindNext), "&Find Next"},
-    {findText(kReplaceButton), "&Replace"},
-    {findText(kReplaceAll), "Replace &All"},
-    {findText(kReplaceCaption), "Replace"},
-    {findText(kNotFound), "The text \"%s\" was not found."},
+    {0, "Find"},
+    {kFindWhat, "Fi&nd what:"},
+    {kReplaceWith, "Re&place with:"},
+    {kWholeWord, "Match &whole word only"},
+    {kMatchCase, "Match &case"},
+    {kDirection, "Direction"},
+    {kUp, "&Up"},
+    {kDown, "&Down"},
+    {kFindNext, "&Find Next"},
+    {kReplaceButton, "&Replace"},
+    {kReplaceAll, "Replace &All"},
+    {kReplaceCaption, "Replace"},
+    {kNotFound, "The text \"%s\" was not found."},
 };
+
+const DialogTexts FindText(CFindReplaceDialog::kDialogId, kFindReplaceStrings);
 
 } // namespace
 
 void CFindReplaceDialog::RegisterStrings()
 {
-    RegisterFrameStrings();
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kFindReplaceStrings); });
+    FindText.Register();
 }
 
 CFindReplaceDialog::CFindReplaceDialog(QWidget* parent, FindTarget& target, bool replace)
@@ -75,24 +68,24 @@ CFindReplaceDialog::CFindReplaceDialog(QWidget* parent, FindTarget& target, bool
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("findWhat"));
     // The labels' buddies take the mnemonics, so "&" marks a key, not a character.
-    auto* findLabel = new QLabel(DialogText(kDialogId, kFindWhat), this);
+    auto* findLabel = new QLabel(FindText(kFindWhat), this);
     findLabel->setBuddy(m_find);
     fields->addWidget(findLabel, 0, 0);
     fields->addWidget(m_find, 0, 1);
     m_replace = new QLineEdit(this);
     m_replace->setObjectName(QStringLiteral("replaceWith"));
-    auto* replaceLabel = new QLabel(DialogText(kDialogId, kReplaceWith), this);
+    auto* replaceLabel = new QLabel(FindText(kReplaceWith), this);
     replaceLabel->setBuddy(m_replace);
     m_replaceRow = replaceLabel;
     fields->addWidget(m_replaceRow, 1, 0);
     fields->addWidget(m_replace, 1, 1);
-    m_wholeWord = new QCheckBox(DialogText(kDialogId, kWholeWord), this);
-    m_matchCase = new QCheckBox(DialogText(kDialogId, kMatchCase), this);
+    m_wholeWord = new QCheckBox(FindText(kWholeWord), this);
+    m_matchCase = new QCheckBox(FindText(kMatchCase), this);
     fields->addWidget(m_wholeWord, 2, 0, 1, 2);
     fields->addWidget(m_matchCase, 3, 0, 1, 2);
-    auto* direction = new QGroupBox(DialogText(kDialogId, kDirection), this);
-    m_up = new QRadioButton(DialogText(kDialogId, kUp), direction);
-    m_down = new QRadioButton(DialogText(kDialogId, kDown), direction);
+    auto* direction = new QGroupBox(FindText(kDirection), this);
+    m_up = new QRadioButton(FindText(kUp), direction);
+    m_down = new QRadioButton(FindText(kDown), direction);
     m_down->setChecked(true);
     auto* directionLayout = new QHBoxLayout(direction);
     directionLayout->addWidget(m_up);
@@ -100,11 +93,11 @@ CFindReplaceDialog::CFindReplaceDialog(QWidget* parent, FindTarget& target, bool
     m_direction = direction;
     fields->addWidget(direction, 4, 0, 1, 2);
 
-    auto* findNext = new QPushButton(DialogText(kDialogId, kFindNext), this);
+    auto* findNext = new QPushButton(FindText(kFindNext), this);
     findNext->setDefault(true);
-    m_replaceButton = new QPushButton(DialogText(kDialogId, kReplaceButton), this);
-    m_replaceAllButton = new QPushButton(DialogText(kDialogId, kReplaceAll), this);
-    auto* cancel = new QPushButton(TextById(ids::ButtonCancel), this);
+    m_replaceButton = new QPushButton(FindText(kReplaceButton), this);
+    m_replaceAllButton = new QPushButton(FindText(kReplaceAll), this);
+    auto* cancel = new QPushButton(FindText.shared(ids::ButtonCancel), this);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {findNext, m_replaceButton, m_replaceAllButton, cancel})
         buttons->addWidget(button);
@@ -122,7 +115,7 @@ CFindReplaceDialog::CFindReplaceDialog(QWidget* parent, FindTarget& target, bool
 
 void CFindReplaceDialog::SetReplaceMode(bool replace)
 {
-    setWindowTitle(DialogText(kDialogId, replace ? kReplaceCaption : 0));
+    setWindowTitle(FindText(replace ? kReplaceCaption : 0));
     m_replaceRow->setVisible(replace);
     m_replace->setVisible(replace);
     m_replaceButton->setVisible(replace);
@@ -171,7 +164,7 @@ void ShowTextNotFound(QWidget* owner, const QString& text)
 {
     CFindReplaceDialog::RegisterStrings();
     ShowMessageBox(platform::languageStrings().get(), owner,
-                   platform::formatText(platform::loadString(findText(kNotFound)), {text.toStdString()}), nullptr,
+                   platform::formatText(FindText(kNotFound).toStdString(), {text.toStdString()}), nullptr,
                    platform::mb::Ok | platform::mb::IconInformation);
 }
 

@@ -2,8 +2,8 @@
 
 #include "frame/DialogStrings.h"
 #include "frame/GraphFontSizes.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FaceList.h"
-#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -11,8 +11,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-
-#include <mutex>
 
 namespace frame {
 
@@ -24,14 +22,16 @@ constexpr uint32_t kBorderText = 3;
 constexpr uint32_t kFirstFontBox = 4; // four, one per kind
 
 const platform::StringEntry kFontsPageStrings[] = {
-    {platform::DialogTextId(CFontsPage::kDialogId, kFontLabel), "Font:"},
-    {platform::DialogTextId(CFontsPage::kDialogId, kSizeLabel), "Size:"},
-    {platform::DialogTextId(CFontsPage::kDialogId, kBorderText), "Border"},
-    {platform::DialogTextId(CFontsPage::kDialogId, kFirstFontBox), "Apply to X axis tick labels"},
-    {platform::DialogTextId(CFontsPage::kDialogId, kFirstFontBox + 1), "Apply to Y axis tick labels"},
-    {platform::DialogTextId(CFontsPage::kDialogId, kFirstFontBox + 2), "Apply to legend"},
-    {platform::DialogTextId(CFontsPage::kDialogId, kFirstFontBox + 3), "Apply to text labels"},
+    {kFontLabel, "Font:"},
+    {kSizeLabel, "Size:"},
+    {kBorderText, "Border"},
+    {kFirstFontBox, "Apply to X axis tick labels"},
+    {kFirstFontBox + 1, "Apply to Y axis tick labels"},
+    {kFirstFontBox + 2, "Apply to legend"},
+    {kFirstFontBox + 3, "Apply to text labels"},
 };
+
+const DialogTexts FontsText(CFontsPage::kDialogId, kFontsPageStrings);
 
 TargetTexts registeredFontsPageTexts(TargetTexts texts)
 {
@@ -43,8 +43,7 @@ TargetTexts registeredFontsPageTexts(TargetTexts texts)
 
 void CFontsPage::RegisterStrings()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kFontsPageStrings); });
+    FontsText.Register();
 }
 
 CFontsPage::CFontsPage(OptionsPageSheet& sheet)
@@ -52,7 +51,7 @@ CFontsPage::CFontsPage(OptionsPageSheet& sheet)
     , m_kinds(new QListWidget(valueArea()))
     , m_faces(new QComboBox(valueArea()))
     , m_sizes(new QComboBox(valueArea()))
-    , m_border(new QCheckBox(DialogText(kDialogId, kBorderText), valueArea()))
+    , m_border(new QCheckBox(FontsText(kBorderText), valueArea()))
 {
     for (uint32_t id = ids::XTickLabelFont; id < ids::XTickLabelFont + 4; ++id)
         m_kinds->addItem(QString::fromStdString(platform::loadString(id)));
@@ -61,13 +60,13 @@ CFontsPage::CFontsPage(OptionsPageSheet& sheet)
         m_sizes->addItem(QString::number(size));
     auto* layout = new QGridLayout(valueArea());
     layout->addWidget(m_kinds, 0, 0, 4, 1);
-    layout->addWidget(new QLabel(DialogText(kDialogId, kFontLabel), valueArea()), 0, 1);
+    layout->addWidget(new QLabel(FontsText(kFontLabel), valueArea()), 0, 1);
     layout->addWidget(m_faces, 0, 2);
-    layout->addWidget(new QLabel(DialogText(kDialogId, kSizeLabel), valueArea()), 1, 1);
+    layout->addWidget(new QLabel(FontsText(kSizeLabel), valueArea()), 1, 1);
     layout->addWidget(m_sizes, 1, 2);
     layout->addWidget(m_border, 2, 2);
     for (int kind = 0; kind < 4; ++kind) {
-        auto* box = new QCheckBox(DialogText(kDialogId, kFirstFontBox + static_cast<uint32_t>(kind)), valueArea());
+        auto* box = new QCheckBox(FontsText(kFirstFontBox + static_cast<uint32_t>(kind)), valueArea());
         layout->addWidget(box, 4 + kind, 0, 1, 3);
         m_fontBoxes[static_cast<size_t>(kind)] = box;
         connect(box, &QCheckBox::clicked, this, [this, kind](bool ticked) {

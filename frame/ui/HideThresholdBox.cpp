@@ -1,8 +1,8 @@
 #include "frame/ui/HideThresholdBox.h"
 
 #include "frame/OptionsValues.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/LineEditNumber.h"
-#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QGridLayout>
@@ -10,7 +10,6 @@
 #include <QRadioButton>
 
 #include <cmath>
-#include <mutex>
 
 namespace frame {
 
@@ -20,33 +19,26 @@ constexpr uint32_t kHideAll = 1;
 constexpr uint32_t kHideFrom = 2;
 
 const platform::StringEntry kHideThresholdStrings[] = {
-    {platform::DialogTextId(CHideThresholdBox::kDialogId, kHideAll), "Hide all new curves"},
-    {platform::DialogTextId(CHideThresholdBox::kDialogId, kHideFrom),
-     "Hide new curves when the total number of plotted curves reaches"},
+    {kHideAll, "Hide all new curves"},
+    {kHideFrom, "Hide new curves when the total number of plotted curves reaches"},
 };
 
-// Registers the texts before the first control takes one.
-QWidget* registeredBoxTexts(QWidget* parent)
-{
-    CHideThresholdBox::RegisterStrings();
-    return parent;
-}
+const DialogTexts HideText(CHideThresholdBox::kDialogId, kHideThresholdStrings);
 
 } // namespace
 
 void CHideThresholdBox::RegisterStrings()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kHideThresholdStrings); });
+    HideText.Register();
 }
 
 CHideThresholdBox::CHideThresholdBox(QWidget* parent, double upper, std::string upperText, bool alternativeWording)
-    : QWidget(registeredBoxTexts(parent))
+    : QWidget(parent)
     , m_upper(upper)
     , m_upperText(std::move(upperText))
     , m_alternativeWording(alternativeWording)
-    , m_hideAll(new QRadioButton(DialogText(kDialogId, kHideAll), this))
-    , m_hideFrom(new QRadioButton(DialogText(kDialogId, kHideFrom), this))
+    , m_hideAll(new QRadioButton(HideText(kHideAll), this))
+    , m_hideFrom(new QRadioButton(HideText(kHideFrom), this))
     , m_edit(new QLineEdit(this))
 {
     m_hideAll->setObjectName(QStringLiteral("1471"));

@@ -1,6 +1,7 @@
 #include "frame/ui/HyperLink.h"
 
 #include "frame/MessageBoxes.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -9,19 +10,19 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-#include <mutex>
-
 namespace frame {
 
 namespace {
 
-constexpr uint32_t kCannotOpen = platform::DialogTextId(CHyperLink::kDialogId, 1);
+constexpr uint32_t kCannotOpen = 1;
 
 const platform::StringEntry kHyperLinkStrings[] = {
     {kCannotOpen,
      "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename "
      "extension."},
 };
+
+const DialogTexts HyperLinkText(CHyperLink::kDialogId, kHyperLinkStrings);
 
 const QColor kLinkColor(0, 0, 238);
 const QColor kVisitedColor(85, 26, 139);
@@ -89,11 +90,9 @@ void CHyperLink::OpenLink()
         return;
     }
     QApplication::beep();
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kHyperLinkStrings); });
     // Why a link fails is not told by the desktop: the message is the one for
     // an address that no program is associated with.
-    ShowMessageBox(platform::languageStrings().get(), window(), platform::loadString(kCannotOpen), nullptr,
+    ShowMessageBox(platform::languageStrings().get(), window(), HyperLinkText(kCannotOpen).toStdString(), nullptr,
                    platform::mb::Ok | platform::mb::IconExclamation);
 }
 

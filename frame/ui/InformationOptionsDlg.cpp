@@ -2,7 +2,7 @@
 
 #include "frame/EditorFontSizes.h"
 #include "frame/FrameStrings.h"
-#include "frame/ui/TextById.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -11,8 +11,6 @@
 #include <QFormLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <mutex>
 
 namespace frame {
 
@@ -23,51 +21,39 @@ constexpr uint32_t kNewProjects = 2;
 constexpr uint32_t kFontSize = 3;
 constexpr uint32_t kReset = 4;
 
-constexpr uint32_t optionsText(uint32_t control)
-{
-    return platform::DialogTextId(CInformationOptionsDlg::kDialogId, control);
-}
-
 const platform::StringEntry kInformationOptionsStrings[] = {
-    {optionsText(0), "Text editor options"},
-    {optionsText(kRemember), "Remember size and position of the editor window"},
-    {optionsText(kNewProjects), "Apply to new projects (make Curvidor default)"},
-    {optionsText(kFontSize), "Font size:"},
-    {optionsText(kReset), "Reset"},
+    {0, "Text editor options"},
+    {kRemember, "Remember size and position of the editor window"},
+    {kNewProjects, "Apply to new projects (make Curvidor default)"},
+    {kFontSize, "Font size:"},
+    {kReset, "Reset"},
 };
 
-// Registers the texts before the first control takes one.
-AppSettings& registeredDialogTexts(AppSettings& settings)
-{
-    CInformationOptionsDlg::RegisterStrings();
-    return settings;
-}
+const DialogTexts OptionsText(CInformationOptionsDlg::kDialogId, kInformationOptionsStrings);
 
 } // namespace
 
 void CInformationOptionsDlg::RegisterStrings()
 {
-    RegisterFrameStrings();
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kInformationOptionsStrings); });
+    OptionsText.Register();
 }
 
 CInformationOptionsDlg::CInformationOptionsDlg(AppSettings& settings, QWidget* parent)
     : QDialog(parent)
-    , m_settings(registeredDialogTexts(settings))
+    , m_settings(settings)
     , m_sizes(new QComboBox(this))
-    , m_remember(new QCheckBox(DialogText(kDialogId, kRemember), this))
-    , m_newProjects(new QCheckBox(DialogText(kDialogId, kNewProjects), this))
+    , m_remember(new QCheckBox(OptionsText(kRemember), this))
+    , m_newProjects(new QCheckBox(OptionsText(kNewProjects), this))
 {
-    setWindowTitle(DialogText(kDialogId));
+    setWindowTitle(OptionsText(0));
     for (int size : kEditorFontSizes)
         m_sizes->addItem(QString::number(size), size);
     auto* form = new QFormLayout;
-    form->addRow(DialogText(kDialogId, kFontSize), m_sizes);
+    form->addRow(OptionsText(kFontSize), m_sizes);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(TextById(ids::ButtonOk));
-    buttons->button(QDialogButtonBox::Cancel)->setText(TextById(ids::ButtonCancel));
-    QPushButton* reset = buttons->addButton(DialogText(kDialogId, kReset), QDialogButtonBox::ResetRole);
+    buttons->button(QDialogButtonBox::Ok)->setText(OptionsText.shared(ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(OptionsText.shared(ids::ButtonCancel));
+    QPushButton* reset = buttons->addButton(OptionsText(kReset), QDialogButtonBox::ResetRole);
     connect(reset, &QPushButton::clicked, this, &CInformationOptionsDlg::OnReset);
     connect(buttons, &QDialogButtonBox::accepted, this, &CInformationOptionsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

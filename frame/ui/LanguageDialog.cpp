@@ -1,6 +1,7 @@
 #include "frame/ui/LanguageDialog.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -10,45 +11,39 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 namespace frame {
 
 namespace {
 
-constexpr uint32_t kInitLangCaption = platform::DialogTextId(CInitLangDlg::kDialogId);
-constexpr uint32_t kInitLangNote = platform::DialogTextId(CInitLangDlg::kDialogId, 1);
-constexpr uint32_t kInitLangAvailable = platform::DialogTextId(CInitLangDlg::kDialogId, 2);
-constexpr uint32_t kLanguageCaption = platform::DialogTextId(CLanguageDlg::kDialogId);
-constexpr uint32_t kRefreshText = platform::DialogTextId(CLanguageDlg::kDialogId, CLanguageDlg::kRefreshId);
-constexpr uint32_t kFootnoteText = platform::DialogTextId(CLanguageDlg::kDialogId, CLanguageDlg::kFootnoteId);
+constexpr uint32_t kInitLangNote = 1;
+constexpr uint32_t kInitLangAvailable = 2;
 
-const platform::StringEntry kLanguageDialogStrings[] = {
-    {kInitLangCaption, "Select user interface language"},
+const platform::StringEntry kInitLangStrings[] = {
+    {0, "Select user interface language"},
     {kInitLangNote, "[ This dialog appears only when Curvidor is started for the first time. ]"},
     {kInitLangAvailable, "Available languages:"},
-    {kLanguageCaption, "User interface language"},
-    {kRefreshText, "Refresh list"},
-    {kFootnoteText, "*Language will be changed at the next restart of Curvidor."},
 };
+
+const platform::StringEntry kLanguageStrings[] = {
+    {0, "User interface language"},
+    {CLanguageDlg::kRefreshId, "Refresh list"},
+    {CLanguageDlg::kFootnoteId, "*Language will be changed at the next restart of Curvidor."},
+};
+
+const DialogTexts InitLangText(CInitLangDlg::kDialogId, kInitLangStrings);
+const DialogTexts LanguageText(CLanguageDlg::kDialogId, kLanguageStrings);
 
 void RegisterLanguageDialogStrings()
 {
-    RegisterFrameStrings();
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kLanguageDialogStrings); });
-}
-
-QString Text(uint32_t id)
-{
-    return QString::fromStdString(platform::loadString(id));
+    InitLangText.Register();
+    LanguageText.Register();
 }
 
 QDialogButtonBox* OkCancelButtons(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(Text(ids::ButtonOk));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Text(ids::ButtonCancel));
+    buttons->button(QDialogButtonBox::Ok)->setText(InitLangText.shared(ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(InitLangText.shared(ids::ButtonCancel));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
@@ -79,10 +74,10 @@ CInitLangDlg::CInitLangDlg(const LanguageList& languages, QWidget* parent)
     , m_languages(languages)
 {
     RegisterLanguageDialogStrings();
-    setWindowTitle(Text(kInitLangCaption));
+    setWindowTitle(InitLangText(0));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Text(kInitLangNote)));
-    layout->addWidget(new QLabel(Text(kInitLangAvailable)));
+    layout->addWidget(new QLabel(InitLangText(kInitLangNote)));
+    layout->addWidget(new QLabel(InitLangText(kInitLangAvailable)));
     m_list = new QListWidget;
     for (const LanguageEntry& entry : m_languages.entries)
         m_list->addItem(QString::fromStdString(entry.name));
@@ -120,15 +115,15 @@ CLanguageDlg::CLanguageDlg(LanguageState& state, ScanLanguages scan, QWidget* pa
     , m_languages(state.languages)
 {
     RegisterLanguageDialogStrings();
-    setWindowTitle(Text(kLanguageCaption));
+    setWindowTitle(LanguageText(0));
     auto* layout = new QVBoxLayout(this);
     m_languageInEffect = new QLabel(QString::fromStdString(state.languageName));
     layout->addWidget(m_languageInEffect);
     m_list = new QListWidget;
     layout->addWidget(m_list, 1);
-    m_footnote = new QLabel(Text(kFootnoteText));
+    m_footnote = new QLabel(LanguageText(CLanguageDlg::kFootnoteId));
     layout->addWidget(m_footnote);
-    m_refresh = new QPushButton(Text(kRefreshText));
+    m_refresh = new QPushButton(LanguageText(CLanguageDlg::kRefreshId));
     connect(m_refresh, &QPushButton::clicked, this, &CLanguageDlg::RefreshList);
     layout->addWidget(m_refresh, 0, Qt::AlignLeft);
     layout->addWidget(OkCancelButtons(this));

@@ -6,6 +6,7 @@
 #include "frame/MessageBoxes.h"
 #include "frame/TextLineLimit.h"
 #include "frame/ui/CommandActions.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/InformationOptionsDlg.h"
 #include "frame/ui/LogFrame.h"
 #include "frame/ui/MainFrame.h"
@@ -19,8 +20,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QVBoxLayout>
-
-#include <mutex>
 
 namespace frame {
 
@@ -36,20 +35,21 @@ CLogDoc::CLogDoc(InformationSide& information)
     OnCommand(cmd::EditorOptions, [this] { OnEditorOptions(); });
 }
 
+namespace {
+
+const platform::StringEntry kLogStrings[] = {{0, "Info"}};
+const DialogTexts LogText(CLogDoc::kDialogId, kLogStrings);
+
+} // namespace
+
 void CLogDoc::RegisterStrings()
 {
-    RegisterDialogStrings();
-    static std::once_flag once;
-    std::call_once(once, [] {
-        static const platform::StringEntry texts[] = {{platform::DialogTextId(kDialogId), "Info"}};
-        platform::addBuiltInStrings(texts);
-    });
+    LogText.Register();
 }
 
 std::string CLogDoc::Title()
 {
-    RegisterStrings();
-    return platform::loadString(platform::DialogTextId(kDialogId));
+    return LogText(0).toStdString();
 }
 
 bool CLogDoc::OnNewDocument()

@@ -5,12 +5,12 @@
 #include "frame/FrameStrings.h"
 #include "frame/FrameTitle.h"
 #include "frame/ui/CommandActions.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/DocView.h"
 #include "frame/ui/LongStepInput.h"
 #include "frame/ui/ModalShortcutGuard.h"
 #include "frame/ui/PacedTimer.h"
 #include "frame/ui/ScaleBar.h"
-#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -35,7 +35,6 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <mutex>
 
 namespace frame {
 
@@ -46,10 +45,12 @@ constexpr uint32_t kToolBarTitle = 2;
 constexpr uint32_t kTimeBarTitle = 3;
 
 const platform::StringEntry kMainFrameStrings[] = {
-    {platform::DialogTextId(CMainFrame::kDialogId, kRecentFileText), "Recent File"},
-    {platform::DialogTextId(CMainFrame::kDialogId, kToolBarTitle), "Toolbar"},
-    {platform::DialogTextId(CMainFrame::kDialogId, kTimeBarTitle), "Time bar"},
+    {kRecentFileText, "Recent File"},
+    {kToolBarTitle, "Toolbar"},
+    {kTimeBarTitle, "Time bar"},
 };
+
+const DialogTexts MainFrameText(CMainFrame::kDialogId, kMainFrameStrings);
 
 // The toolbar and the commands placed directly on the menu bar have no popup
 // that would update them before they show, so they are updated this often.
@@ -139,8 +140,7 @@ void CMainFrame::RegisterStrings()
     RegisterFrameStrings();
     RegisterMenuStrings();
     CScaleBar::RegisterStrings();
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kMainFrameStrings); });
+    MainFrameText.Register();
 }
 
 CMainFrame::~CMainFrame()
@@ -232,7 +232,7 @@ void CMainFrame::RegisterFrameCommands()
 
 void CMainFrame::CreateToolBar()
 {
-    m_toolBar = addToolBar(DialogText(kDialogId, kToolBarTitle));
+    m_toolBar = addToolBar(MainFrameText(kToolBarTitle));
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setIconSize(QSize(24, 24));
     for (int id : kToolBarCommands) {
@@ -258,7 +258,7 @@ void CMainFrame::CreateStatusBar()
 
 void CMainFrame::CreateTimeBarArea()
 {
-    m_timeBarArea = new QToolBar(DialogText(kDialogId, kTimeBarTitle), this);
+    m_timeBarArea = new QToolBar(MainFrameText(kTimeBarTitle), this);
     m_timeBarArea->setObjectName(QStringLiteral("timeBar"));
     m_timeBarArea->setMovable(false);
     m_timeBarArea->setFloatable(false);
@@ -579,7 +579,7 @@ void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
             entry->setText(QString::fromStdString(platform::formatText("&%d %s", {i + 1, paths[index]})));
             entry->setVisible(true);
         } else {
-            entry->setText(DialogText(kDialogId, kRecentFileText));
+            entry->setText(MainFrameText(kRecentFileText));
             entry->setVisible(i == 0 && paths.empty());
         }
     }

@@ -1,16 +1,14 @@
 #include "frame/ui/MultiplierPage.h"
 
 #include "core/AppSettings.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/LineEditNumber.h"
-#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-#include <mutex>
 
 namespace frame {
 
@@ -20,9 +18,11 @@ constexpr uint32_t kTimeLabel = 1;
 constexpr uint32_t kCoordinateLabel = 2;
 
 const platform::StringEntry kMultiplierPageStrings[] = {
-    {platform::DialogTextId(CMultiplierPage::kDialogId, kTimeLabel), "Time (t) multiplier:"},
-    {platform::DialogTextId(CMultiplierPage::kDialogId, kCoordinateLabel), "Coordinate (x) multiplier:"},
+    {kTimeLabel, "Time (t) multiplier:"},
+    {kCoordinateLabel, "Coordinate (x) multiplier:"},
 };
+
+const DialogTexts MultiplierText(CMultiplierPage::kDialogId, kMultiplierPageStrings);
 
 TargetTexts textsOf(bool timeMultiplier)
 {
@@ -40,8 +40,7 @@ TargetTexts textsOf(bool timeMultiplier)
 
 void CMultiplierPage::RegisterStrings()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kMultiplierPageStrings); });
+    MultiplierText.Register();
 }
 
 CMultiplierPage::CMultiplierPage(OptionsPageSheet& sheet, bool timeMultiplier)
@@ -52,7 +51,7 @@ CMultiplierPage::CMultiplierPage(OptionsPageSheet& sheet, bool timeMultiplier)
     m_edit->setObjectName(QStringLiteral("multiplier"));
     auto* layout = new QHBoxLayout(valueArea());
     layout->setAlignment(Qt::AlignTop);
-    layout->addWidget(new QLabel(DialogText(kDialogId, timeMultiplier ? kTimeLabel : kCoordinateLabel), valueArea()));
+    layout->addWidget(new QLabel(MultiplierText(timeMultiplier ? kTimeLabel : kCoordinateLabel), valueArea()));
     layout->addWidget(m_edit, 1);
     ValidateOnLeaving(*m_edit);
     // Typing is a change of the page's value even before it is read.

@@ -2,15 +2,13 @@
 
 #include "frame/FrameStrings.h"
 #include "frame/NameConflictList.h"
-#include "frame/ui/TextById.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-
-#include <mutex>
 
 namespace frame {
 
@@ -33,30 +31,20 @@ constexpr uint32_t kTypeColumn = 4;
 constexpr uint32_t kNameColumn = 5;
 constexpr uint32_t kIgnoreButton = 6;
 
-constexpr uint32_t conflictText(uint32_t control)
-{
-    return platform::DialogTextId(CNameConflictDialog::kDialogId, control);
-}
-
 const platform::StringEntry kNameConflictStrings[] = {
-    {conflictText(0), "Conflicting identifiers found"},
-    {conflictText(kBuiltInHeader),
-     "Names of some user-defined programming objects coincide with names of these built-in objects:"},
-    {conflictText(kNormalNote),
+    {0, "Conflicting identifiers found"},
+    {kBuiltInHeader, "Names of some user-defined programming objects coincide with names of these built-in objects:"},
+    {kNormalNote,
      "Where names coincide, programs use the object of the highest priority: subroutine, "
      "DLL function, array, formal parameter, local parameter, global parameter."},
-    {conflictText(kBuiltInNote),
+    {kBuiltInNote,
      "The names of those user-defined objects will be modified by appending an underscore and a number to them."},
-    {conflictText(kTypeColumn), "Type"},
-    {conflictText(kNameColumn), "Name"},
-    {conflictText(kIgnoreButton), "Ignore and continue"},
+    {kTypeColumn, "Type"},
+    {kNameColumn, "Name"},
+    {kIgnoreButton, "Ignore and continue"},
 };
 
-std::string textOf(uint32_t control)
-{
-    CNameConflictDialog::RegisterStrings();
-    return platform::loadString(conflictText(control));
-}
+const DialogTexts ConflictText(CNameConflictDialog::kDialogId, kNameConflictStrings);
 
 QPushButton* makeButton(QWidget* parent, const QString& text, const QRect& place, const char* name)
 {
@@ -70,28 +58,27 @@ QPushButton* makeButton(QWidget* parent, const QString& text, const QRect& place
 
 void CNameConflictDialog::RegisterStrings()
 {
-    RegisterFrameStrings();
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kNameConflictStrings); });
+    ConflictText.Register();
 }
 
 CNameConflictDialog::CNameConflictDialog(std::vector<int> kinds, std::vector<std::string> names, std::string header,
                                          bool ask, QWidget* parent)
     : CSizingDialog(m_ownLayout, parent)
 {
-    Build(ConflictRows(kinds, names, false), header, textOf(kNormalNote), ask);
+    Build(ConflictRows(kinds, names, false), header, ConflictText(kNormalNote).toStdString(), ask);
 }
 
 CNameConflictDialog::CNameConflictDialog(std::vector<int> kinds, std::vector<std::string> names, QWidget* parent)
     : CSizingDialog(m_ownLayout, parent)
 {
-    Build(ConflictRows(kinds, names, true), textOf(kBuiltInHeader), textOf(kBuiltInNote), false);
+    Build(ConflictRows(kinds, names, true), ConflictText(kBuiltInHeader).toStdString(),
+          ConflictText(kBuiltInNote).toStdString(), false);
 }
 
 void CNameConflictDialog::Build(const std::vector<std::string>& rows, const std::string& header,
                                 const std::string& note, bool ask)
 {
-    setWindowTitle(DialogText(kDialogId));
+    setWindowTitle(ConflictText(0));
     resize(kWidth, kHeight);
 
     m_header = new QLabel(QString::fromStdString(header), this);
@@ -101,7 +88,7 @@ void CNameConflictDialog::Build(const std::vector<std::string>& rows, const std:
     m_list->setObjectName(QStringLiteral("conflictList"));
     m_list->setGeometry(kListPlace);
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({DialogText(kDialogId, kTypeColumn), DialogText(kDialogId, kNameColumn)});
+    m_list->setHeaderLabels({ConflictText(kTypeColumn), ConflictText(kNameColumn)});
     m_list->header()->resizeSection(0, 150);
     for (const std::string& row : rows) {
         const QString text = QString::fromStdString(row);
@@ -111,9 +98,9 @@ void CNameConflictDialog::Build(const std::vector<std::string>& rows, const std:
     m_note = new QLabel(QString::fromStdString(note), this);
     m_note->setWordWrap(true);
     m_note->setGeometry(kNotePlace);
-    m_ignore = makeButton(this, DialogText(kDialogId, kIgnoreButton), kIgnorePlace, "ignoreButton");
-    m_ok = makeButton(this, TextById(ids::ButtonOk), kOkPlace, "okButton");
-    m_cancel = makeButton(this, TextById(ids::ButtonCancel), kCancelPlace, "cancelButton");
+    m_ignore = makeButton(this, ConflictText(kIgnoreButton), kIgnorePlace, "ignoreButton");
+    m_ok = makeButton(this, ConflictText.shared(ids::ButtonOk), kOkPlace, "okButton");
+    m_cancel = makeButton(this, ConflictText.shared(ids::ButtonCancel), kCancelPlace, "cancelButton");
     connect(m_ignore, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

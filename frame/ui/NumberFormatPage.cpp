@@ -1,14 +1,12 @@
 #include "frame/ui/NumberFormatPage.h"
 
 #include "frame/DialogStrings.h"
-#include "frame/ui/TextById.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-
-#include <mutex>
 
 namespace frame {
 
@@ -17,13 +15,12 @@ namespace {
 constexpr uint32_t kFirstFormatLabel = 1; // one per number format
 
 const platform::StringEntry kNumberFormatPageStrings[] = {
-    {platform::DialogTextId(CNumberFormatPage::kDialogId, kFirstFormatLabel),
-     "Format of integer and 8-byte FP values:"},
-    {platform::DialogTextId(CNumberFormatPage::kDialogId, kFirstFormatLabel + 1),
-     "Format of 4-byte floating-point values:"},
-    {platform::DialogTextId(CNumberFormatPage::kDialogId, kFirstFormatLabel + 2),
-     "Format of array, function and argument values:"},
+    {kFirstFormatLabel, "Format of integer and 8-byte FP values:"},
+    {kFirstFormatLabel + 1, "Format of 4-byte floating-point values:"},
+    {kFirstFormatLabel + 2, "Format of array, function and argument values:"},
 };
+
+const DialogTexts NumberFormatText(CNumberFormatPage::kDialogId, kNumberFormatPageStrings);
 
 TargetTexts newProjectsOnly()
 {
@@ -43,8 +40,7 @@ constexpr int kWhenNeededEntry = 1;
 
 void CNumberFormatPage::RegisterStrings()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kNumberFormatPageStrings); });
+    NumberFormatText.Register();
 }
 
 CNumberFormatPage::CNumberFormatPage(OptionsPageSheet& sheet)
@@ -60,9 +56,8 @@ CNumberFormatPage::CNumberFormatPage(OptionsPageSheet& sheet)
         auto* exponent = new QComboBox(valueArea());
         exponent->addItem(QString::fromStdString(platform::loadString(ids::ExponentAlways)));
         exponent->addItem(QString());
-        layout->addWidget(
-            new QLabel(DialogText(kDialogId, kFirstFormatLabel + static_cast<uint32_t>(format)), valueArea()), format,
-            0);
+        layout->addWidget(new QLabel(NumberFormatText(kFirstFormatLabel + static_cast<uint32_t>(format)), valueArea()),
+                          format, 0);
         layout->addWidget(digits, format, 1);
         layout->addWidget(exponent, format, 2);
         m_digits[f] = digits;

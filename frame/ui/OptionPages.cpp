@@ -2,8 +2,8 @@
 
 #include "frame/EditorFontSizes.h"
 #include "frame/OptionsValues.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/LineEditNumber.h"
-#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -14,33 +14,48 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 namespace frame {
 
 namespace {
 
 constexpr int kTitleLength = 199;
 
-const platform::StringEntry kOptionPagesStrings[] = {
-    {platform::DialogTextId(CXTitlePage::kDialogId, 1), "Default time (t) axis title:"},
-    {platform::DialogTextId(CXTitlePage::kDialogId, 2), "Default coordinate (x) axis title:"},
-    {platform::DialogTextId(CFormulasPage::kDialogId, 1),
-     "After a change of built-in arrays, recalculate formulas that depend on them"},
-    {platform::DialogTextId(CFormulasPage::kDialogId, 2),
-     "When the user modifies an array in the array editor, recalculate dependent formulas"},
-    {platform::DialogTextId(CFormulasPage::kDialogId, 3),
-     "Save point coordinates of formula plots to the project file"},
-    {platform::DialogTextId(CCurveIDPage::kDialogId, 1), "Show curve identifiers in the legend"},
-    {platform::DialogTextId(CCurveIDPage::kDialogId, 2),
-     "Show graph number and  formula identifier in the formula code editor window title"},
-    {platform::DialogTextId(CCodeEditorPage::kDialogId, 1), "Font size:"},
-    {platform::DialogTextId(CCodeEditorPage::kDialogId, 2), "Show status bar"},
-    {platform::DialogTextId(CCodeEditorPage::kDialogId, 3), "Remember size and position of the code editor window"},
-    {platform::DialogTextId(CImportOptionsPage::kDialogId, 1), "Hide all new curves"},
-    {platform::DialogTextId(CImportOptionsPage::kDialogId, 2),
-     "Hide new curves when the total number of plotted curves reaches"},
+// The axis titles page's texts.
+const platform::StringEntry kXTitleStrings[] = {
+    {1, "Default time (t) axis title:"},
+    {2, "Default coordinate (x) axis title:"},
 };
+const DialogTexts XTitleText(CXTitlePage::kDialogId, kXTitleStrings);
+
+// The formulas page's texts.
+const platform::StringEntry kFormulasStrings[] = {
+    {1, "After a change of built-in arrays, recalculate formulas that depend on them"},
+    {2, "When the user modifies an array in the array editor, recalculate dependent formulas"},
+    {3, "Save point coordinates of formula plots to the project file"},
+};
+const DialogTexts FormulasText(CFormulasPage::kDialogId, kFormulasStrings);
+
+// The curve identifiers page's texts.
+const platform::StringEntry kCurveIdStrings[] = {
+    {1, "Show curve identifiers in the legend"},
+    {2, "Show graph number and  formula identifier in the formula code editor window title"},
+};
+const DialogTexts CurveIdText(CCurveIDPage::kDialogId, kCurveIdStrings);
+
+// The code editor page's texts.
+const platform::StringEntry kCodeEditorStrings[] = {
+    {1, "Font size:"},
+    {2, "Show status bar"},
+    {3, "Remember size and position of the code editor window"},
+};
+const DialogTexts CodeEditorText(CCodeEditorPage::kDialogId, kCodeEditorStrings);
+
+// The import options page's texts.
+const platform::StringEntry kImportOptionsStrings[] = {
+    {1, "Hide all new curves"},
+    {2, "Hide new curves when the total number of plotted curves reaches"},
+};
+const DialogTexts ImportOptionsText(CImportOptionsPage::kDialogId, kImportOptionsStrings);
 
 TargetTexts defaultsOnly()
 {
@@ -70,8 +85,11 @@ TargetTexts registeredPageTexts(TargetTexts texts)
 
 void RegisterOptionPagesStrings()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kOptionPagesStrings); });
+    XTitleText.Register();
+    FormulasText.Register();
+    CurveIdText.Register();
+    CodeEditorText.Register();
+    ImportOptionsText.Register();
 }
 
 CXTitlePage::CXTitlePage(OptionsPageSheet& sheet)
@@ -81,8 +99,8 @@ CXTitlePage::CXTitlePage(OptionsPageSheet& sheet)
 {
     auto* layout = new QFormLayout(valueArea());
     layout->setFormAlignment(Qt::AlignTop);
-    layout->addRow(DialogText(kDialogId, 1), m_time);
-    layout->addRow(DialogText(kDialogId, 2), m_coordinate);
+    layout->addRow(XTitleText(1), m_time);
+    layout->addRow(XTitleText(2), m_coordinate);
     for (QLineEdit* edit : {m_time, m_coordinate}) {
         edit->setMaxLength(kTitleLength);
         connect(edit, &QLineEdit::textEdited, this, [this] {
@@ -104,7 +122,7 @@ CFormulasPage::CFormulasPage(OptionsPageSheet& sheet)
 {
     auto* layout = new QVBoxLayout(valueArea());
     for (size_t i = 0; i < m_options.size(); ++i) {
-        m_options[i] = new QCheckBox(DialogText(kDialogId, static_cast<uint32_t>(i) + 1), valueArea());
+        m_options[i] = new QCheckBox(FormulasText(static_cast<uint32_t>(i) + 1), valueArea());
         layout->addWidget(m_options[i]);
         connect(m_options[i], &QCheckBox::clicked, this, [this, i](bool ticked) {
             CalcOptions& options = values().calcOptions;
@@ -127,8 +145,8 @@ void CFormulasPage::ShowValues()
 
 CCurveIDPage::CCurveIDPage(OptionsPageSheet& sheet)
     : COptionsPage(sheet, kCurveIdPage, registeredPageTexts(TargetTexts{}))
-    , m_legend(new QCheckBox(DialogText(kDialogId, 1), valueArea()))
-    , m_titles(new QCheckBox(DialogText(kDialogId, 2), valueArea()))
+    , m_legend(new QCheckBox(CurveIdText(1), valueArea()))
+    , m_titles(new QCheckBox(CurveIdText(2), valueArea()))
 {
     auto* layout = new QVBoxLayout(valueArea());
     layout->addWidget(m_legend);
@@ -153,15 +171,15 @@ void CCurveIDPage::ShowValues()
 CCodeEditorPage::CCodeEditorPage(OptionsPageSheet& sheet)
     : COptionsPage(sheet, kCodeEditorPage, registeredPageTexts(programTargets()))
     , m_sizes(new QComboBox(valueArea()))
-    , m_statusBar(new QCheckBox(DialogText(kDialogId, 2), valueArea()))
-    , m_remember(new QCheckBox(DialogText(kDialogId, 3), valueArea()))
+    , m_statusBar(new QCheckBox(CodeEditorText(2), valueArea()))
+    , m_remember(new QCheckBox(CodeEditorText(3), valueArea()))
 {
     for (int size : kEditorFontSizes)
         m_sizes->addItem(QString::number(size), size);
     auto* layout = new QFormLayout(valueArea());
     layout->setFormAlignment(Qt::AlignTop);
     layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    layout->addRow(DialogText(kDialogId, 1), m_sizes);
+    layout->addRow(CodeEditorText(1), m_sizes);
     layout->addRow(m_statusBar);
     layout->addRow(m_remember);
     connect(m_sizes, &QComboBox::activated, this, [this](int index) {
@@ -201,8 +219,8 @@ TargetTexts ImportPageTexts()
 
 CImportOptionsPage::CImportOptionsPage(OptionsPageSheet& sheet)
     : COptionsPage(sheet, kImportPage, registeredPageTexts(ImportPageTexts()))
-    , m_hideAll(new QRadioButton(DialogText(kDialogId, 1), valueArea()))
-    , m_hideFrom(new QRadioButton(DialogText(kDialogId, 2), valueArea()))
+    , m_hideAll(new QRadioButton(ImportOptionsText(1), valueArea()))
+    , m_hideFrom(new QRadioButton(ImportOptionsText(2), valueArea()))
     , m_threshold(new QLineEdit(valueArea()))
 {
     m_threshold->setObjectName(QStringLiteral("threshold"));

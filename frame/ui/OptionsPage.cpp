@@ -1,7 +1,7 @@
 #include "frame/ui/OptionsPage.h"
 
 #include "frame/ui/FieldLeaving.h"
-#include "frame/ui/TextById.h"
+#include "frame/ui/OptionsSheetStrings.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -15,7 +15,6 @@ COptionsPage::COptionsPage(OptionsPageSheet& sheet, OptionsPage page, const Targ
     , m_page(page)
     , m_values(new QWidget(this))
 {
-    RegisterOptionsSheetStrings();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_values, 1);
 
@@ -24,7 +23,7 @@ COptionsPage::COptionsPage(OptionsPageSheet& sheet, OptionsPage page, const Targ
         const OptionTarget target = static_cast<OptionTarget>(i);
         if (!labels[i] || !sheet.targets().exists(page, target))
             continue;
-        auto* box = new QCheckBox(DialogText(kOptionsSheetDialogId, labels[i]), this);
+        auto* box = new QCheckBox(OptionsSheetText(labels[i]), this);
         connect(box, &QCheckBox::clicked, this, [this, target](bool ticked) {
             m_sheet.targets().SetTarget(m_page, target, ticked);
             m_sheet.OnTargetsChanged();
@@ -38,7 +37,7 @@ COptionsPage::COptionsPage(OptionsPageSheet& sheet, OptionsPage page, const Targ
                                      texts.singleValue ? options_text::ProjectSetting : options_text::ProjectSettings};
     auto* sources = new QHBoxLayout;
     for (SettingCopy copy : {SettingCopy::BuiltIn, SettingCopy::Project, SettingCopy::ProgramDefault}) {
-        auto* button = new QPushButton(DialogText(kOptionsSheetDialogId, sourceTexts[static_cast<size_t>(copy)]), this);
+        auto* button = new QPushButton(OptionsSheetText(sourceTexts[static_cast<size_t>(copy)]), this);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, copy] { OnSource(copy); });
         sources->addWidget(button);

@@ -12,7 +12,6 @@
 #include "frame/ui/OptionPages.h"
 #include "frame/ui/OptionsSheetStrings.h"
 #include "frame/ui/PageChangeRequest.h"
-#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QCloseEvent>
@@ -26,9 +25,7 @@ namespace frame {
 
 void COptionsSheet::RegisterStrings()
 {
-    RegisterFrameStrings();
-    RegisterDialogStrings();
-    RegisterOptionsSheetStrings();
+    OptionsSheetText.Register();
     RegisterOptionPagesStrings();
     CFontsPage::RegisterStrings();
     CMultiplierPage::RegisterStrings();
@@ -43,7 +40,7 @@ COptionsSheet::COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWi
     , m_values(LoadOptionsValues(settings, SettingCopy::Project))
 {
     RegisterStrings();
-    setWindowTitle(TextById(ids::ProjectDefaults));
+    setWindowTitle(OptionsSheetText.shared(ids::ProjectDefaults));
     AddOptionsPages(m_targets, windows);
 
     m_tabs = new QTabWidget(this);
@@ -56,14 +53,14 @@ COptionsSheet::COptionsSheet(AppSettings& settings, OptionsWindows& windows, QWi
     };
     for (size_t i = 0; i < m_pages.size(); ++i) {
         m_pages[i]->Fill();
-        m_tabs->addTab(m_pages[i], DialogText(kDialogId, options_text::FirstTabCaption + static_cast<uint32_t>(i)));
+        m_tabs->addTab(m_pages[i], OptionsSheetText(options_text::FirstTabCaption + static_cast<uint32_t>(i)));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnCurrentChanged(index); });
     WatchPageChangeRequests(*m_tabs, *this);
 
-    m_ok = new QPushButton(TextById(ids::ButtonOk), this);
-    m_cancel = new QPushButton(TextById(ids::ButtonCancel2), this);
-    m_apply = new QPushButton(TextById(ids::ButtonApply), this);
+    m_ok = new QPushButton(OptionsSheetText.shared(ids::ButtonOk), this);
+    m_cancel = new QPushButton(OptionsSheetText.shared(ids::ButtonCancel2), this);
+    m_apply = new QPushButton(OptionsSheetText.shared(ids::ButtonApply), this);
     for (QPushButton* button : {m_ok, m_cancel, m_apply})
         button->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOptionsOK(); });

@@ -1,6 +1,8 @@
 #pragma once
 // The texts the options sheet and all its pages share: the tab captions, the
 // target boxes and the source buttons, by identifier of the sheet.
+#include "frame/ui/DialogTexts.h"
+
 #include <cstdint>
 
 namespace frame {
@@ -25,8 +27,8 @@ constexpr uint32_t ProjectSetting = 24;
 constexpr uint32_t ProjectSettings = 25;
 } // namespace options_text
 
-// Registers their English texts with the module's string table; safe to call
-// more than once.
-void RegisterOptionsSheetStrings();
+// Their texts, read in the active language; the English table goes into the
+// built-in strings on first use.
+extern const DialogTexts OptionsSheetText;
 
 } // namespace frame

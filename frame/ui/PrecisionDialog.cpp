@@ -2,6 +2,7 @@
 
 #include "frame/FrameStrings.h"
 #include "frame/TimeLimitsStrings.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QDialogButtonBox>
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int kListFontPoints = 9;
 constexpr QSize kListSize(460, 320);
-
-QString Text(uint32_t id)
-{
-    return QString::fromStdString(platform::loadString(id));
-}
 
 std::vector<std::string> FontFamilies()
 {
@@ -59,7 +55,7 @@ void CPrecList::mousePressEvent(QMouseEvent* event)
         return;
     m_dialog.SelectEntry(row);
     QMenu popup(this);
-    QAction* change = popup.addAction(Text(timeLimitsString::ChangePrecision));
+    QAction* change = popup.addAction(TextById(timeLimitsString::ChangePrecision));
     connect(change, &QAction::triggered, this, [this] { OnChangePrecision(); });
     popup.exec(event->globalPosition().toPoint());
 }
@@ -80,18 +76,18 @@ CPrecisionDialog::CPrecisionDialog(std::vector<std::string> names, std::vector<i
 {
     RegisterFrameStrings();
     RegisterTimeLimitsStrings();
-    setWindowTitle(Text(timeLimitsString::PrecisionCaption));
+    setWindowTitle(TextById(timeLimitsString::PrecisionCaption));
     auto* layout = new QVBoxLayout(this);
     m_list = new CPrecList(*this);
     m_list->setMinimumSize(kListSize);
     layout->addWidget(m_list);
-    m_changeButton = new QPushButton(Text(timeLimitsString::PrecisionChangeButton), this);
+    m_changeButton = new QPushButton(TextById(timeLimitsString::PrecisionChangeButton), this);
     m_changeButton->setAutoDefault(false);
     connect(m_changeButton, &QPushButton::clicked, this, [this] { OnChangePrecision(); });
     layout->addWidget(m_changeButton, 0, Qt::AlignLeft);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(Text(ids::ButtonOk), QDialogButtonBox::AcceptRole);
-    buttons->addButton(Text(ids::ButtonCancel), QDialogButtonBox::RejectRole);
+    buttons->addButton(TextById(ids::ButtonOk), QDialogButtonBox::AcceptRole);
+    buttons->addButton(TextById(ids::ButtonCancel), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

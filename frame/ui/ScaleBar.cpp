@@ -2,11 +2,11 @@
 
 #include "frame/SliderDialogs.h"
 #include "frame/ui/AnswerAwaited.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "frame/ui/PacedTimer.h"
 #include "frame/ui/SliderDialogs.h"
-#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace frame {
 
@@ -47,53 +46,49 @@ constexpr uint32_t kTipBase = 20;
 constexpr uint32_t kPromptBase = 40;
 constexpr uint32_t kDescribedCount = 15;
 
-constexpr uint32_t barText(uint32_t control)
-{
-    return platform::DialogTextId(CScaleBar::kDialogId, control);
-}
-
 const platform::StringEntry kScaleBarStrings[] = {
-    {barText(kAutoText), "Auto"},
-    {barText(kTSyncText), "t-sync"},
-    {barText(kXSyncText), "x-sync"},
-    {barText(kTSyncAllText), "t-sync all"},
-    {barText(kXSyncAllText), "x-sync all"},
-    {barText(kLanguageText), "Language"},
-    {barText(kSpeedText), "Speed"},
+    {kAutoText, "Auto"},
+    {kTSyncText, "t-sync"},
+    {kXSyncText, "x-sync"},
+    {kTSyncAllText, "t-sync all"},
+    {kXSyncAllText, "x-sync all"},
+    {kLanguageText, "Language"},
+    {kSpeedText, "Speed"},
     // In the order of Describe().
-    {barText(kTipBase + 0), "tMin (t of a graph of coordinate functions)"},
-    {barText(kPromptBase + 0),
+    {kTipBase + 0, "tMin (t of a graph of coordinate functions)"},
+    {kPromptBase + 0,
      "Lower limit of the time axis of the active graph; for a graph of coordinate functions its current time"},
-    {barText(kTipBase + 1), "tMax"},
-    {barText(kPromptBase + 1), "Upper limit of the time axis of the active graph"},
-    {barText(kTipBase + 2), "tCur"},
-    {barText(kPromptBase + 2), "Current time of the active graph"},
-    {barText(kTipBase + 3), "Current time"},
-    {barText(kPromptBase + 3), "Moves the current time of the active graph; a right click sets the slider limits"},
-    {barText(kTipBase + 4), "Animation speed"},
-    {barText(kPromptBase + 4), "Speed of the time slider animation; a right click sets the animation options"},
-    {barText(kTipBase + 5), "Follow the newest time"},
-    {barText(kPromptBase + 5), "The active graph follows the newest simulated time"},
-    {barText(kTipBase + 6), "Shift window"},
-    {barText(kPromptBase + 6), "The time window moves by whole widths when the current time leaves it"},
-    {barText(kTipBase + 7), "Time synchronisation"},
-    {barText(kPromptBase + 7), "Synchronises the time of the active graph with other graphs"},
-    {barText(kTipBase + 8), "Time synchronisation of all graphs"},
-    {barText(kPromptBase + 8), "Synchronises the time of all graphs"},
-    {barText(kTipBase + 9), "X synchronisation"},
-    {barText(kPromptBase + 9),
-     "Synchronises the X axis limits of the active graph with other graphs of coordinate functions"},
-    {barText(kTipBase + 10), "X synchronisation of all graphs"},
-    {barText(kPromptBase + 10), "Synchronises the X axis limits of all graphs of coordinate functions"},
-    {barText(kTipBase + 11), "Slider limits"},
-    {barText(kPromptBase + 11), "Sets the slider limits and the time multiplier of the active graph"},
-    {barText(kTipBase + 12), "Animation options"},
-    {barText(kPromptBase + 12), "Sets the options of the time slider animation"},
-    {barText(kTipBase + 13), "Animation"},
-    {barText(kPromptBase + 13), "Starts or stops the animation of the time slider"},
-    {barText(kTipBase + 14), "User interface language"},
-    {barText(kPromptBase + 14), "Chooses the user interface language"},
+    {kTipBase + 1, "tMax"},
+    {kPromptBase + 1, "Upper limit of the time axis of the active graph"},
+    {kTipBase + 2, "tCur"},
+    {kPromptBase + 2, "Current time of the active graph"},
+    {kTipBase + 3, "Current time"},
+    {kPromptBase + 3, "Moves the current time of the active graph; a right click sets the slider limits"},
+    {kTipBase + 4, "Animation speed"},
+    {kPromptBase + 4, "Speed of the time slider animation; a right click sets the animation options"},
+    {kTipBase + 5, "Follow the newest time"},
+    {kPromptBase + 5, "The active graph follows the newest simulated time"},
+    {kTipBase + 6, "Shift window"},
+    {kPromptBase + 6, "The time window moves by whole widths when the current time leaves it"},
+    {kTipBase + 7, "Time synchronisation"},
+    {kPromptBase + 7, "Synchronises the time of the active graph with other graphs"},
+    {kTipBase + 8, "Time synchronisation of all graphs"},
+    {kPromptBase + 8, "Synchronises the time of all graphs"},
+    {kTipBase + 9, "X synchronisation"},
+    {kPromptBase + 9, "Synchronises the X axis limits of the active graph with other graphs of coordinate functions"},
+    {kTipBase + 10, "X synchronisation of all graphs"},
+    {kPromptBase + 10, "Synchronises the X axis limits of all graphs of coordinate functions"},
+    {kTipBase + 11, "Slider limits"},
+    {kPromptBase + 11, "Sets the slider limits and the time multiplier of the active graph"},
+    {kTipBase + 12, "Animation options"},
+    {kPromptBase + 12, "Sets the options of the time slider animation"},
+    {kTipBase + 13, "Animation"},
+    {kPromptBase + 13, "Starts or stops the animation of the time slider"},
+    {kTipBase + 14, "User interface language"},
+    {kPromptBase + 14, "Chooses the user interface language"},
 };
+
+const DialogTexts BarText(CScaleBar::kDialogId, kScaleBarStrings);
 
 QSlider* makeSlider(QWidget* parent)
 {
@@ -133,12 +128,12 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     m_speedSlider = makeSlider(this);
     m_speedSlider->setFixedWidth(kSpeedWidth);
     ShowSpeed();
-    m_auto = new QCheckBox(DialogText(kDialogId, kAutoText), this);
+    m_auto = new QCheckBox(BarText(kAutoText), this);
     m_shift = new QCheckBox(QStringLiteral("[<-->]"), this);
-    m_tSync = new QCheckBox(DialogText(kDialogId, kTSyncText), this);
-    m_xSync = new QCheckBox(DialogText(kDialogId, kXSyncText), this);
-    m_tSyncAll = new QCheckBox(DialogText(kDialogId, kTSyncAllText), this);
-    m_xSyncAll = new QCheckBox(DialogText(kDialogId, kXSyncAllText), this);
+    m_tSync = new QCheckBox(BarText(kTSyncText), this);
+    m_xSync = new QCheckBox(BarText(kXSyncText), this);
+    m_tSyncAll = new QCheckBox(BarText(kTSyncAllText), this);
+    m_xSyncAll = new QCheckBox(BarText(kXSyncAllText), this);
     m_tSyncAll->setTristate(true);
     m_xSyncAll->setTristate(true);
     m_run = new QPushButton(this);
@@ -147,7 +142,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     m_animationOptions = new QPushButton(QStringLiteral("..."), this);
     for (QPushButton* button : {m_sliderLimits, m_animationOptions})
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12);
-    m_language = new QPushButton(DialogText(kDialogId, kLanguageText), this);
+    m_language = new QPushButton(BarText(kLanguageText), this);
     m_language->setFixedSize(kLanguageWidth, kLanguageHeight);
     m_animationTimer = new PacedTimer([this] { OnAnimationTick(); }, this);
     Describe();
@@ -175,7 +170,7 @@ CScaleBar::CScaleBar(Hooks hooks, QWidget* parent)
     layout->addWidget(m_animationOptions);
     auto* speed = new QVBoxLayout;
     speed->setSpacing(0);
-    speed->addWidget(new QLabel(DialogText(kDialogId, kSpeedText), this), 0, Qt::AlignHCenter);
+    speed->addWidget(new QLabel(BarText(kSpeedText), this), 0, Qt::AlignHCenter);
     speed->addWidget(m_speedSlider);
     layout->addLayout(speed);
     layout->addStretch(0);
@@ -225,8 +220,7 @@ CScaleBar::~CScaleBar()
 
 void CScaleBar::RegisterStrings()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kScaleBarStrings); });
+    BarText.Register();
 }
 
 void CScaleBar::Describe()
@@ -236,8 +230,8 @@ void CScaleBar::Describe()
         m_tSyncAll, m_xSync, m_xSyncAll, m_sliderLimits, m_animationOptions, m_run,  m_language};
     // The tip shows beside the pointer, the prompt in the status bar.
     for (uint32_t i = 0; i < kDescribedCount; ++i) {
-        described[i]->setToolTip(DialogText(kDialogId, kTipBase + i));
-        described[i]->setStatusTip(DialogText(kDialogId, kPromptBase + i));
+        described[i]->setToolTip(BarText(kTipBase + i));
+        described[i]->setStatusTip(BarText(kPromptBase + i));
     }
 }
 

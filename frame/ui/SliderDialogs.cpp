@@ -1,7 +1,7 @@
 #include "frame/ui/SliderDialogs.h"
 
 #include "frame/FrameStrings.h"
-#include "frame/ui/TextById.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <mutex>
 
 namespace frame {
 
@@ -28,49 +26,36 @@ constexpr uint32_t kConstantInterval = 4;
 constexpr uint32_t kMilliseconds = 5;
 constexpr uint32_t kConstantIncrement = 6;
 
-constexpr uint32_t rangeText(uint32_t control)
-{
-    return platform::DialogTextId(CSliderRangeDialog::kDialogId, control);
-}
-
-constexpr uint32_t speedText(uint32_t control)
-{
-    return platform::DialogTextId(CSliderSpeedDialog::kDialogId, control);
-}
-
 const platform::StringEntry kSliderRangeStrings[] = {
-    {rangeText(0), "Slider limits and time multiplier"},
-    {rangeText(kFirstRangeLabel), "Minimum value:"},
-    {rangeText(kFirstRangeLabel + 1), "Maximum value:"},
-    {rangeText(kFirstRangeLabel + 2), "Time multiplier:"},
-    {rangeText(kOptimalLimits), "Optimal limits"},
-    {rangeText(kShowTimeEdit), "Show the current time edit control"},
+    {0, "Slider limits and time multiplier"}, {kFirstRangeLabel, "Minimum value:"},
+    {kFirstRangeLabel + 1, "Maximum value:"}, {kFirstRangeLabel + 2, "Time multiplier:"},
+    {kOptimalLimits, "Optimal limits"},       {kShowTimeEdit, "Show the current time edit control"},
 };
+
+const DialogTexts RangeText(CSliderRangeDialog::kDialogId, kSliderRangeStrings);
 
 const platform::StringEntry kSliderSpeedStrings[] = {
-    {speedText(0), "Slider animation options"},
-    {speedText(kAnimationTime), "Approximate slider animation time (s):"},
-    {speedText(kShortest), "Min:"},
-    {speedText(kLongest), "Max:"},
-    {speedText(kConstantInterval), "Use a constant interval between slider position updates:"},
-    {speedText(kMilliseconds), "ms"},
-    {speedText(kConstantIncrement), "Use a constant increment of current time of the active graph:"},
+    {0, "Slider animation options"},
+    {kAnimationTime, "Approximate slider animation time (s):"},
+    {kShortest, "Min:"},
+    {kLongest, "Max:"},
+    {kConstantInterval, "Use a constant interval between slider position updates:"},
+    {kMilliseconds, "ms"},
+    {kConstantIncrement, "Use a constant increment of current time of the active graph:"},
 };
+
+const DialogTexts SpeedText(CSliderSpeedDialog::kDialogId, kSliderSpeedStrings);
 
 } // namespace
 
 void CSliderRangeDialog::RegisterStrings()
 {
-    RegisterFrameStrings();
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kSliderRangeStrings); });
+    RangeText.Register();
 }
 
 void CSliderSpeedDialog::RegisterStrings()
 {
-    RegisterFrameStrings();
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kSliderSpeedStrings); });
+    SpeedText.Register();
 }
 
 CSliderRangeDialog::CSliderRangeDialog(const GraphTimeState& state, bool showTimeEdit, const std::string& numberFormat,
@@ -78,19 +63,19 @@ CSliderRangeDialog::CSliderRangeDialog(const GraphTimeState& state, bool showTim
     : CEntryDialog(parent)
 {
     RegisterStrings();
-    setWindowTitle(DialogText(kDialogId));
+    setWindowTitle(RangeText(0));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     for (int i = 0; i < SliderRangeDialogLogic::EditCount; ++i) {
         m_edits[i] = new QLineEdit(this);
         m_fields[i] = std::make_unique<LineEditField>(*m_edits[i]);
-        grid->addWidget(new QLabel(DialogText(kDialogId, kFirstRangeLabel + static_cast<uint32_t>(i)), this), i, 0);
+        grid->addWidget(new QLabel(RangeText(kFirstRangeLabel + static_cast<uint32_t>(i)), this), i, 0);
         grid->addWidget(m_edits[i], i, 1);
     }
-    m_optimal = new QPushButton(DialogText(kDialogId, kOptimalLimits), this);
+    m_optimal = new QPushButton(RangeText(kOptimalLimits), this);
     grid->addWidget(m_optimal, 0, 2, 2, 1);
     layout->addLayout(grid);
-    m_showTimeEdit = new QCheckBox(DialogText(kDialogId, kShowTimeEdit), this);
+    m_showTimeEdit = new QCheckBox(RangeText(kShowTimeEdit), this);
     layout->addWidget(m_showTimeEdit);
     m_ok = AddOkCancel(*layout, [this] {
         if (!m_model->OnOK())
@@ -128,24 +113,24 @@ CSliderSpeedDialog::CSliderSpeedDialog(const AnimationSettings& settings, double
     : CEntryDialog(parent)
 {
     RegisterStrings();
-    setWindowTitle(DialogText(kDialogId));
+    setWindowTitle(SpeedText(0));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     for (int i = 0; i < AnimationDialogLogic::EditCount; ++i) {
         m_edits[i] = new QLineEdit(this);
         m_fields[i] = std::make_unique<LineEditField>(*m_edits[i]);
     }
-    grid->addWidget(new QLabel(DialogText(kDialogId, kAnimationTime), this), 0, 0);
+    grid->addWidget(new QLabel(SpeedText(kAnimationTime), this), 0, 0);
     grid->addWidget(m_edits[AnimationDialogLogic::TimeEdit], 0, 1);
-    grid->addWidget(new QLabel(DialogText(kDialogId, kShortest), this), 1, 0);
+    grid->addWidget(new QLabel(SpeedText(kShortest), this), 1, 0);
     grid->addWidget(m_edits[AnimationDialogLogic::ShortestEdit], 1, 1);
-    grid->addWidget(new QLabel(DialogText(kDialogId, kLongest), this), 2, 0);
+    grid->addWidget(new QLabel(SpeedText(kLongest), this), 2, 0);
     grid->addWidget(m_edits[AnimationDialogLogic::LongestEdit], 2, 1);
-    m_constantInterval = new QCheckBox(DialogText(kDialogId, kConstantInterval), this);
+    m_constantInterval = new QCheckBox(SpeedText(kConstantInterval), this);
     grid->addWidget(m_constantInterval, 3, 0);
     grid->addWidget(m_edits[AnimationDialogLogic::IntervalEdit], 3, 1);
-    grid->addWidget(new QLabel(DialogText(kDialogId, kMilliseconds), this), 3, 2);
-    m_constantIncrement = new QCheckBox(DialogText(kDialogId, kConstantIncrement), this);
+    grid->addWidget(new QLabel(SpeedText(kMilliseconds), this), 3, 2);
+    m_constantIncrement = new QCheckBox(SpeedText(kConstantIncrement), this);
     grid->addWidget(m_constantIncrement, 4, 0);
     grid->addWidget(m_edits[AnimationDialogLogic::IncrementEdit], 4, 1);
     layout->addLayout(grid);

@@ -3,9 +3,9 @@
 #include "frame/DialogStrings.h"
 #include "frame/FrameStrings.h"
 #include "frame/TimeLimitsStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/PrecisionDialog.h"
-#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-#include <mutex>
 
 namespace frame {
 
@@ -39,31 +37,28 @@ constexpr uint32_t kSetPrecision = 15;
 constexpr uint32_t kKeepFirst = 16;
 constexpr uint32_t kDeleteModelData = 17;
 
-constexpr uint32_t timingText(uint32_t control)
-{
-    return platform::DialogTextId(CTimingDialog::kDialogId, control);
-}
-
 const platform::StringEntry kTimingDialogStrings[] = {
-    {timingText(0), "Time limits and amount of data"},
-    {timingText(kFirstEditLabel), "Minimum visible time:"},
-    {timingText(kFirstEditLabel + 1), "Time of the currently computed f(t) point:"},
-    {timingText(kFirstEditLabel + 2), "Final time:"},
-    {timingText(kLastTimeLabel), "Time of the last computed point of f(t) curves:"},
-    {timingText(kLastTimeTip), "Minimum visible time := time of the last computed point"},
-    {timingText(kAmountGroup), "Amount of data"},
-    {timingText(kFirstFigureLabel), "Number of time values in memory:"},
-    {timingText(kFirstFigureLabel + 1), "Computation time (h : min : s):"},
-    {timingText(kFirstFigureLabel + 2), "Model, curve and array data (kB):"},
-    {timingText(kFirstFigureLabel + 3), "Used memory (kB):"},
-    {timingText(kFirstFigureLabel + 4), "Available physical memory (kB):"},
-    {timingText(kPrecisionGroup), "f(x,t) function values in double precision"},
-    {timingText(kPrimaryFunctions), "Primary functions"},
-    {timingText(kAllFunctions), "All functions"},
-    {timingText(kSetPrecision), "Set precision of f(x,t) function values..."},
-    {timingText(kKeepFirst), "Don't delete model data corresponding to the initial time"},
-    {timingText(kDeleteModelData), "Delete model data"},
+    {0, "Time limits and amount of data"},
+    {kFirstEditLabel, "Minimum visible time:"},
+    {kFirstEditLabel + 1, "Time of the currently computed f(t) point:"},
+    {kFirstEditLabel + 2, "Final time:"},
+    {kLastTimeLabel, "Time of the last computed point of f(t) curves:"},
+    {kLastTimeTip, "Minimum visible time := time of the last computed point"},
+    {kAmountGroup, "Amount of data"},
+    {kFirstFigureLabel, "Number of time values in memory:"},
+    {kFirstFigureLabel + 1, "Computation time (h : min : s):"},
+    {kFirstFigureLabel + 2, "Model, curve and array data (kB):"},
+    {kFirstFigureLabel + 3, "Used memory (kB):"},
+    {kFirstFigureLabel + 4, "Available physical memory (kB):"},
+    {kPrecisionGroup, "f(x,t) function values in double precision"},
+    {kPrimaryFunctions, "Primary functions"},
+    {kAllFunctions, "All functions"},
+    {kSetPrecision, "Set precision of f(x,t) function values..."},
+    {kKeepFirst, "Don't delete model data corresponding to the initial time"},
+    {kDeleteModelData, "Delete model data"},
 };
+
+const DialogTexts TimingText(CTimingDialog::kDialogId, kTimingDialogStrings);
 constexpr const char* kMark = "! ! !";
 
 QString FromText(const std::string& text)
@@ -104,11 +99,8 @@ QPushButton* Button(const QString& text, QWidget* parent)
 
 void CTimingDialog::RegisterStrings()
 {
-    RegisterFrameStrings();
-    RegisterDialogStrings();
     RegisterTimeLimitsStrings();
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kTimingDialogStrings); });
+    TimingText.Register();
 }
 
 CTimingDialog::CTimingDialog(ModelHost& host, const UserArrays& arrays, const std::string& numberFormat,
@@ -116,7 +108,7 @@ CTimingDialog::CTimingDialog(ModelHost& host, const UserArrays& arrays, const st
     : QDialog(parent)
 {
     RegisterStrings();
-    setWindowTitle(DialogText(kDialogId));
+    setWindowTitle(TimingText(0));
     BuildControls();
     m_model = std::make_unique<TimingDialogLogic>(host, arrays, numberFormat, std::move(environment), *this);
     ConnectControls();
@@ -152,8 +144,8 @@ void CTimingDialog::BuildControls()
         m_edits[i]->setMaxLength(kEditLength);
         m_fields[i] = std::make_unique<LineEditField>(*m_edits[i]);
         // The initial time's label follows the run (ShowControls).
-        QLabel* label = new QLabel(
-            i == InitialEdit ? QString() : DialogText(kDialogId, kFirstEditLabel + static_cast<uint32_t>(i)), this);
+        QLabel* label =
+            new QLabel(i == InitialEdit ? QString() : TimingText(kFirstEditLabel + static_cast<uint32_t>(i)), this);
         if (i == InitialEdit)
             m_currentTimeLabel = label;
         times->addWidget(label, rows[i], 0);
@@ -163,21 +155,20 @@ void CTimingDialog::BuildControls()
     m_edits[NextEdit]->setObjectName(QStringLiteral("nextTime"));
     m_edits[FinalEdit]->setObjectName(QStringLiteral("finalTime"));
     m_edits[InitialEdit]->setObjectName(QStringLiteral("currentTime"));
-    times->addWidget(new QLabel(DialogText(kDialogId, kLastTimeLabel), this), 4, 0);
+    times->addWidget(new QLabel(TimingText(kLastTimeLabel), this), 4, 0);
     m_lastTime = new QLineEdit(this);
     m_lastTime->setReadOnly(true);
     times->addWidget(m_lastTime, 4, 1);
     m_lastTimeButton = Button(QString(), this);
     m_lastTimeButton->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    m_lastTimeButton->setToolTip(DialogText(kDialogId, kLastTimeTip));
+    m_lastTimeButton->setToolTip(TimingText(kLastTimeTip));
     times->addWidget(m_lastTimeButton, 4, 2);
 
-    auto* amount = new QGroupBox(DialogText(kDialogId, kAmountGroup), this);
+    auto* amount = new QGroupBox(TimingText(kAmountGroup), this);
     auto* figures = new QGridLayout(amount);
     QLabel** figureFields[] = {&m_timeCount, &m_computeTime, &m_amount, &m_used, &m_available};
     for (int i = 0; i < 5; ++i) {
-        figures->addWidget(new QLabel(DialogText(kDialogId, kFirstFigureLabel + static_cast<uint32_t>(i)), amount), i,
-                           0);
+        figures->addWidget(new QLabel(TimingText(kFirstFigureLabel + static_cast<uint32_t>(i)), amount), i, 0);
         *figureFields[i] = Figure(amount);
         figures->addWidget(*figureFields[i], i, 1, Qt::AlignRight);
     }
@@ -191,27 +182,27 @@ void CTimingDialog::BuildControls()
     figures->addWidget(m_memoryMark, 4, 2);
     layout->addWidget(amount);
 
-    auto* precision = new QGroupBox(DialogText(kDialogId, kPrecisionGroup), this);
+    auto* precision = new QGroupBox(TimingText(kPrecisionGroup), this);
     auto* precisionRow = new QHBoxLayout(precision);
-    m_primary = new QCheckBox(DialogText(kDialogId, kPrimaryFunctions), precision);
-    m_all = new QCheckBox(DialogText(kDialogId, kAllFunctions), precision);
-    m_precision = Button(DialogText(kDialogId, kSetPrecision), precision);
+    m_primary = new QCheckBox(TimingText(kPrimaryFunctions), precision);
+    m_all = new QCheckBox(TimingText(kAllFunctions), precision);
+    m_precision = Button(TimingText(kSetPrecision), precision);
     precisionRow->addWidget(m_primary);
     precisionRow->addWidget(m_all);
     precisionRow->addWidget(m_precision);
     layout->addWidget(precision);
 
-    m_keepFirst = new QCheckBox(DialogText(kDialogId, kKeepFirst), this);
+    m_keepFirst = new QCheckBox(TimingText(kKeepFirst), this);
     layout->addWidget(m_keepFirst);
 
     auto* buttons = new QHBoxLayout;
-    m_startStop = Button(TextById(timeLimitsString::StartButton), this);
-    m_delete = Button(DialogText(kDialogId, kDeleteModelData), this);
-    m_ok = new QPushButton(FromText(platform::loadString(ids::ButtonOk)), this);
+    m_startStop = Button(TimingText.shared(timeLimitsString::StartButton), this);
+    m_delete = Button(TimingText(kDeleteModelData), this);
+    m_ok = new QPushButton(TimingText.shared(ids::ButtonOk), this);
     m_ok->setDefault(true);
     m_cancel = Button(QString(), this);
-    m_cancel->setText(FromText(platform::loadString(ids::ButtonCancel)));
-    m_apply = Button(TextById(ids::ButtonApply), this);
+    m_cancel->setText(TimingText.shared(ids::ButtonCancel));
+    m_apply = Button(TimingText.shared(ids::ButtonApply), this);
     buttons->addWidget(m_startStop);
     buttons->addWidget(m_delete);
     buttons->addStretch();

@@ -1,8 +1,8 @@
 #include "graph/ui/AdditionalTimesDlg.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "graph/SpecValueEntry.h"
-#include "graph/ui/DialogTexts.h"
 #include "graph/ui/SpecValueDlg.h"
 #include "platform/StringTable.h"
 
@@ -39,7 +39,7 @@ const platform::StringEntry kTimeSetEnglish[] = {
     {timeSetText::Count, "N ="},
 };
 
-const DialogTexts TimeSetText(CNewTimeSetDlg::kDialogId, kTimeSetEnglish);
+const frame::DialogTexts TimeSetText(CNewTimeSetDlg::kDialogId, kTimeSetEnglish);
 namespace timesText {
 enum : uint32_t {
     Caption = 0,
@@ -66,7 +66,7 @@ const platform::StringEntry kTimesEnglish[] = {
     {timesText::Delete, "Delete"},
 };
 
-const DialogTexts TimesText(CAdditionalTimesDlg::kDialogId, kTimesEnglish);
+const frame::DialogTexts TimesText(CAdditionalTimesDlg::kDialogId, kTimesEnglish);
 
 void Fill(QListWidget& list, const std::vector<std::string>& texts, int select)
 {

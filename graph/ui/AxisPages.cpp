@@ -2,8 +2,8 @@
 
 #include "frame/FormatTables.h"
 #include "frame/GraphFontSizes.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FaceList.h"
-#include "graph/ui/DialogTexts.h"
 #include "graph/ui/FormatPickers.h"
 
 #include <QButtonGroup>
@@ -132,7 +132,7 @@ const platform::StringEntry kPageEnglish[] = {
     {pageText::Multiplier, "Multiplier:"},
 };
 
-const DialogTexts PageText(CAxisSheetPage::kDialogId, kPageEnglish);
+const frame::DialogTexts PageText(CAxisSheetPage::kDialogId, kPageEnglish);
 
 constexpr int kTickLengths[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 14};
 

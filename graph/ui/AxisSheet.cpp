@@ -2,10 +2,10 @@
 
 #include "frame/DialogStrings.h"
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/PageChangeRequest.h"
 #include "graph/ui/AxisPages.h"
-#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ const platform::StringEntry kSheetEnglish[] = {
     {sheetText::YTab, "Y axis options"},
 };
 
-const DialogTexts SheetText(CAxisSheet::kDialogId, kSheetEnglish);
+const frame::DialogTexts SheetText(CAxisSheet::kDialogId, kSheetEnglish);
 
 } // namespace
 

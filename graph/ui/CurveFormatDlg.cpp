@@ -1,6 +1,7 @@
 #include "graph/ui/CurveFormatDlg.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -13,51 +14,35 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 using graph::LinkControl;
 
 namespace {
 
-constexpr uint32_t kDialog = CCurveFormatDlg::kDialogId;
-constexpr uint32_t Id(uint32_t control)
-{
-    return platform::DialogTextId(kDialog, control);
-}
-
 const platform::StringEntry kStrings[] = {
-    {Id(0), "Curve format and name"},
-    {Id(1006), "Function name:"},
-    {Id(1005), "Largest number of points shown:"},
-    {Id(1061), "Show the curve name in the legend"},
-    {Id(1062), "Connect points"},
-    {Id(1063), "Show points as symbols"},
-    {Id(1341), "Write formula values to project file"},
-    {Id(1355), "Linked curves..."},
-    {Id(1340), "Unlink this curve"},
-    {Id(1039), "Unlink all curves"},
-    {Id(1359), "Abscissas of skipped points must be the same for all linked curves"},
-    {Id(1085), "Color:"},
-    {Id(1086), "Width:"},
-    {Id(1087), "Style:"},
-    {Id(1089), "Shape:"},
-    {Id(1090), "Size:"},
-    {Id(1091), "Interior:"},
-    {Id(1092), "Edge thickness:"},
-    {Id(1093), "(only when line width = 1)"},
-    {Id(1350), "Curve ID:"},
-    {Id(1353), "X dataset ID:"},
+    {0, "Curve format and name"},
+    {1006, "Function name:"},
+    {1005, "Largest number of points shown:"},
+    {1061, "Show the curve name in the legend"},
+    {1062, "Connect points"},
+    {1063, "Show points as symbols"},
+    {1341, "Write formula values to project file"},
+    {1355, "Linked curves..."},
+    {1340, "Unlink this curve"},
+    {1039, "Unlink all curves"},
+    {1359, "Abscissas of skipped points must be the same for all linked curves"},
+    {1085, "Color:"},
+    {1086, "Width:"},
+    {1087, "Style:"},
+    {1089, "Shape:"},
+    {1090, "Size:"},
+    {1091, "Interior:"},
+    {1092, "Edge thickness:"},
+    {1093, "(only when line width = 1)"},
+    {1350, "Curve ID:"},
+    {1353, "X dataset ID:"},
 };
 
-QString Text(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        frame::RegisterFrameStrings();
-        platform::addBuiltInStrings(kStrings);
-    });
-    return QString::fromStdString(platform::loadString(id));
-}
+const frame::DialogTexts CurveFormatText(CCurveFormatDlg::kDialogId, kStrings);
 
 int& FormatField(CURVEFORMAT& f, CSymbolListBox::Kind kind)
 {
@@ -82,7 +67,7 @@ CCurveFormatDlg::CCurveFormatDlg(const GraphViewState& s, const GraphModelData& 
 {
     m_logic = std::make_unique<graph::CurveFormatDialogLogic>(s, data, subject, tables.lineWidths.values.data(),
                                                               tables.lineWidths.count);
-    setWindowTitle(Text(Id(0)));
+    setWindowTitle(CurveFormatText(0));
     BuildControls(tables);
     m_pointsField = std::make_unique<frame::LineEditField>(*m_points);
 
@@ -108,13 +93,13 @@ void CCurveFormatDlg::BuildControls(const frame::FormatTables& tables)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     m_name = new QLineEdit(this);
-    top->addWidget(new QLabel(Text(Id(1006)), this), 0, 0);
+    top->addWidget(new QLabel(CurveFormatText(1006), this), 0, 0);
     top->addWidget(m_name, 0, 1, 1, 3);
     m_curveId = new QLabel(this);
     m_setId = new QLabel(this);
-    top->addWidget(new QLabel(Text(Id(1350)), this), 1, 0);
+    top->addWidget(new QLabel(CurveFormatText(1350), this), 1, 0);
     top->addWidget(m_curveId, 1, 1);
-    top->addWidget(new QLabel(Text(Id(1353)), this), 1, 2);
+    top->addWidget(new QLabel(CurveFormatText(1353), this), 1, 2);
     top->addWidget(m_setId, 1, 3);
     layout->addLayout(top);
 
@@ -126,20 +111,20 @@ void CCurveFormatDlg::BuildControls(const frame::FormatTables& tables)
     }
     auto* line = new QGroupBox(this);
     auto* lineGrid = new QGridLayout(line);
-    m_connect = new QCheckBox(Text(Id(1062)), line);
+    m_connect = new QCheckBox(CurveFormatText(1062), line);
     lineGrid->addWidget(m_connect, 0, 0, 1, 2);
     const std::pair<uint32_t, CSymbolListBox::Kind> lineRows[] = {
         {1085, CSymbolListBox::Color}, {1086, CSymbolListBox::LineWidth}, {1087, CSymbolListBox::LineStyle}};
     int row = 1;
     for (auto [label, kind] : lineRows) {
-        lineGrid->addWidget(new QLabel(Text(Id(label)), line), row, 0);
+        lineGrid->addWidget(new QLabel(CurveFormatText(label), line), row, 0);
         lineGrid->addWidget(m_pickers[kind], row++, 1);
     }
-    m_solidNote = new QLabel(Text(Id(1093)), line);
+    m_solidNote = new QLabel(CurveFormatText(1093), line);
     lineGrid->addWidget(m_solidNote, row, 1);
     auto* symbols = new QGroupBox(this);
     auto* symbolGrid = new QGridLayout(symbols);
-    m_symbols = new QCheckBox(Text(Id(1063)), symbols);
+    m_symbols = new QCheckBox(CurveFormatText(1063), symbols);
     symbolGrid->addWidget(m_symbols, 0, 0, 1, 2);
     const std::pair<uint32_t, CSymbolListBox::Kind> symbolRows[] = {{1089, CSymbolListBox::SymbolShape},
                                                                     {1090, CSymbolListBox::SymbolSize},
@@ -147,7 +132,7 @@ void CCurveFormatDlg::BuildControls(const frame::FormatTables& tables)
                                                                     {1092, CSymbolListBox::SymbolEdge}};
     row = 1;
     for (auto [label, kind] : symbolRows) {
-        symbolGrid->addWidget(new QLabel(Text(Id(label)), symbols), row, 0);
+        symbolGrid->addWidget(new QLabel(CurveFormatText(label), symbols), row, 0);
         symbolGrid->addWidget(m_pickers[kind], row++, 1);
     }
     auto* looks = new QHBoxLayout;
@@ -157,31 +142,31 @@ void CCurveFormatDlg::BuildControls(const frame::FormatTables& tables)
     for (CSymbolListBox* picker : m_pickers)
         picker->setMinimumWidth(picker->kind() == CSymbolListBox::LineStyle ? 120 : 170);
 
-    m_legend = new QCheckBox(Text(Id(1061)), this);
+    m_legend = new QCheckBox(CurveFormatText(1061), this);
     layout->addWidget(m_legend);
     auto* points = new QHBoxLayout;
     m_points = new QLineEdit(this);
-    points->addWidget(new QLabel(Text(Id(1005)), this));
+    points->addWidget(new QLabel(CurveFormatText(1005), this));
     points->addWidget(m_points);
     layout->addLayout(points);
-    m_same = new QCheckBox(Text(Id(1359)), this);
+    m_same = new QCheckBox(CurveFormatText(1359), this);
     layout->addWidget(m_same);
     auto* links = new QHBoxLayout;
-    m_unlinkThis = new QCheckBox(Text(Id(1340)), this);
-    m_unlinkAll = new QCheckBox(Text(Id(1039)), this);
-    m_linked = new QPushButton(Text(Id(1355)), this);
+    m_unlinkThis = new QCheckBox(CurveFormatText(1340), this);
+    m_unlinkAll = new QCheckBox(CurveFormatText(1039), this);
+    m_linked = new QPushButton(CurveFormatText(1355), this);
     links->addWidget(m_unlinkThis);
     links->addWidget(m_unlinkAll);
     links->addStretch();
     links->addWidget(m_linked);
     layout->addLayout(links);
-    m_writeValues = new QCheckBox(Text(Id(1341)), this);
+    m_writeValues = new QCheckBox(CurveFormatText(1341), this);
     layout->addWidget(m_writeValues);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(Text(frame::ids::ButtonOk));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Text(frame::ids::ButtonCancel));
+    m_ok->setText(CurveFormatText.shared(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(CurveFormatText.shared(frame::ids::ButtonCancel));
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOk(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -3,10 +3,10 @@
 #include "core/AppSettings.h"
 #include "frame/MessageBoxes.h"
 #include "frame/NumberEntry.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/LineEditNumber.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/FreeCurveImport.h"
-#include "graph/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -64,7 +64,7 @@ const platform::StringEntry kImportEnglish[] = {
     {importText::HideFrom, "Hide new curves when the total number of plotted curves reaches"},
 };
 
-const DialogTexts ImportText(CFileDialogEx::kDialogId, kImportEnglish);
+const frame::DialogTexts ImportText(CFileDialogEx::kDialogId, kImportEnglish);
 
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "graph/ui/FormulaToolsDlg.h"
 
 #include "frame/CommandIds.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "graph/FormulaToolsTarget.h"
-#include "graph/ui/DialogTexts.h"
 #include "platform/LanguageTable.h"
 #include "platform/TextFormat.h"
 
@@ -97,7 +97,7 @@ const platform::StringEntry kToolsEnglish[] = {
     {toolsText::Count, ",  N ="},
 };
 
-const DialogTexts ToolsText(CFormulaToolsDlg::kDialogId, kToolsEnglish);
+const frame::DialogTexts ToolsText(CFormulaToolsDlg::kDialogId, kToolsEnglish);
 
 } // namespace
 

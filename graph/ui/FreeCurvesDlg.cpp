@@ -3,9 +3,9 @@
 #include "core/WindowState.h"
 #include "frame/GraphRegistry.h"
 #include "frame/MessageBoxes.h"
+#include "frame/ui/DialogTexts.h"
 #include "graph/FreeCurvesDialogLogic.h"
 #include "graph/GraphCommands.h"
-#include "graph/ui/DialogTexts.h"
 #include "graph/ui/GraphCurveClipboard.h"
 #include "graph/ui/GraphView.h"
 #include "graph/ui/TabStops.h"
@@ -54,7 +54,7 @@ const platform::StringEntry kFreeEnglish[] = {
     {freeText::DeleteAll, "Delete All"},
 };
 
-const DialogTexts FreeText(CFreeCurvesDlg::kDialogId, kFreeEnglish);
+const frame::DialogTexts FreeText(CFreeCurvesDlg::kDialogId, kFreeEnglish);
 
 // The entries keep their tab: the list view stops it where the heading does.
 void FillList(QListWidget& list, const std::vector<std::string>& entries)

@@ -1,6 +1,7 @@
 #include "graph/ui/LinkedDlg.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "graph/GraphStrings.h"
 #include "graph/ui/TabStops.h"
 #include "platform/StringTable.h"
@@ -10,46 +11,36 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 namespace {
 
-constexpr uint32_t kCaption = platform::DialogTextId(CLinkedDlg::kDialogId);
-constexpr uint32_t kHeading = platform::DialogTextId(CLinkedDlg::kDialogId, 1081);
+constexpr uint32_t kCaption = 0;
+constexpr uint32_t kHeading = 1081;
 
 const platform::StringEntry kStrings[] = {
     {kCaption, "Curves linked to the current curve"},
     {kHeading, " ID\t Name"},
 };
 
-QString Text(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        frame::RegisterFrameStrings();
-        RegisterGraphStrings();
-        platform::addBuiltInStrings(kStrings);
-    });
-    return QString::fromStdString(platform::loadString(id));
-}
+const frame::DialogTexts LinkedText(CLinkedDlg::kDialogId, kStrings);
 
 } // namespace
 
 CLinkedDlg::CLinkedDlg(const LinkedCurveList& curves, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(Text(curves.formulasOnly ? graphString::LinkedFormulasCaption : kCaption));
+    RegisterGraphStrings();
+    setWindowTitle(curves.formulasOnly ? LinkedText.shared(graphString::LinkedFormulasCaption) : LinkedText(kCaption));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("1080"));
     for (const std::string& entry : curves.entries)
         m_list->addItem(QString::fromStdString(entry));
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new CTabStopLabel(Text(kHeading), this);
+    auto* heading = new CTabStopLabel(LinkedText(kHeading), this);
     heading->setContentsMargins(ListTextIndent(*m_list), 0, 0, 0);
     layout->addWidget(heading);
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(Text(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Ok)->setText(LinkedText.shared(frame::ids::ButtonOk));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
 }

@@ -2,6 +2,7 @@
 
 #include "frame/FrameStrings.h"
 #include "frame/NumberEntry.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/LineEditNumber.h"
 #include "platform/StringTable.h"
 
@@ -12,23 +13,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 namespace {
 
-constexpr uint32_t kCaption = platform::DialogTextId(CNewXDialog::kDialogId, 0);
-constexpr uint32_t kLabel = platform::DialogTextId(CNewXDialog::kDialogId, 1);
+constexpr uint32_t kCaption = 0;
+constexpr uint32_t kLabel = 1;
 
-QString text(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        frame::RegisterFrameStrings();
-        static const platform::StringEntry strings[] = {{kCaption, "New X value"}, {kLabel, "X ="}};
-        platform::addBuiltInStrings(strings);
-    });
-    return QString::fromStdString(platform::loadString(id));
-}
+const platform::StringEntry kNewXStrings[] = {{kCaption, "New X value"}, {kLabel, "X ="}};
+
+const frame::DialogTexts NewXText(CNewXDialog::kDialogId, kNewXStrings);
 
 } // namespace
 
@@ -38,16 +30,16 @@ CNewXDialog::CNewXDialog(double& value, const std::string& numberFormat, graph::
     , m_numberFormat(numberFormat)
     , m_bounds(bounds)
 {
-    setWindowTitle(text(kCaption));
+    setWindowTitle(NewXText(kCaption));
     m_edit = new QLineEdit(QString::fromStdString(graph::NumberText(value, numberFormat)), this);
     m_edit->setObjectName(QString::number(kEditId));
     m_edit->setModified(false);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(text(kLabel), this));
+    row->addWidget(new QLabel(NewXText(kLabel), this));
     row->addWidget(m_edit, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(text(frame::ids::ButtonOk));
-    buttons->button(QDialogButtonBox::Cancel)->setText(text(frame::ids::ButtonCancel));
+    buttons->button(QDialogButtonBox::Ok)->setText(NewXText.shared(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(NewXText.shared(frame::ids::ButtonCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

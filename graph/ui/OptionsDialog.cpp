@@ -2,8 +2,9 @@
 
 #include "frame/FrameStrings.h"
 #include "frame/GraphFontSizes.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FaceList.h"
-#include "graph/ui/DialogTexts.h"
+#include "frame/ui/TextById.h"
 #include "graph/ui/FormatPickers.h"
 #include "platform/StringTable.h"
 
@@ -68,11 +69,6 @@ void registerStrings()
     platform::addBuiltInStrings(entries);
 }
 
-QString textOf(uint32_t id)
-{
-    return QString::fromStdString(platform::loadString(id));
-}
-
 namespace optionsText {
 enum : uint32_t {
     TextLabelCaption = 1,
@@ -129,7 +125,7 @@ const platform::StringEntry kOptionsEnglish[] = {
     {optionsText::YVisible, "*text will only be visible when yMin < Y < yMax"},
 };
 
-const DialogTexts OptionsText(COptionsDialog::kDialogId, kOptionsEnglish);
+const frame::DialogTexts OptionsText(COptionsDialog::kDialogId, kOptionsEnglish);
 
 uint32_t captionOf(OptionsKind kind)
 {
@@ -147,7 +143,7 @@ CListBoxEx* makeList(QWidget* parent, std::initializer_list<uint32_t> rows)
 {
     auto* list = new CListBoxEx(parent);
     for (uint32_t row : rows)
-        list->addItem(textOf(row));
+        list->addItem(frame::TextById(row));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     // As wide as its longest row and as tall as its rows: no row hides
     // behind a scroll bar.
@@ -174,7 +170,7 @@ COptionsDialog::COptionsDialog(OptionsKind kind, const graph::AnnotationOptions&
     , m_tables(tables)
 {
     registerStrings();
-    setWindowTitle(kind == OptionsKind::StraightLine && values.lineKind == 2 ? textOf(text::TimeLineCaption)
+    setWindowTitle(kind == OptionsKind::StraightLine && values.lineKind == 2 ? frame::TextById(text::TimeLineCaption)
                                                                              : OptionsText(captionOf(kind)));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -242,7 +238,7 @@ void COptionsDialog::BuildFont(QFormLayout& form)
     if (m_logic->kind() == OptionsKind::TextLabel) {
         m_direction = new QComboBox(this);
         for (uint32_t id : {text::Horizontal, text::BottomToTop, text::TopToBottom})
-            m_direction->addItem(textOf(id));
+            m_direction->addItem(frame::TextById(id));
         m_direction->setCurrentIndex(std::clamp(v.direction, 0, 2));
         form.addRow(OptionsText(optionsText::Direction), m_direction);
     }

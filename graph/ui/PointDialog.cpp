@@ -1,8 +1,8 @@
 #include "graph/ui/PointDialog.h"
 
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/EditDisable.h"
 #include "frame/ui/FieldLeaving.h"
-#include "graph/ui/DialogTexts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -34,7 +34,7 @@ const platform::StringEntry kPointEnglish[] = {
     {pointText::Y, "Y ="},
 };
 
-const DialogTexts PointText(CPointDialog::kDialogId, kPointEnglish);
+const frame::DialogTexts PointText(CPointDialog::kDialogId, kPointEnglish);
 
 } // namespace
 

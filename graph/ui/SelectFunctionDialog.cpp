@@ -1,6 +1,8 @@
 #include "graph/ui/SelectFunctionDialog.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
+#include "graph/GraphStrings.h"
 #include "graph/ui/TabStops.h"
 #include "platform/StringTable.h"
 
@@ -13,36 +15,16 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
-constexpr uint32_t kTimeCaption = 2353;
-constexpr uint32_t kCoordinateCaption = 2354;
-constexpr uint32_t kHeading =
-    platform::DialogTextId(CSelectFunctionDialog::kDialogId, CSelectFunctionDialog::kHeadingId);
-constexpr uint32_t kDeselectAll =
-    platform::DialogTextId(CSelectFunctionDialog::kDialogId, CSelectFunctionDialog::kDeselectAllId);
-constexpr uint32_t kCurveFormat =
-    platform::DialogTextId(CSelectFunctionDialog::kDialogId, CSelectFunctionDialog::kCurveFormatId);
-
 const platform::StringEntry kStrings[] = {
-    {kTimeCaption, "Model f(t) functions"},
-    {kCoordinateCaption, "Model f(x,t=const) functions"},
-    {kHeading, " No.\t Name"},
-    {kDeselectAll, "Deselect All"},
-    {kCurveFormat, "Curve format and name..."},
+    {CSelectFunctionDialog::kHeadingId, " No.\t Name"},
+    {CSelectFunctionDialog::kDeselectAllId, "Deselect All"},
+    {CSelectFunctionDialog::kCurveFormatId, "Curve format and name..."},
 };
 
-QString text(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        frame::RegisterFrameStrings();
-        platform::addBuiltInStrings(kStrings);
-    });
-    return QString::fromStdString(platform::loadString(id));
-}
+const frame::DialogTexts SelectText(CSelectFunctionDialog::kDialogId, kStrings);
 
 // The dialog's first layout, in client pixels.
 constexpr int kMargin = 10;
@@ -59,23 +41,25 @@ CSelectFunctionDialog::CSelectFunctionDialog(bool timeGraph, const std::vector<s
     : CSizingDialog(layout, parent)
     , m_formatFunction(std::move(formatFunction))
 {
-    setWindowTitle(text(timeGraph ? kTimeCaption : kCoordinateCaption));
+    RegisterGraphStrings();
+    setWindowTitle(
+        SelectText.shared(timeGraph ? graphString::TimeFunctionsCaption : graphString::FixedTimeFunctionsCaption));
     m_list = new QListWidget(this);
     m_list->setObjectName(QString::number(kListId));
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     for (const std::string& entry : entries)
         m_list->addItem(QString::fromStdString(entry));
     m_list->viewport()->installEventFilter(this);
-    m_heading = new CTabStopLabel(text(kHeading), this);
+    m_heading = new CTabStopLabel(SelectText(kHeadingId), this);
     m_heading->setObjectName(QString::number(kHeadingId));
     m_heading->setContentsMargins(ListTextIndent(*m_list), 0, 0, 0);
-    m_deselectAll = new QPushButton(text(kDeselectAll), this);
+    m_deselectAll = new QPushButton(SelectText(kDeselectAllId), this);
     m_deselectAll->setObjectName(QString::number(kDeselectAllId));
-    m_curveFormat = new QPushButton(text(kCurveFormat), this);
+    m_curveFormat = new QPushButton(SelectText(kCurveFormatId), this);
     m_curveFormat->setObjectName(QString::number(kCurveFormatId));
-    auto* ok = new QPushButton(text(frame::ids::ButtonOk), this);
+    auto* ok = new QPushButton(SelectText.shared(frame::ids::ButtonOk), this);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(text(frame::ids::ButtonCancel), this);
+    auto* cancel = new QPushButton(SelectText.shared(frame::ids::ButtonCancel), this);
     m_curveFormat->setEnabled(!entries.empty() && m_formatFunction);
     m_deselectAll->setEnabled(!entries.empty());
     connect(m_curveFormat, &QPushButton::clicked, this, [this] { OnCurveFormat(); });
@@ -150,7 +134,7 @@ void CSelectFunctionDialog::ShowContextMenu(const QPoint& at)
         return;
     m_list->setCurrentRow(m_list->row(item), QItemSelectionModel::NoUpdate);
     QMenu menu(this);
-    QAction* format = menu.addAction(text(kCurveFormatItem));
+    QAction* format = menu.addAction(SelectText.shared(kCurveFormatItem));
     format->setData(kCurveFormatCommand);
     if (menu.exec(m_list->viewport()->mapToGlobal(at)) == format)
         OnCurveFormat();

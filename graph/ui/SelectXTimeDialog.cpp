@@ -2,6 +2,7 @@
 
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
+#include "frame/ui/DialogTexts.h"
 #include "graph/GraphStrings.h"
 #include "graph/ui/NewXDialog.h"
 #include "graph/ui/TabStops.h"
@@ -14,8 +15,6 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include <mutex>
-
 namespace {
 
 constexpr uint32_t kNew = 3, kInsertBefore = 1361, kDuplicate = 5, kDelete = 6, kDeleteAll = 4, kChangeX = 8,
@@ -24,34 +23,20 @@ constexpr uint32_t kListId = 1003, kHeadingId = 1004, kXLabelId = 1166;
 // The list's context menu.
 constexpr uint32_t kCurveFormatItem = 2337;
 
-constexpr uint32_t id(uint32_t control)
-{
-    return platform::DialogTextId(CSelectXTimeDialog::kDialogId, control);
-}
+const platform::StringEntry kXTimeStrings[] = {
+    {0, "Model f(x=const,t) functions"},
+    {kHeadingId, " No.\t Name"},
+    {kXLabelId, "X ="},
+    {kNew, "New"},
+    {kInsertBefore, "Insert before"},
+    {kDuplicate, "Duplicate"},
+    {kDelete, "Delete"},
+    {kDeleteAll, "Delete All"},
+    {kChangeX, "Change X"},
+    {kCurveFormat, "Curve format and name..."},
+};
 
-QString text(uint32_t textId)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        frame::RegisterFrameStrings();
-        RegisterGraphStrings();
-        static const platform::StringEntry strings[] = {
-            {id(0), "Model f(x=const,t) functions"},
-            {id(kHeadingId), " No.\t Name"},
-            {id(kXLabelId), "X ="},
-            {id(kNew), "New"},
-            {id(kInsertBefore), "Insert before"},
-            {id(kDuplicate), "Duplicate"},
-            {id(kDelete), "Delete"},
-            {id(kDeleteAll), "Delete All"},
-            {id(kChangeX), "Change X"},
-            {id(kCurveFormat), "Curve format and name..."},
-            {kCurveFormatItem, "Curve format and name..."},
-        };
-        platform::addBuiltInStrings(strings);
-    });
-    return QString::fromStdString(platform::loadString(textId));
-}
+const frame::DialogTexts XTimeText(CSelectXTimeDialog::kDialogId, kXTimeStrings);
 
 } // namespace
 
@@ -60,7 +45,7 @@ CSelectFunctionDialog2::CSelectFunctionDialog2(const std::vector<std::string>& e
     : CSelectFunctionDialog(false, entries, {}, nullptr, layout, parent)
     , m_refusal(std::move(refusal))
 {
-    setWindowTitle(text(graphString::CoordinateFunctionsCaption));
+    setWindowTitle(XTimeText.shared(graphString::CoordinateFunctionsCaption));
     deselectAllButton().hide();
     curveFormatButton().hide();
 }
@@ -87,14 +72,15 @@ CSelectXTimeDialog::CSelectXTimeDialog(graph::FixedXDialogLogic& logic, const Gr
     , m_graph(graph)
     , m_services(std::move(services))
 {
-    setWindowTitle(text(id(0)));
+    RegisterGraphStrings();
+    setWindowTitle(XTimeText(0));
     m_list = new QListWidget(this);
     m_list->setObjectName(QString::number(kListId));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->viewport()->installEventFilter(this);
-    auto* heading = new CTabStopLabel(text(id(kHeadingId)), this);
+    auto* heading = new CTabStopLabel(XTimeText(kHeadingId), this);
     heading->setContentsMargins(ListTextIndent(*m_list), 0, 0, 0);
-    auto* xLabel = new QLabel(text(id(kXLabelId)), this);
+    auto* xLabel = new QLabel(XTimeText(kXLabelId), this);
     m_x = new QLabel(this);
     m_x->setObjectName(QStringLiteral("1020"));
 
@@ -108,16 +94,16 @@ CSelectXTimeDialog::CSelectXTimeDialog(graph::FixedXDialogLogic& logic, const Gr
         {kCurveFormat, &CSelectXTimeDialog::OnCurveFormat},
     };
     for (const auto& [control, handler] : commands) {
-        auto* button = new QPushButton(text(id(control)), this);
+        auto* button = new QPushButton(XTimeText(control), this);
         button->setObjectName(QString::number(control));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, handler);
         m_buttons.push_back({control, button});
     }
-    auto* ok = new QPushButton(text(frame::ids::ButtonOk), this);
+    auto* ok = new QPushButton(XTimeText.shared(frame::ids::ButtonOk), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(text(frame::ids::ButtonCancel), this);
+    auto* cancel = new QPushButton(XTimeText.shared(frame::ids::ButtonCancel), this);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -282,10 +268,12 @@ void CSelectXTimeDialog::ShowContextMenu(const QPoint& at)
         return;
     m_list->setCurrentItem(item);
     QMenu menu(this);
-    connect(menu.addAction(text(graphString::ChangeXValue)), &QAction::triggered, this, &CSelectXTimeDialog::OnChangeX);
+    connect(menu.addAction(XTimeText.shared(graphString::ChangeXValue)), &QAction::triggered, this,
+            &CSelectXTimeDialog::OnChangeX);
     if (m_logic.buttons().curveFormat)
-        connect(menu.addAction(text(kCurveFormatItem)), &QAction::triggered, this, &CSelectXTimeDialog::OnCurveFormat);
-    connect(menu.addAction(text(graphString::DeleteCurveItem)), &QAction::triggered, this,
+        connect(menu.addAction(XTimeText.shared(kCurveFormatItem)), &QAction::triggered, this,
+                &CSelectXTimeDialog::OnCurveFormat);
+    connect(menu.addAction(XTimeText.shared(graphString::DeleteCurveItem)), &QAction::triggered, this,
             &CSelectXTimeDialog::OnDelete);
     menu.exec(m_list->viewport()->mapToGlobal(at));
 }

@@ -1,6 +1,6 @@
 #include "graph/ui/SetLimitsDialog.h"
 
-#include "graph/ui/DialogTexts.h"
+#include "frame/ui/DialogTexts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -64,7 +64,7 @@ const platform::StringEntry kLimitsEnglish[] = {
     {limitsText::XGroup, "Apply x multiplier to:"},
 };
 
-const DialogTexts LimitsText(CSetLimitsDialog::kDialogId, kLimitsEnglish);
+const frame::DialogTexts LimitsText(CSetLimitsDialog::kDialogId, kLimitsEnglish);
 
 } // namespace
 

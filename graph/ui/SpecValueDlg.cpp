@@ -1,9 +1,9 @@
 #include "graph/ui/SpecValueDlg.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/LineEditNumber.h"
 #include "graph/SpecValueEntry.h"
-#include "graph/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QDialogButtonBox>
@@ -16,7 +16,7 @@
 namespace {
 
 const platform::StringEntry kSpecValueEnglish[] = {{1, "t ="}};
-const DialogTexts SpecValueText(CSpecValueDlg::kDialogId, kSpecValueEnglish);
+const frame::DialogTexts SpecValueText(CSpecValueDlg::kDialogId, kSpecValueEnglish);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "program/ui/ArrayDialog.h"
 
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 #include "program/ArrayDialogLogic.h"
 #include "program/ArrayStrings.h"
@@ -9,8 +10,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
-
-#include <mutex>
 
 using namespace frame;
 
@@ -23,40 +22,26 @@ namespace array_dialog_texts {
 
 enum : uint32_t { Header = 1300, MenuCopy = CArrayList::Copy, MenuCut = CArrayList::Cut };
 
-constexpr uint32_t Id(uint32_t control)
-{
-    return platform::DialogTextId(CArrayDialog::kDialogId, control);
-}
-
 const platform::StringEntry kStrings[] = {
-    {Id(Header), " No.\t Name and dimensions"},
-    {Id(CArrayDialog::New), "New"},
-    {Id(CArrayDialog::InsertBefore), "Insert before"},
-    {Id(CArrayDialog::Duplicate), "Duplicate"},
-    {Id(CArrayDialog::Delete), "Delete"},
-    {Id(CArrayDialog::DeleteAll), "Delete All"},
-    {Id(CArrayDialog::View), "View"},
-    {Id(CArrayDialog::Properties), "Properties"},
-    {Id(CArrayDialog::Close), "Close"},
-    {Id(CArrayDialog::Copy), "Copy"},
-    {Id(CArrayDialog::CopyAll), "Copy All"},
-    {Id(CArrayDialog::Cut), "Cut"},
-    {Id(CArrayDialog::Paste), "Paste"},
-    {Id(CArrayDialog::PasteBefore), "Paste before"},
-    {Id(MenuCopy), "Copy\tCtrl+C"},
-    {Id(MenuCut), "Cut\tCtrl+X"},
+    {Header, " No.\t Name and dimensions"},
+    {CArrayDialog::New, "New"},
+    {CArrayDialog::InsertBefore, "Insert before"},
+    {CArrayDialog::Duplicate, "Duplicate"},
+    {CArrayDialog::Delete, "Delete"},
+    {CArrayDialog::DeleteAll, "Delete All"},
+    {CArrayDialog::View, "View"},
+    {CArrayDialog::Properties, "Properties"},
+    {CArrayDialog::Close, "Close"},
+    {CArrayDialog::Copy, "Copy"},
+    {CArrayDialog::CopyAll, "Copy All"},
+    {CArrayDialog::Cut, "Cut"},
+    {CArrayDialog::Paste, "Paste"},
+    {CArrayDialog::PasteBefore, "Paste before"},
+    {MenuCopy, "Copy\tCtrl+C"},
+    {MenuCut, "Cut\tCtrl+X"},
 };
 
-// A text of the dialog's own (`id` a control) or of the arrays' table.
-QString Text(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        program::RegisterArrayStrings();
-        platform::addBuiltInStrings(kStrings);
-    });
-    return QString::fromStdString(platform::loadString(id));
-}
+const frame::DialogTexts Text(CArrayDialog::kDialogId, kStrings);
 
 } // namespace array_dialog_texts
 
@@ -69,21 +54,21 @@ int CArrayList::DoubleClickCommand(int row) const
 
 void CArrayList::FillMenu(QMenu& menu, int row) const
 {
-    using array_dialog_texts::Id;
     using array_dialog_texts::Text;
+    program::RegisterArrayStrings();
     namespace ids = program::array_ids;
     const bool allocated = Allocated(row);
     if (allocated)
-        AddCommand(menu, View, Text(ids::OpenArrayViewer));
-    AddCommand(menu, Properties, Text(ids::ArrayPropertiesCommand));
+        AddCommand(menu, View, Text.shared(ids::OpenArrayViewer));
+    AddCommand(menu, Properties, Text.shared(ids::ArrayPropertiesCommand));
     if (allocated)
-        AddCommand(menu, Initialize, Text(ids::InitializeCommand));
-    AddCommand(menu, Allocation, Text(allocated ? ids::DeallocateCommand : ids::AllocateAndInitialize));
-    AddCommand(menu, Duplicate, Text(ids::DuplicateCommand));
-    AddCommand(menu, Copy, Text(Id(array_dialog_texts::MenuCopy)));
-    AddCommand(menu, PasteBefore, Text(ids::PasteBeforeCommand));
-    AddCommand(menu, Cut, Text(Id(array_dialog_texts::MenuCut)));
-    AddCommand(menu, Delete, Text(ids::DeleteCommand));
+        AddCommand(menu, Initialize, Text.shared(ids::InitializeCommand));
+    AddCommand(menu, Allocation, Text.shared(allocated ? ids::DeallocateCommand : ids::AllocateAndInitialize));
+    AddCommand(menu, Duplicate, Text.shared(ids::DuplicateCommand));
+    AddCommand(menu, Copy, Text(array_dialog_texts::MenuCopy));
+    AddCommand(menu, PasteBefore, Text.shared(ids::PasteBeforeCommand));
+    AddCommand(menu, Cut, Text(array_dialog_texts::MenuCut));
+    AddCommand(menu, Delete, Text.shared(ids::DeleteCommand));
 }
 
 namespace {
@@ -124,20 +109,21 @@ CArrayDialog::CArrayDialog(program::ArrayOperations operations, Windows windows,
     , m_list(new CArrayList(this))
 {
     using array_dialog_texts::Text;
-    setWindowTitle(Text(program::array_ids::ArraysCaption));
+    program::RegisterArrayStrings();
+    setWindowTitle(Text.shared(program::array_ids::ArraysCaption));
     resize(470, 370);
-    auto* header = new QLabel(Text(array_dialog_texts::Id(array_dialog_texts::Header)), this);
+    auto* header = new QLabel(Text(array_dialog_texts::Header), this);
     header->setGeometry(10, 6, 330, 18);
     m_list->setGeometry(10, 26, 330, 272);
     m_list->setObjectName(QStringLiteral("arrayList"));
     for (const Place& place : kPlaces) {
         auto* button = new QPushButton(this);
         if (place.id == Allocation)
-            button->setText(Text(program::array_ids::Allocate));
+            button->setText(Text.shared(program::array_ids::Allocate));
         else if (place.id == AllocationAll)
-            button->setText(Text(program::array_ids::AllocateAll));
+            button->setText(Text.shared(program::array_ids::AllocateAll));
         else if (place.id != MoveUp && place.id != MoveDown)
-            button->setText(Text(array_dialog_texts::Id(place.id)));
+            button->setText(Text(place.id));
         button->setGeometry(place.rect);
         button->setAutoDefault(false);
         m_buttons[place.id] = button;

@@ -2,6 +2,7 @@
 
 #include "formula/ArrayData.h"
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 #include "program/ArrayDefinition.h"
 #include "program/ArrayStrings.h"
@@ -21,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 using Flag = program::ArrayViewOptionsLogic::Flag;
@@ -49,50 +49,31 @@ enum : uint32_t {
     Recalculate,
 };
 
-constexpr uint32_t Id(uint32_t control)
-{
-    return platform::DialogTextId(CArrayViewOptDlg::kDialogId, control);
-}
-
 const platform::StringEntry kStrings[] = {
-    {Id(AllIndices), "All indices:"},
-    {Id(VariableIndices), "Variable indices:"},
-    {Id(StartValue), "Start value:"},
-    {Id(EndValue), "End value:"},
-    {Id(NumberOfValues), "Number of values:"},
-    {Id(FirstIndexRow), "Index No. 1:"},
-    {Id(SecondIndexRow), "Index No. 2:"},
-    {Id(UseMaximum), "use maximum"},
-    {Id(MaximumCells), "Maximum number of cells:"},
-    {Id(Transpose), "Transpose"},
-    {Id(ColumnWidth), "Column width:"},
-    {Id(RowHeight), "Row height:"},
-    {Id(Recalculate), "Automatically recalculate formulas on edit"},
-    {Id(Apply), "Apply"},
+    {AllIndices, "All indices:"},
+    {VariableIndices, "Variable indices:"},
+    {StartValue, "Start value:"},
+    {EndValue, "End value:"},
+    {NumberOfValues, "Number of values:"},
+    {FirstIndexRow, "Index No. 1:"},
+    {SecondIndexRow, "Index No. 2:"},
+    {UseMaximum, "use maximum"},
+    {MaximumCells, "Maximum number of cells:"},
+    {Transpose, "Transpose"},
+    {ColumnWidth, "Column width:"},
+    {RowHeight, "Row height:"},
+    {Recalculate, "Automatically recalculate formulas on edit"},
+    {Apply, "Apply"},
 };
 
-// A text of the dialog (`id` a control's) or of a shared table.
-std::string Text(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        frame::RegisterFrameStrings();
-        program::RegisterArrayStrings();
-        platform::addBuiltInStrings(kStrings);
-    });
-    return platform::loadString(id);
-}
-
-QString QText(uint32_t control)
-{
-    return QString::fromStdString(Text(Id(control)));
-}
+const frame::DialogTexts Text(CArrayViewOptDlg::kDialogId, kStrings);
 
 } // namespace view_options_texts
 
 std::string Caption(const formula::ARRAYDATA& array)
 {
-    std::string caption = view_options_texts::Text(program::array_ids::ViewOptionsCaption) +
+    program::RegisterArrayStrings();
+    std::string caption = view_options_texts::Text.shared(program::array_ids::ViewOptionsCaption).toStdString() +
         program::FieldText(array.name, sizeof array.name) + "[";
     for (int d = 0; d < array.dimensionCount; ++d)
         caption += (d ? ", " : "") + std::to_string(array.extents[d]);
@@ -110,7 +91,7 @@ CArrayViewOptDlg::CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* pare
     setWindowTitle(QString::fromStdString(Caption(array)));
     auto* layout = new QVBoxLayout(this);
     using namespace view_options_texts;
-    layout->addWidget(new QLabel(QText(AllIndices), this));
+    layout->addWidget(new QLabel(Text(AllIndices), this));
     m_grid = new tables::CGridCtrl(this);
     std::vector<std::string> headers;
     for (int d = 0; d < array.dimensionCount; ++d)
@@ -121,15 +102,15 @@ CArrayViewOptDlg::CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* pare
     m_grid->setMaximumHeight(70);
     layout->addWidget(m_grid);
 
-    layout->addWidget(new QLabel(QText(VariableIndices), this));
+    layout->addWidget(new QLabel(Text(VariableIndices), this));
     auto* indices = new QGridLayout;
     const uint32_t rows[] = {FirstIndexRow, SecondIndexRow};
-    indices->addWidget(new QLabel(QText(StartValue), this), 0, 3);
-    indices->addWidget(new QLabel(QText(EndValue), this), 0, 5);
-    indices->addWidget(new QLabel(QText(NumberOfValues), this), 0, 7);
+    indices->addWidget(new QLabel(Text(StartValue), this), 0, 3);
+    indices->addWidget(new QLabel(Text(EndValue), this), 0, 5);
+    indices->addWidget(new QLabel(Text(NumberOfValues), this), 0, 7);
     for (int i = 0; i < 2; ++i) {
         const int row = i + 1;
-        indices->addWidget(new QLabel(QText(rows[i]), this), row, 0);
+        indices->addWidget(new QLabel(Text(rows[i]), this), row, 0);
         m_index[i] = new QComboBox(this);
         m_index[i]->addItem(QString());
         for (int d = 0; d < array.dimensionCount; ++d)
@@ -140,7 +121,7 @@ CArrayViewOptDlg::CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* pare
         m_end[i] = new QLineEdit(this);
         m_countGiven[i] = new QCheckBox(this);
         m_count[i] = new QLineEdit(this);
-        m_useMaximum[i] = new QCheckBox(QText(UseMaximum), this);
+        m_useMaximum[i] = new QCheckBox(Text(UseMaximum), this);
         int column = 1;
         for (QWidget* widget : {static_cast<QWidget*>(m_index[i]), static_cast<QWidget*>(m_startGiven[i]),
                                 static_cast<QWidget*>(m_start[i]), static_cast<QWidget*>(m_endGiven[i]),
@@ -155,26 +136,26 @@ CArrayViewOptDlg::CArrayViewOptDlg(ArrayViewOptionsTarget& window, QWidget* pare
         m_index[1]->setEnabled(false);
 
     auto* options = new QGridLayout;
-    options->addWidget(new QLabel(QText(MaximumCells), this), 0, 0);
+    options->addWidget(new QLabel(Text(MaximumCells), this), 0, 0);
     m_maximumCells = new QLineEdit(this);
     options->addWidget(m_maximumCells, 0, 1);
-    m_transpose = new QCheckBox(QText(Transpose), this);
+    m_transpose = new QCheckBox(Text(Transpose), this);
     options->addWidget(m_transpose, 0, 2);
-    options->addWidget(new QLabel(QText(ColumnWidth), this), 1, 0);
+    options->addWidget(new QLabel(Text(ColumnWidth), this), 1, 0);
     m_columnWidth = new QLineEdit(this);
     options->addWidget(m_columnWidth, 1, 1);
-    options->addWidget(new QLabel(QText(RowHeight), this), 2, 0);
+    options->addWidget(new QLabel(Text(RowHeight), this), 2, 0);
     m_rowHeight = new QLineEdit(this);
     options->addWidget(m_rowHeight, 2, 1);
-    m_recalculate = new QCheckBox(QText(Recalculate), this);
+    m_recalculate = new QCheckBox(Text(Recalculate), this);
     options->addWidget(m_recalculate, 3, 0, 1, 3);
     layout->addLayout(options);
 
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Text(frame::ids::ButtonOk)));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(Text(frame::ids::ButtonCancel)));
-    buttons->button(QDialogButtonBox::Apply)->setText(QText(Apply));
+    buttons->button(QDialogButtonBox::Ok)->setText(Text.shared(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Text.shared(frame::ids::ButtonCancel));
+    buttons->button(QDialogButtonBox::Apply)->setText(Text(Apply));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CArrayViewOptDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

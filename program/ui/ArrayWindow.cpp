@@ -7,6 +7,7 @@
 #include "formula/ArrayData.h"
 #include "frame/CommandIds.h"
 #include "frame/ui/CommandIcons.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/DrawingToolForwarding.h"
 #include "frame/ui/MainFrame.h"
 #include "platform/StringTable.h"
@@ -30,7 +31,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <mutex>
 
 namespace {
 
@@ -46,23 +46,14 @@ int CappedCount(int64_t count)
 // The context menu's entries of the window's own, by their commands; the
 // others are the arrays' and the program windows' shared texts.
 const platform::StringEntry kArrayMenuStrings[] = {
-    {platform::DialogTextId(CArrayView::kDialogId, cmd::InitializeArray), "Initialize array"},
-    {platform::DialogTextId(CArrayView::kDialogId, cmd::ApplyArrayValues), "Apply current array element values"},
-    {platform::DialogTextId(CArrayView::kDialogId, cmd::EditCopy), "Copy\tCtrl+C"},
-    {platform::DialogTextId(CArrayView::kDialogId, cmd::EditPaste), "Paste\tCtrl+V"},
-    {platform::DialogTextId(CArrayView::kDialogId, cmd::EditSelectAll), "Select All\tCtrl+A"},
+    {cmd::InitializeArray, "Initialize array"},
+    {cmd::ApplyArrayValues, "Apply current array element values"},
+    {cmd::EditCopy, "Copy\tCtrl+C"},
+    {cmd::EditPaste, "Paste\tCtrl+V"},
+    {cmd::EditSelectAll, "Select All\tCtrl+A"},
 };
 
-QString ArrayMenuText(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        program::RegisterArrayStrings();
-        program::RegisterProgramStrings();
-        platform::addBuiltInStrings(kArrayMenuStrings);
-    });
-    return QString::fromStdString(platform::loadString(id));
-}
+const frame::DialogTexts ArrayMenuText(CArrayView::kDialogId, kArrayMenuStrings);
 
 } // namespace
 
@@ -404,29 +395,30 @@ void CArrayView::resizeEvent(QResizeEvent* event)
 
 void CArrayView::contextMenuEvent(QContextMenuEvent* event)
 {
+    program::RegisterArrayStrings();
+    program::RegisterProgramStrings();
     QMenu menu(this);
-    auto add = [&](int command, uint32_t text) {
-        QAction* action = menu.addAction(ArrayMenuText(text));
+    auto add = [&](int command, const QString& text) {
+        QAction* action = menu.addAction(text);
         connect(action, &QAction::triggered, this, [this, command] { OnCmdMsg(command); });
     };
-    auto own = [](int command) { return platform::DialogTextId(kDialogId, static_cast<uint32_t>(command)); };
-    add(cmd::InitializeArray, own(cmd::InitializeArray));
-    add(cmd::ArrayProperties, program::array_ids::ArrayPropertiesCommand);
-    add(cmd::ArrayViewOptions, program::array_ids::ViewOptionsCommand);
+    add(cmd::InitializeArray, ArrayMenuText(cmd::InitializeArray));
+    add(cmd::ArrayProperties, ArrayMenuText.shared(program::array_ids::ArrayPropertiesCommand));
+    add(cmd::ArrayViewOptions, ArrayMenuText.shared(program::array_ids::ViewOptionsCommand));
     menu.addSeparator();
-    add(cmd::ApplyArrayValues, own(cmd::ApplyArrayValues));
+    add(cmd::ApplyArrayValues, ArrayMenuText(cmd::ApplyArrayValues));
     // While some formula curve waits for its update.
     if (m_doc.windows().anyCurveWaiting()) {
-        QAction* update = menu.addAction(ArrayMenuText(program::ids::UpdateCurvesEntry));
+        QAction* update = menu.addAction(ArrayMenuText.shared(program::ids::UpdateCurvesEntry));
         connect(update, &QAction::triggered, this, [this] {
             if (auto* mainFrame = dynamic_cast<frame::CMainFrame*>(window()))
                 mainFrame->ExecuteCommand(cmd::UpdateFormulaCurves);
         });
     }
     menu.addSeparator();
-    add(cmd::EditCopy, own(cmd::EditCopy));
-    add(cmd::EditPaste, own(cmd::EditPaste));
-    add(cmd::EditSelectAll, own(cmd::EditSelectAll));
+    add(cmd::EditCopy, ArrayMenuText(cmd::EditCopy));
+    add(cmd::EditPaste, ArrayMenuText(cmd::EditPaste));
+    add(cmd::EditSelectAll, ArrayMenuText(cmd::EditSelectAll));
     menu.exec(event->globalPos());
 }
 

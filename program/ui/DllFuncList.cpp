@@ -1,5 +1,6 @@
 #include "program/ui/DllFuncList.h"
 
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QContextMenuEvent>
@@ -7,29 +8,21 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include <mutex>
-
 namespace {
 
 // The menu's entries, by their commands, among the dialog's texts.
 const platform::StringEntry kDllMenuStrings[] = {
-    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::EditDefinition), "Edit function definition..."},
-    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::InsertReference), "Insert reference"},
-    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::InsertBefore), "Insert before"},
-    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::Duplicate), "Duplicate"},
-    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::Copy), "Copy\tCtrl+C"},
-    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::PasteBefore), "Paste before\tCtrl+V"},
-    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::Cut), "Cut\tCtrl+X"},
-    {platform::DialogTextId(CDllFuncList::kDialogId, CDllFuncList::Delete), "Delete"},
+    {CDllFuncList::EditDefinition, "Edit function definition..."},
+    {CDllFuncList::InsertReference, "Insert reference"},
+    {CDllFuncList::InsertBefore, "Insert before"},
+    {CDllFuncList::Duplicate, "Duplicate"},
+    {CDllFuncList::Copy, "Copy\tCtrl+C"},
+    {CDllFuncList::PasteBefore, "Paste before\tCtrl+V"},
+    {CDllFuncList::Cut, "Cut\tCtrl+X"},
+    {CDllFuncList::Delete, "Delete"},
 };
 
-QString DllMenuText(CDllFuncList::Command command)
-{
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kDllMenuStrings); });
-    return QString::fromStdString(
-        platform::loadString(platform::DialogTextId(CDllFuncList::kDialogId, static_cast<uint32_t>(command))));
-}
+const frame::DialogTexts DllMenuText(CDllFuncList::kDialogId, kDllMenuStrings);
 
 } // namespace
 
@@ -74,7 +67,9 @@ void CDllFuncList::contextMenuEvent(QContextMenuEvent* event)
         return;
     setCurrentRow(row(item));
     QMenu menu(this);
-    auto add = [&menu](Command command) { menu.addAction(DllMenuText(command))->setData(static_cast<int>(command)); };
+    auto add = [&menu](Command command) {
+        menu.addAction(DllMenuText(static_cast<uint32_t>(command)))->setData(static_cast<int>(command));
+    };
     add(EditDefinition);
     if (m_insertsReference)
         add(InsertReference);

@@ -3,6 +3,7 @@
 #include "core/ClipboardError.h"
 #include "core/ClipboardFormats.h"
 #include "frame/MessageBoxes.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "frame/ui/NameConflictDialog.h"
@@ -28,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <mutex>
 
 namespace {
 
@@ -76,68 +76,51 @@ enum : uint32_t {
     EnteredNameCoincides,
 };
 
-constexpr uint32_t ListId(uint32_t control)
-{
-    return platform::DialogTextId(CSelectDllFuncDialog::kDialogId, control);
-}
-
-constexpr uint32_t SpecId(uint32_t control)
-{
-    return platform::DialogTextId(CDllFuncSpecDialog::kDialogId, control);
-}
-
-const platform::StringEntry kStrings[] = {
-    {ListId(0), "DLL functions"},
-    {ListId(New), "New"},
-    {ListId(InsertBefore), "Insert before"},
-    {ListId(Duplicate), "Duplicate"},
-    {ListId(Edit), "Edit"},
-    {ListId(Delete), "Delete"},
-    {ListId(DeleteAll), "Delete All"},
-    {ListId(Copy), "Copy"},
-    {ListId(CopyAll), "Copy All"},
-    {ListId(Cut), "Cut"},
-    {ListId(Paste), "Paste"},
-    {ListId(PasteBefore), "Paste before"},
-    {ListId(Apply), "Apply"},
-    {ListId(Ok), "OK"},
-    {ListId(OkInsert), "OK, insert reference"},
-    {ListId(OkNoInsert), "OK, don't insert reference"},
-    {ListId(Cancel), "Cancel"},
-    {ListId(DeleteAllQuestion), "Do you want to delete all DLL functions?"},
-    {ListId(SaveQuestion), "Do you want to save DLL specification changes?"},
-    {ListId(PastedNamesCoincide),
+// The list dialog's texts.
+const platform::StringEntry kListStrings[] = {
+    {0, "DLL functions"},
+    {New, "New"},
+    {InsertBefore, "Insert before"},
+    {Duplicate, "Duplicate"},
+    {Edit, "Edit"},
+    {Delete, "Delete"},
+    {DeleteAll, "Delete All"},
+    {Copy, "Copy"},
+    {CopyAll, "Copy All"},
+    {Cut, "Cut"},
+    {Paste, "Paste"},
+    {PasteBefore, "Paste before"},
+    {Apply, "Apply"},
+    {Ok, "OK"},
+    {OkInsert, "OK, insert reference"},
+    {OkNoInsert, "OK, don't insert reference"},
+    {Cancel, "Cancel"},
+    {DeleteAllQuestion, "Do you want to delete all DLL functions?"},
+    {SaveQuestion, "Do you want to save DLL specification changes?"},
+    {PastedNamesCoincide,
      "Names of some pasted DLL functions coincide with the following identifiers of existing objects:"},
-    {SpecId(0), "DLL function definition"},
-    {SpecId(ProgramNameLabel), "Function name in programs:"},
-    {SpecId(ExportNameLabel), "Function name in the DLL file:"},
-    {SpecId(PathLabel), "DLL file name:"},
-    {SpecId(CountLabel), "Number of arguments*:"},
-    {SpecId(Browse), "Browse..."},
-    {SpecId(BrowseCaption), "Browse for a DLL file"},
-    {SpecId(LibraryFilter), "Shared libraries (*.so)"},
-    {SpecId(AllFilesFilter), "All files (*)"},
-    {SpecId(CountName), "Number of arguments"},
-    {SpecId(EnteredNameCoincides), "The entered name coincides with the following identifiers:"},
-    {SpecId(FileName), "File name "},
-    {SpecId(Ok), "OK"},
-    {SpecId(Cancel), "Cancel"},
 };
 
-std::string Text(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        program::RegisterProgramStrings();
-        platform::addBuiltInStrings(kStrings);
-    });
-    return platform::loadString(id);
-}
+// The definition dialog's texts.
+const platform::StringEntry kSpecStrings[] = {
+    {0, "DLL function definition"},
+    {ProgramNameLabel, "Function name in programs:"},
+    {ExportNameLabel, "Function name in the DLL file:"},
+    {PathLabel, "DLL file name:"},
+    {CountLabel, "Number of arguments*:"},
+    {Browse, "Browse..."},
+    {BrowseCaption, "Browse for a DLL file"},
+    {LibraryFilter, "Shared libraries (*.so)"},
+    {AllFilesFilter, "All files (*)"},
+    {CountName, "Number of arguments"},
+    {EnteredNameCoincides, "The entered name coincides with the following identifiers:"},
+    {FileName, "File name "},
+    {Ok, "OK"},
+    {Cancel, "Cancel"},
+};
 
-QString QText(uint32_t id)
-{
-    return QString::fromStdString(Text(id));
-}
+const frame::DialogTexts ListText(CSelectDllFuncDialog::kDialogId, kListStrings);
+const frame::DialogTexts SpecText(CDllFuncSpecDialog::kDialogId, kSpecStrings);
 
 } // namespace dll_texts
 
@@ -195,7 +178,7 @@ CDllFuncSpecDialog::CDllFuncSpecDialog(program::DllDeclaration entry, bool empty
 {
     program::RegisterProgramStrings();
     using namespace dll_texts;
-    setWindowTitle(QText(SpecId(0)));
+    setWindowTitle(SpecText(0));
     m_programName->setMaxLength(static_cast<int>(program::kMaxDllProgramNameLength));
     if (empty) {
         m_programName->setText(Q(UniqueDllName("DLL", m_names)));
@@ -207,17 +190,17 @@ CDllFuncSpecDialog::CDllFuncSpecDialog(program::DllDeclaration entry, bool empty
     m_path->setText(Q(m_entry.path));
     m_count->setText(QString::number(m_entry.argumentCount));
     m_hint->setWordWrap(true);
-    auto* browse = new QPushButton(QText(SpecId(Browse)), this);
+    auto* browse = new QPushButton(SpecText(Browse), this);
     auto* form = new QFormLayout;
-    form->addRow(QText(SpecId(ProgramNameLabel)), m_programName);
-    form->addRow(QText(SpecId(ExportNameLabel)), m_export);
+    form->addRow(SpecText(ProgramNameLabel), m_programName);
+    form->addRow(SpecText(ExportNameLabel), m_export);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(m_path);
     pathRow->addWidget(browse);
-    form->addRow(QText(SpecId(PathLabel)), pathRow);
-    form->addRow(QText(SpecId(CountLabel)), m_count);
-    auto* ok = new QPushButton(QText(SpecId(Ok)), this);
-    auto* cancel = new QPushButton(QText(SpecId(Cancel)), this);
+    form->addRow(SpecText(PathLabel), pathRow);
+    form->addRow(SpecText(CountLabel), m_count);
+    auto* ok = new QPushButton(SpecText(Ok), this);
+    auto* cancel = new QPushButton(SpecText(Cancel), this);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -250,7 +233,7 @@ bool CDllFuncSpecDialog::ReadArgumentCount()
 {
     double typed = 0.0;
     const int code = frame::ReadNumberFromEdit(
-        this, m_count, typed, dll_texts::Text(dll_texts::SpecId(dll_texts::CountName)), 1, -20.0000001, "-20", 1,
+        this, m_count, typed, dll_texts::SpecText(dll_texts::CountName).toStdString(), 1, -20.0000001, "-20", 1,
         20.0000001, "20", platform::languageStrings().get(), 1, 1, 0, 1, nullptr);
     if (code != frame::entry::Ok)
         return false;
@@ -273,8 +256,8 @@ void CDllFuncSpecDialog::UpdateExample()
 void CDllFuncSpecDialog::OnBrowse()
 {
     using namespace dll_texts;
-    QFileDialog dialog(this, QText(SpecId(BrowseCaption)));
-    dialog.setNameFilters({QText(SpecId(LibraryFilter)), QText(SpecId(AllFilesFilter))});
+    QFileDialog dialog(this, SpecText(BrowseCaption));
+    dialog.setNameFilters({SpecText(LibraryFilter), SpecText(AllFilesFilter)});
     dialog.setDefaultSuffix(QStringLiteral("so"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly);
@@ -298,7 +281,7 @@ void CDllFuncSpecDialog::accept()
     if (path.empty()) {
         Refuse(this,
                platform::formatText(platform::loadString(program::ids::NameEmpty),
-                                    {dll_texts::Text(dll_texts::SpecId(dll_texts::FileName))}));
+                                    {dll_texts::SpecText(dll_texts::FileName).toStdString()}));
         m_path->setFocus();
         return;
     }
@@ -327,7 +310,7 @@ void CDllFuncSpecDialog::accept()
             names.push_back(conflict.name);
         }
         frame::CNameConflictDialog conflicts(
-            kinds, names, dll_texts::Text(dll_texts::SpecId(dll_texts::EnteredNameCoincides)), true, this);
+            kinds, names, dll_texts::SpecText(dll_texts::EnteredNameCoincides).toStdString(), true, this);
         if (conflicts.exec() != QDialog::Accepted) {
             m_programName->setFocus();
             return;
@@ -357,7 +340,8 @@ CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpa
     , m_apply(std::move(apply))
     , m_list(new CDllFuncList(insertsReference, this))
 {
-    setWindowTitle(dll_texts::QText(dll_texts::ListId(0)));
+    program::RegisterProgramStrings();
+    setWindowTitle(dll_texts::ListText(0));
     for (const program::DllDeclaration& declaration : program::DeclarationsOf(table))
         m_entries.push_back(program::BindDeclaration(declaration, m_permission));
     m_define = [this](const program::DllDeclaration& entry, bool empty, int position) {
@@ -370,7 +354,7 @@ CSelectDllFuncDialog::CSelectDllFuncDialog(DllFunctions& table, program::NameSpa
     auto* grid = new QGridLayout;
     int at = 0;
     for (const int id : buttons) {
-        auto* button = new QPushButton(dll_texts::QText(dll_texts::ListId(static_cast<uint32_t>(id))), this);
+        auto* button = new QPushButton(dll_texts::ListText(static_cast<uint32_t>(id)), this);
         button->setAutoDefault(false);
         m_buttons.emplace_back(id, button);
         grid->addWidget(button, at / 2, at % 2);
@@ -552,7 +536,7 @@ void CSelectDllFuncDialog::OnDelete()
 
 void CSelectDllFuncDialog::OnDeleteAll()
 {
-    if (Ask(this, dll_texts::Text(dll_texts::ListId(dll_texts::DeleteAllQuestion)),
+    if (Ask(this, dll_texts::ListText(dll_texts::DeleteAllQuestion).toStdString(),
             platform::mb::YesNo | platform::mb::IconExclamation) != platform::answer::Yes)
         return;
     m_entries.clear();
@@ -641,7 +625,7 @@ void CSelectDllFuncDialog::OnPaste(bool before)
     RefreshLines();
     if (first >= 0)
         Select(first);
-    ShowPastedConflicts(protocol.conflicts(), dll_texts::Text(dll_texts::ListId(dll_texts::PastedNamesCoincide)), this);
+    ShowPastedConflicts(protocol.conflicts(), dll_texts::ListText(dll_texts::PastedNamesCoincide).toStdString(), this);
 }
 
 void CSelectDllFuncDialog::OnApply()
@@ -677,7 +661,7 @@ void CSelectDllFuncDialog::OnOk(bool insertReference)
 void CSelectDllFuncDialog::reject()
 {
     if (m_unapplied) {
-        const int answer = Ask(this, dll_texts::Text(dll_texts::ListId(dll_texts::SaveQuestion)),
+        const int answer = Ask(this, dll_texts::ListText(dll_texts::SaveQuestion).toStdString(),
                                platform::mb::YesNoCancel | platform::mb::IconExclamation);
         if (answer == platform::answer::Cancel)
             return;

@@ -1,5 +1,6 @@
 #include "program/ui/NewArrayDialog.h"
 
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/MessageLine.h"
 #include "platform/StringTable.h"
@@ -18,8 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <mutex>
 
 using program::TypeButton;
 
@@ -46,48 +45,33 @@ enum : uint32_t {
     FirstType = 1320, // the nine type buttons follow
 };
 
-constexpr uint32_t Id(uint32_t control)
-{
-    return platform::DialogTextId(CNewArrayDialog::kDialogId, control);
-}
-
 const platform::StringEntry kStrings[] = {
-    {Id(0), "Array properties"},
-    {Id(NameLabel), "Name:"},
-    {Id(DimensionsLabel), "Dimensions:"},
-    {Id(IndexNamesLabel), "Index identifiers:"},
-    {Id(ExpressionLabel), "Expression:"},
-    {Id(SameValue), "Use same value for all elements"},
-    {Id(DataType), "Array data type:"},
-    {Id(FirstType), "Floating-point"},
-    {Id(FirstType + 1), "Integer"},
-    {Id(FirstType + 2), "8 bytes"},
-    {Id(FirstType + 3), "4 bytes"},
-    {Id(FirstType + 4), "Signed"},
-    {Id(FirstType + 5), "Unsigned"},
-    {Id(FirstType + 6), "4 bytes"},
-    {Id(FirstType + 7), "2 bytes"},
-    {Id(FirstType + 8), "1 byte"},
-    {Id(FirstValueLabel), "Value of the first element:"},
-    {Id(Initialize), "Initialize"},
-    {Id(Apply), "Apply"},
-    {Id(Import), "Import from a file..."},
-    {Id(ImportFilter), "Text files (*.txt)|*.txt|All files (*.*)|*.*||"},
-    {Id(Ok), "OK"},
-    {Id(Cancel), "Cancel"},
+    {0, "Array properties"},
+    {NameLabel, "Name:"},
+    {DimensionsLabel, "Dimensions:"},
+    {IndexNamesLabel, "Index identifiers:"},
+    {ExpressionLabel, "Expression:"},
+    {SameValue, "Use same value for all elements"},
+    {DataType, "Array data type:"},
+    {FirstType, "Floating-point"},
+    {FirstType + 1, "Integer"},
+    {FirstType + 2, "8 bytes"},
+    {FirstType + 3, "4 bytes"},
+    {FirstType + 4, "Signed"},
+    {FirstType + 5, "Unsigned"},
+    {FirstType + 6, "4 bytes"},
+    {FirstType + 7, "2 bytes"},
+    {FirstType + 8, "1 byte"},
+    {FirstValueLabel, "Value of the first element:"},
+    {Initialize, "Initialize"},
+    {Apply, "Apply"},
+    {Import, "Import from a file..."},
+    {ImportFilter, "Text files (*.txt)|*.txt|All files (*.*)|*.*||"},
+    {Ok, "OK"},
+    {Cancel, "Cancel"},
 };
 
-std::string Text(uint32_t control)
-{
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
-    return platform::loadString(Id(control));
-}
-
-QString QText(uint32_t control)
-{
-    return QString::fromStdString(Text(control));
-}
+const frame::DialogTexts Text(CNewArrayDialog::kDialogId, kStrings);
 
 } // namespace new_array_texts
 
@@ -125,11 +109,11 @@ QRadioButton* CNewArrayDialog::typeButton(TypeButton button) const
 void CNewArrayDialog::Build()
 {
     using namespace new_array_texts;
-    setWindowTitle(QText(0));
+    setWindowTitle(Text(0));
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
     auto addEdit = [&](int row, uint32_t label, int limit) {
-        fields->addWidget(new QLabel(QText(label), this), row, 0);
+        fields->addWidget(new QLabel(Text(label), this), row, 0);
         auto* edit = new QLineEdit(this);
         if (limit > 0)
             edit->setMaxLength(limit);
@@ -144,13 +128,13 @@ void CNewArrayDialog::Build()
     m_dimensions->setObjectName(QStringLiteral("dimensionsEdit"));
     m_initializer->setObjectName(QStringLiteral("initializerEdit"));
     layout->addLayout(fields);
-    m_sameValue = new QCheckBox(QText(SameValue), this);
+    m_sameValue = new QCheckBox(Text(SameValue), this);
     layout->addWidget(m_sameValue);
 
-    auto* types = new QGroupBox(QText(DataType), this);
+    auto* types = new QGroupBox(Text(DataType), this);
     auto* typeLayout = new QGridLayout(types);
     for (int k = 0; k < 9; ++k)
-        m_types[k] = new QRadioButton(QText(FirstType + static_cast<uint32_t>(k)), types);
+        m_types[k] = new QRadioButton(Text(FirstType + static_cast<uint32_t>(k)), types);
     // One choice per group: the kind, the floating-point width, the
     // signedness and the integer width.
     for (const auto& group : {std::vector<int>{0, 1}, {2, 3}, {4, 5}, {6, 7, 8}}) {
@@ -170,7 +154,7 @@ void CNewArrayDialog::Build()
     layout->addWidget(types);
 
     auto* first = new QHBoxLayout;
-    first->addWidget(new QLabel(QText(FirstValueLabel), this));
+    first->addWidget(new QLabel(Text(FirstValueLabel), this));
     m_firstValue = new QLabel(this);
     first->addWidget(m_firstValue, 1);
     layout->addLayout(first);
@@ -181,7 +165,7 @@ void CNewArrayDialog::Build()
 
     auto* buttons = new QHBoxLayout;
     auto make = [&](uint32_t text) {
-        auto* button = new QPushButton(QText(text), this);
+        auto* button = new QPushButton(Text(text), this);
         button->setAutoDefault(false);
         buttons->addWidget(button);
         return button;
@@ -310,7 +294,7 @@ void CNewArrayDialog::OnImport()
     program::RegisterArrayStrings();
     FileChoice choice;
     choice.title = platform::loadString(program::array_ids::ImportCaption);
-    choice.filter = QtNameFilter(new_array_texts::Text(new_array_texts::ImportFilter));
+    choice.filter = QtNameFilter(new_array_texts::Text(new_array_texts::ImportFilter).toStdString());
     choice.initialFolder = m_importFolder;
     choice.defaultSuffix = "txt";
     const std::optional<std::string> path = m_chooseFile ? m_chooseFile(choice, this) : std::nullopt;

@@ -1,6 +1,7 @@
 #include "program/ui/NewParmDialog.h"
 
 #include "frame/MessageBoxes.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FieldLeaving.h"
 #include "frame/ui/LineEditNumber.h"
 #include "frame/ui/MessageLine.h"
@@ -20,7 +21,6 @@
 
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 namespace {
 
@@ -51,27 +51,18 @@ enum : uint32_t {
 };
 
 const platform::StringEntry kStrings[] = {
-    {platform::DialogTextId(CNewParmDialog::kDialogId), "Parameter name and value"},
-    {platform::DialogTextId(CNewParmDialog::kDialogId, NameLabel), "Name:"},
-    {platform::DialogTextId(CNewParmDialog::kDialogId, ExpressionLabel), "Expression:"},
-    {platform::DialogTextId(CNewParmDialog::kDialogId, ValueLabel), "Value:"},
-    {platform::DialogTextId(CNewParmDialog::kDialogId, Ok), "OK"},
-    {platform::DialogTextId(CNewParmDialog::kDialogId, Cancel), "Cancel"},
-    {platform::DialogTextId(CNewParmDialog::kDialogId, Calculate), "Calculate"},
-    {platform::DialogTextId(CNewParmDialog::kDialogId, NameCoincides),
-     "The entered name coincides with the following identifiers:"},
-    {platform::DialogTextId(CNewParmDialog::kDialogId, ParameterValue), "Parameter value"},
+    {0, "Parameter name and value"},
+    {NameLabel, "Name:"},
+    {ExpressionLabel, "Expression:"},
+    {ValueLabel, "Value:"},
+    {Ok, "OK"},
+    {Cancel, "Cancel"},
+    {Calculate, "Calculate"},
+    {NameCoincides, "The entered name coincides with the following identifiers:"},
+    {ParameterValue, "Parameter value"},
 };
 
-QString Text(uint32_t control)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        program::RegisterProgramStrings();
-        platform::addBuiltInStrings(kStrings);
-    });
-    return Q(platform::loadString(platform::DialogTextId(CNewParmDialog::kDialogId, control)));
-}
+const frame::DialogTexts Text(CNewParmDialog::kDialogId, kStrings);
 
 } // namespace new_parm_texts
 
@@ -94,6 +85,7 @@ CNewParmDialog::CNewParmDialog(int row, formula::PARMDATA record, bool local, pr
     , m_value(new QLineEdit(this))
     , m_status(new QLabel(this))
 {
+    program::RegisterProgramStrings();
     using namespace new_parm_texts;
     setWindowTitle(Text(0));
     m_status->setObjectName("1093");

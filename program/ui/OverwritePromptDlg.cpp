@@ -1,5 +1,6 @@
 #include "program/ui/OverwritePromptDlg.h"
 
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/NameConflictDialog.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -10,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -28,35 +28,25 @@ enum : uint32_t {
     QuestionOfKind = 200
 };
 
-constexpr uint32_t Id(uint32_t control)
-{
-    return platform::DialogTextId(COverwritePromptDlg::kDialogId, control);
-}
-
 const platform::StringEntry kStrings[] = {
-    {Id(CaptionOfKind + 1), "Global parameter already exists"},
-    {Id(QuestionOfKind + 1), "Global parameter \"%s\" already exists. Do you want to replace it with a new parameter?"},
-    {Id(CaptionOfKind + 2), "Local parameter already exists"},
-    {Id(QuestionOfKind + 2), "Local parameter \"%s\" already exists. Do you want to replace it with a new parameter?"},
-    {Id(CaptionOfKind + 3), "Subroutine already exists"},
-    {Id(QuestionOfKind + 3), "Subroutine \"%s\" already exists. Do you want to replace it with a new subroutine?"},
-    {Id(CaptionOfKind + 4), "DLL function already exists"},
-    {Id(QuestionOfKind + 4), "DLL function \"%s\" already exists. Do you want to replace it with a new function?"},
-    {Id(CaptionOfKind + 5), "Array already exists"},
-    {Id(QuestionOfKind + 5), "Array \"%s\" already exists. Do you want to replace it with a new array?"},
-    {Id(Yes), "Yes"},
-    {Id(YesToAll), "Yes to All"},
-    {Id(No), "No"},
-    {Id(NoToAll), "No to All"},
-    {Id(Cancel), "Cancel"},
+    {CaptionOfKind + 1, "Global parameter already exists"},
+    {QuestionOfKind + 1, "Global parameter \"%s\" already exists. Do you want to replace it with a new parameter?"},
+    {CaptionOfKind + 2, "Local parameter already exists"},
+    {QuestionOfKind + 2, "Local parameter \"%s\" already exists. Do you want to replace it with a new parameter?"},
+    {CaptionOfKind + 3, "Subroutine already exists"},
+    {QuestionOfKind + 3, "Subroutine \"%s\" already exists. Do you want to replace it with a new subroutine?"},
+    {CaptionOfKind + 4, "DLL function already exists"},
+    {QuestionOfKind + 4, "DLL function \"%s\" already exists. Do you want to replace it with a new function?"},
+    {CaptionOfKind + 5, "Array already exists"},
+    {QuestionOfKind + 5, "Array \"%s\" already exists. Do you want to replace it with a new array?"},
+    {Yes, "Yes"},
+    {YesToAll, "Yes to All"},
+    {No, "No"},
+    {NoToAll, "No to All"},
+    {Cancel, "Cancel"},
 };
 
-std::string Text(uint32_t control)
-{
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
-    return platform::loadString(Id(control));
-}
+const frame::DialogTexts Text(COverwritePromptDlg::kDialogId, kStrings);
 
 } // namespace overwrite_texts
 
@@ -69,17 +59,17 @@ COverwritePromptDlg::COverwritePromptDlg(int kind, const std::string& name, QWid
 {
     using namespace overwrite_texts;
     const auto known = static_cast<uint32_t>(std::clamp(kind, 1, 5));
-    setWindowTitle(QString::fromStdString(Text(CaptionOfKind + known)));
+    setWindowTitle(Text(CaptionOfKind + known));
     auto* layout = new QVBoxLayout(this);
-    auto* question =
-        new QLabel(QString::fromStdString(platform::formatText(Text(QuestionOfKind + known), {name})), this);
+    auto* question = new QLabel(
+        QString::fromStdString(platform::formatText(Text(QuestionOfKind + known).toStdString(), {name})), this);
     question->setWordWrap(true);
     layout->addWidget(question);
     auto* buttons = new QDialogButtonBox(this);
     const std::pair<uint32_t, int> answers[] = {
         {Yes, kYes}, {YesToAll, kYesToAll}, {No, kNo}, {NoToAll, kNoToAll}, {Cancel, kCancel}};
     for (const auto& [text, result] : answers) {
-        QPushButton* button = buttons->addButton(QString::fromStdString(Text(text)), QDialogButtonBox::ActionRole);
+        QPushButton* button = buttons->addButton(Text(text), QDialogButtonBox::ActionRole);
         connect(button, &QPushButton::clicked, this, [this, result = result] { done(result); });
     }
     layout->addWidget(buttons);

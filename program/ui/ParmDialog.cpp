@@ -3,6 +3,7 @@
 #include "core/ClipboardError.h"
 #include "core/ClipboardFormats.h"
 #include "frame/MessageBoxes.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -20,8 +21,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
-
-#include <mutex>
 
 namespace {
 
@@ -72,50 +71,43 @@ enum : uint32_t {
 };
 
 const platform::StringEntry kStrings[] = {
-    {platform::DialogTextId(CParmDialog::kDialogId, CParmDialog::GlobalCaption), "Global parameters"},
-    {platform::DialogTextId(CParmDialog::kDialogId, CParmDialog::FormulaLocalCaption),
-     "Local parameters of the formula \"%s\""},
-    {platform::DialogTextId(CParmDialog::kDialogId, CParmDialog::SubroutineLocalCaption),
-     "Local parameters of the subroutine \"%s\""},
-    {platform::DialogTextId(CParmDialog::kDialogId, New), "New"},
-    {platform::DialogTextId(CParmDialog::kDialogId, Edit), "Edit"},
-    {platform::DialogTextId(CParmDialog::kDialogId, InsertBefore), "Insert before"},
-    {platform::DialogTextId(CParmDialog::kDialogId, Duplicate), "Duplicate"},
-    {platform::DialogTextId(CParmDialog::kDialogId, Delete), "Delete"},
-    {platform::DialogTextId(CParmDialog::kDialogId, DeleteAll), "Delete All"},
-    {platform::DialogTextId(CParmDialog::kDialogId, Copy), "Copy"},
-    {platform::DialogTextId(CParmDialog::kDialogId, CopyAll), "Copy All"},
-    {platform::DialogTextId(CParmDialog::kDialogId, Cut), "Cut"},
-    {platform::DialogTextId(CParmDialog::kDialogId, Paste), "Paste"},
-    {platform::DialogTextId(CParmDialog::kDialogId, PasteBefore), "Paste before"},
-    {platform::DialogTextId(CParmDialog::kDialogId, Calculate), "Calculate"},
-    {platform::DialogTextId(CParmDialog::kDialogId, CalculateAll), "Calculate All"},
-    {platform::DialogTextId(CParmDialog::kDialogId, Ok), "OK"},
-    {platform::DialogTextId(CParmDialog::kDialogId, Apply), "Apply"},
-    {platform::DialogTextId(CParmDialog::kDialogId, Cancel), "Cancel"},
-    {platform::DialogTextId(CParmDialog::kDialogId, MenuEdit), "Edit parameter..."},
-    {platform::DialogTextId(CParmDialog::kDialogId, MenuCalculate), "Calculate"},
-    {platform::DialogTextId(CParmDialog::kDialogId, MenuValueFormat), "Change parameter value format..."},
-    {platform::DialogTextId(CParmDialog::kDialogId, MenuInsertBefore), "Insert before"},
-    {platform::DialogTextId(CParmDialog::kDialogId, MenuDuplicate), "Duplicate"},
-    {platform::DialogTextId(CParmDialog::kDialogId, MenuCopy), "Copy\tCtrl+C"},
-    {platform::DialogTextId(CParmDialog::kDialogId, MenuPasteBefore), "Paste before\tCtrl+V"},
-    {platform::DialogTextId(CParmDialog::kDialogId, MenuCut), "Cut\tCtrl+X"},
-    {platform::DialogTextId(CParmDialog::kDialogId, MenuDelete), "Delete"},
-    {platform::DialogTextId(CParmDialog::kDialogId, TooManyLocals),
-     "The number of local parameters can not exceed %d."},
-    {platform::DialogTextId(CParmDialog::kDialogId, DeleteAllLocals),
-     "Do you want to delete all local parameters of this function?"},
-    {platform::DialogTextId(CParmDialog::kDialogId, DeleteAllGlobals), "Do you want to delete all global parameters?"},
-    {platform::DialogTextId(CParmDialog::kDialogId, PastedNamesCoincide),
+    {CParmDialog::GlobalCaption, "Global parameters"},
+    {CParmDialog::FormulaLocalCaption, "Local parameters of the formula \"%s\""},
+    {CParmDialog::SubroutineLocalCaption, "Local parameters of the subroutine \"%s\""},
+    {New, "New"},
+    {Edit, "Edit"},
+    {InsertBefore, "Insert before"},
+    {Duplicate, "Duplicate"},
+    {Delete, "Delete"},
+    {DeleteAll, "Delete All"},
+    {Copy, "Copy"},
+    {CopyAll, "Copy All"},
+    {Cut, "Cut"},
+    {Paste, "Paste"},
+    {PasteBefore, "Paste before"},
+    {Calculate, "Calculate"},
+    {CalculateAll, "Calculate All"},
+    {Ok, "OK"},
+    {Apply, "Apply"},
+    {Cancel, "Cancel"},
+    {MenuEdit, "Edit parameter..."},
+    {MenuCalculate, "Calculate"},
+    {MenuValueFormat, "Change parameter value format..."},
+    {MenuInsertBefore, "Insert before"},
+    {MenuDuplicate, "Duplicate"},
+    {MenuCopy, "Copy\tCtrl+C"},
+    {MenuPasteBefore, "Paste before\tCtrl+V"},
+    {MenuCut, "Cut\tCtrl+X"},
+    {MenuDelete, "Delete"},
+    {TooManyLocals, "The number of local parameters can not exceed %d."},
+    {DeleteAllLocals, "Do you want to delete all local parameters of this function?"},
+    {DeleteAllGlobals, "Do you want to delete all global parameters?"},
+    {PastedNamesCoincide,
      "Names of some pasted parameters coincide with the following identifiers of existing objects:"},
-    {platform::DialogTextId(CParmDialog::kDialogId, SaveQuestion), "Do you want to save parameter changes?"},
+    {SaveQuestion, "Do you want to save parameter changes?"},
 };
 
-QString Text(uint32_t control)
-{
-    return Q(CParmDialog::Text(control));
-}
+const frame::DialogTexts Text(CParmDialog::kDialogId, kStrings);
 
 } // namespace parm_dialog_texts
 
@@ -139,12 +131,8 @@ const QRect kListPlace(10, 44, 526, 228);
 
 std::string CParmDialog::Text(uint32_t control)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        program::RegisterProgramStrings();
-        platform::addBuiltInStrings(parm_dialog_texts::kStrings);
-    });
-    return platform::loadString(platform::DialogTextId(kDialogId, control));
+    program::RegisterProgramStrings();
+    return parm_dialog_texts::Text(control).toStdString();
 }
 
 CParmDialog::CParmDialog(program::ParameterList list, std::string caption, Ports ports, QWidget* parent,

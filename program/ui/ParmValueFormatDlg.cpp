@@ -1,5 +1,6 @@
 #include "program/ui/ParmValueFormatDlg.h"
 
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 #include "program/ParameterValueFormat.h"
 
@@ -9,8 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 namespace {
 
 // The dialog's texts, by the identifiers of its controls.
@@ -19,21 +18,15 @@ namespace value_format_texts {
 enum : uint32_t { Ok = 1, Cancel = 2, DigitsLabel = 1300, ExponentLabel, Always };
 
 const platform::StringEntry kStrings[] = {
-    {platform::DialogTextId(CParmValueFormatDlg::kDialogId), "Parameter value format"},
-    {platform::DialogTextId(CParmValueFormatDlg::kDialogId, DigitsLabel), "Significant digits"},
-    {platform::DialogTextId(CParmValueFormatDlg::kDialogId, ExponentLabel), "Use decimal exponent:"},
-    {platform::DialogTextId(CParmValueFormatDlg::kDialogId, Always), "Always"},
-    {platform::DialogTextId(CParmValueFormatDlg::kDialogId, Ok), "OK"},
-    {platform::DialogTextId(CParmValueFormatDlg::kDialogId, Cancel), "Cancel"},
+    {0, "Parameter value format"},
+    {DigitsLabel, "Significant digits"},
+    {ExponentLabel, "Use decimal exponent:"},
+    {Always, "Always"},
+    {Ok, "OK"},
+    {Cancel, "Cancel"},
 };
 
-QString Text(uint32_t control)
-{
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
-    return QString::fromStdString(
-        platform::loadString(platform::DialogTextId(CParmValueFormatDlg::kDialogId, control)));
-}
+const frame::DialogTexts Text(CParmValueFormatDlg::kDialogId, kStrings);
 
 } // namespace value_format_texts
 

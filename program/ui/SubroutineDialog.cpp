@@ -1,6 +1,7 @@
 #include "program/ui/SubroutineDialog.h"
 
 #include "frame/MessageBoxes.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "program/ui/ListDialogPlaces.h"
@@ -10,8 +11,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
-
-#include <mutex>
 
 using namespace program;
 
@@ -23,49 +22,34 @@ namespace subroutine_texts {
 
 enum : uint32_t { Header = 1300, DeleteAllQuestion };
 
-constexpr uint32_t Id(uint32_t control)
-{
-    return platform::DialogTextId(CSubroutineDialog::kDialogId, control);
-}
-
 const platform::StringEntry kStrings[] = {
-    {Id(0), "Subroutines"},
-    {Id(Header), " No.\t Name and formal parameters"},
-    {Id(DeleteAllQuestion), "Do you want to delete all subroutines?"},
-    {Id(SubNew), "New"},
-    {Id(SubInsertBefore), "Insert before"},
-    {Id(SubDuplicate), "Duplicate"},
-    {Id(SubDelete), "Delete"},
-    {Id(SubDeleteAll), "Delete All"},
-    {Id(SubEdit), "Edit"},
-    {Id(SubCopy), "Copy"},
-    {Id(SubCopyAll), "Copy All"},
-    {Id(SubCut), "Cut"},
-    {Id(SubPaste), "Paste"},
-    {Id(SubPasteBefore), "Paste before"},
-    {Id(SubInsertReference), "Insert reference"},
-    {Id(SubCancel), "Cancel"},
-    {Id(CSubroutineList::EditSubroutine), "Edit subroutine..."},
-    {Id(CSubroutineList::InsertReference), "Insert reference"},
-    {Id(CSubroutineList::InsertBefore), "Insert before"},
-    {Id(CSubroutineList::Duplicate), "Duplicate"},
-    {Id(CSubroutineList::Copy), "Copy\tCtrl+C"},
-    {Id(CSubroutineList::PasteBefore), "Paste before\tCtrl+V"},
-    {Id(CSubroutineList::Cut), "Cut\tCtrl+X"},
-    {Id(CSubroutineList::Delete), "Delete"},
+    {0, "Subroutines"},
+    {Header, " No.\t Name and formal parameters"},
+    {DeleteAllQuestion, "Do you want to delete all subroutines?"},
+    {SubNew, "New"},
+    {SubInsertBefore, "Insert before"},
+    {SubDuplicate, "Duplicate"},
+    {SubDelete, "Delete"},
+    {SubDeleteAll, "Delete All"},
+    {SubEdit, "Edit"},
+    {SubCopy, "Copy"},
+    {SubCopyAll, "Copy All"},
+    {SubCut, "Cut"},
+    {SubPaste, "Paste"},
+    {SubPasteBefore, "Paste before"},
+    {SubInsertReference, "Insert reference"},
+    {SubCancel, "Cancel"},
+    {CSubroutineList::EditSubroutine, "Edit subroutine..."},
+    {CSubroutineList::InsertReference, "Insert reference"},
+    {CSubroutineList::InsertBefore, "Insert before"},
+    {CSubroutineList::Duplicate, "Duplicate"},
+    {CSubroutineList::Copy, "Copy\tCtrl+C"},
+    {CSubroutineList::PasteBefore, "Paste before\tCtrl+V"},
+    {CSubroutineList::Cut, "Cut\tCtrl+X"},
+    {CSubroutineList::Delete, "Delete"},
 };
 
-std::string Text(uint32_t control)
-{
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
-    return platform::loadString(Id(control));
-}
-
-QString QText(uint32_t control)
-{
-    return QString::fromStdString(Text(control));
-}
+const frame::DialogTexts Text(CSubroutineDialog::kDialogId, kStrings);
 
 } // namespace subroutine_texts
 
@@ -81,7 +65,7 @@ void CSubroutineList::FillMenu(QMenu& menu, int /*row*/) const
     auto add = [&](Command command) {
         if (m_menuState.offered && !m_menuState.offered(command))
             return;
-        AddCommand(menu, command, subroutine_texts::QText(command))
+        AddCommand(menu, command, subroutine_texts::Text(command))
             ->setEnabled(!m_menuState.enabled || m_menuState.enabled(command));
     };
     add(EditSubroutine);
@@ -131,8 +115,8 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
     , m_list(new CSubroutineList(this))
     , m_targetShown(hasTarget)
 {
-    using subroutine_texts::QText;
-    setWindowTitle(QText(0));
+    using subroutine_texts::Text;
+    setWindowTitle(Text(0));
     resize(kWidth, hasTarget ? kHeight : kHeight - kRowStep);
     auto make = [this](SubroutineButton id, const QString& text, QRect place) {
         auto* button = new QPushButton(text, this);
@@ -143,8 +127,8 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
     };
     int column = 0;
     for (SubroutineButton id : {SubNew, SubInsertBefore, SubDuplicate, SubDelete, SubDeleteAll, SubEdit})
-        make(id, QText(id), ListButtonPlace(column++, 10));
-    (new QLabel(QText(subroutine_texts::Header), this))->setGeometry(kHeaderPlace);
+        make(id, Text(id), ListButtonPlace(column++, 10));
+    (new QLabel(Text(subroutine_texts::Header), this))->setGeometry(kHeaderPlace);
     m_list->setGeometry(kListPlace);
     const int arrowsX = kListPlace.right() + 9;
     make(SubMoveUp, {}, QRect(arrowsX, kListPlace.top(), 30, 30))->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
@@ -153,9 +137,9 @@ CSubroutineDialog::CSubroutineDialog(SubroutineActions& actions, bool hasTarget,
     const int clipboardRow = kListPlace.bottom() + 9;
     column = 0;
     for (SubroutineButton id : {SubCopy, SubCopyAll, SubCut, SubPaste, SubPasteBefore})
-        make(id, QText(id), ListButtonPlace(column++, clipboardRow));
-    make(SubInsertReference, QText(SubInsertReference), ListButtonPlace(0, clipboardRow + kRowStep, 120));
-    make(SubCancel, QText(SubCancel), ListButtonPlace(5, clipboardRow + kRowStep));
+        make(id, Text(id), ListButtonPlace(column++, clipboardRow));
+    make(SubInsertReference, Text(SubInsertReference), ListButtonPlace(0, clipboardRow + kRowStep, 120));
+    make(SubCancel, Text(SubCancel), ListButtonPlace(5, clipboardRow + kRowStep));
 
     // The list grows with the dialog, the arrows keep to its right edge and
     // the rows below it to its bottom; the other buttons stay.
@@ -235,8 +219,8 @@ void CSubroutineDialog::Run(const std::function<void()>& command)
 void CSubroutineDialog::OnDeleteAll()
 {
     const int answer = frame::ShowMessageBox(platform::languageStrings().get(), this,
-                                             subroutine_texts::Text(subroutine_texts::DeleteAllQuestion), nullptr,
-                                             platform::mb::YesNo | platform::mb::IconExclamation);
+                                             subroutine_texts::Text(subroutine_texts::DeleteAllQuestion).toStdString(),
+                                             nullptr, platform::mb::YesNo | platform::mb::IconExclamation);
     m_model.DeleteAll(answer == platform::answer::Yes);
 }
 

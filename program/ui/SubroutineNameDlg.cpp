@@ -1,6 +1,7 @@
 #include "program/ui/SubroutineNameDlg.h"
 
 #include "frame/MessageBoxes.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/NameConflictDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -11,8 +12,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
-
-#include <mutex>
 
 namespace {
 
@@ -32,31 +31,16 @@ namespace subroutine_name_texts {
 
 enum : uint32_t { Ok = 1, Cancel = 2, NameLabel = 1300, FormalsLabel, NamesCoincide };
 
-constexpr uint32_t Id(uint32_t control)
-{
-    return platform::DialogTextId(CSubroutineNameDlg::kDialogId, control);
-}
-
 const platform::StringEntry kStrings[] = {
-    {Id(0), "Subroutine name and formal parameters"},
-    {Id(NameLabel), "Name:"},
-    {Id(FormalsLabel), "Formal parameters:"},
-    {Id(Ok), "OK"},
-    {Id(Cancel), "Cancel"},
-    {Id(NamesCoincide), "Subroutine or formal parameter names coincide with the following identifiers:"},
+    {0, "Subroutine name and formal parameters"},
+    {NameLabel, "Name:"},
+    {FormalsLabel, "Formal parameters:"},
+    {Ok, "OK"},
+    {Cancel, "Cancel"},
+    {NamesCoincide, "Subroutine or formal parameter names coincide with the following identifiers:"},
 };
 
-std::string Text(uint32_t control)
-{
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kStrings); });
-    return platform::loadString(Id(control));
-}
-
-QString QText(uint32_t control)
-{
-    return QString::fromStdString(Text(control));
-}
+const frame::DialogTexts Text(CSubroutineNameDlg::kDialogId, kStrings);
 
 } // namespace subroutine_name_texts
 
@@ -71,18 +55,18 @@ CSubroutineNameDlg::CSubroutineNameDlg(const std::string& name, const std::strin
     , m_formals(new QPlainTextEdit(this))
 {
     using namespace subroutine_name_texts;
-    setWindowTitle(QText(0));
+    setWindowTitle(Text(0));
     resize(kWidth, kHeight);
     m_name->setMaxLength(kLongestName);
     m_formals->setPlainText(QString::fromStdString(typedFormals));
     m_formals->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_name->setModified(false);
     m_formals->document()->setModified(false);
-    auto* ok = new QPushButton(QText(Ok), this);
-    auto* cancel = new QPushButton(QText(Cancel), this);
+    auto* ok = new QPushButton(Text(Ok), this);
+    auto* cancel = new QPushButton(Text(Cancel), this);
     ok->setDefault(true);
-    (new QLabel(QText(NameLabel), this))->setGeometry(kNameLabelPlace);
-    (new QLabel(QText(FormalsLabel), this))->setGeometry(kFormalsLabelPlace);
+    (new QLabel(Text(NameLabel), this))->setGeometry(kNameLabelPlace);
+    (new QLabel(Text(FormalsLabel), this))->setGeometry(kFormalsLabelPlace);
     m_name->setGeometry(kNamePlace);
     m_formals->setGeometry(kFormalsPlace);
     ok->setGeometry(kOkPlace);
@@ -137,7 +121,7 @@ void CSubroutineNameDlg::accept()
             names.push_back(conflict.name);
         }
         frame::CNameConflictDialog conflicts(
-            kinds, names, subroutine_name_texts::Text(subroutine_name_texts::NamesCoincide), true, this);
+            kinds, names, subroutine_name_texts::Text(subroutine_name_texts::NamesCoincide).toStdString(), true, this);
         if (conflicts.exec() != QDialog::Accepted) {
             m_name->setFocus();
             return;

@@ -1,6 +1,7 @@
 #include "program/ui/TextEditorOptionsDlg.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "program/EditorFont.h"
@@ -14,8 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 namespace {
 
 // The dialog's texts, by the identifiers of its controls.
@@ -24,30 +23,14 @@ namespace editor_options_texts {
 enum : uint32_t { FormulaCaption = 1300, SubroutineCaption, StatusBar, Remember, FontSize };
 
 const platform::StringEntry kStrings[] = {
-    {platform::DialogTextId(CTextEditorOptionsDlg::kDialogId, FormulaCaption), "Code editor options (formula \"%s\")"},
-    {platform::DialogTextId(CTextEditorOptionsDlg::kDialogId, SubroutineCaption),
-     "Code editor options (subroutine \"%s\")"},
-    {platform::DialogTextId(CTextEditorOptionsDlg::kDialogId, StatusBar), "Show status bar"},
-    {platform::DialogTextId(CTextEditorOptionsDlg::kDialogId, Remember),
-     "Remember size and position of the editor window"},
-    {platform::DialogTextId(CTextEditorOptionsDlg::kDialogId, FontSize), "Font size:"},
+    {FormulaCaption, "Code editor options (formula \"%s\")"},
+    {SubroutineCaption, "Code editor options (subroutine \"%s\")"},
+    {StatusBar, "Show status bar"},
+    {Remember, "Remember size and position of the editor window"},
+    {FontSize, "Font size:"},
 };
 
-// A text of the dialog (`id` a control's) or of the frame's table.
-std::string Text(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        frame::RegisterFrameStrings();
-        platform::addBuiltInStrings(kStrings);
-    });
-    return platform::loadString(id);
-}
-
-QString QText(uint32_t control)
-{
-    return QString::fromStdString(Text(platform::DialogTextId(CTextEditorOptionsDlg::kDialogId, control)));
-}
+const frame::DialogTexts Text(CTextEditorOptionsDlg::kDialogId, kStrings);
 
 } // namespace editor_options_texts
 
@@ -57,12 +40,11 @@ CTextEditorOptionsDlg::CTextEditorOptionsDlg(CProgramDoc& document, QWidget* par
     : QDialog(parent)
     , m_doc(document)
     , m_sizes(new QComboBox(this))
-    , m_statusBar(new QCheckBox(editor_options_texts::QText(editor_options_texts::StatusBar), this))
-    , m_remember(new QCheckBox(editor_options_texts::QText(editor_options_texts::Remember), this))
+    , m_statusBar(new QCheckBox(editor_options_texts::Text(editor_options_texts::StatusBar), this))
+    , m_remember(new QCheckBox(editor_options_texts::Text(editor_options_texts::Remember), this))
 {
     using namespace editor_options_texts;
-    const std::string title =
-        Text(platform::DialogTextId(kDialogId, document.isFormula() ? FormulaCaption : SubroutineCaption));
+    const std::string title = Text(document.isFormula() ? FormulaCaption : SubroutineCaption).toStdString();
     setWindowTitle(QString::fromStdString(platform::formatText(title, {document.programName()})));
     for (int size : program::kFontSizes)
         m_sizes->addItem(QString::number(size), size);
@@ -70,10 +52,10 @@ CTextEditorOptionsDlg::CTextEditorOptionsDlg(CProgramDoc& document, QWidget* par
     m_statusBar->setChecked(document.m_viewData.statusBar != 0);
     m_remember->setChecked(document.m_viewData.rememberPlacement != 0);
     auto* form = new QFormLayout;
-    form->addRow(QText(FontSize), m_sizes);
+    form->addRow(Text(FontSize), m_sizes);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(Text(frame::ids::ButtonOk)));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(Text(frame::ids::ButtonCancel)));
+    buttons->button(QDialogButtonBox::Ok)->setText(Text.shared(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Text.shared(frame::ids::ButtonCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &CTextEditorOptionsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

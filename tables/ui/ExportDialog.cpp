@@ -1,6 +1,7 @@
 #include "tables/ui/ExportDialog.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -10,41 +11,25 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 namespace modeldata {
 
 namespace {
 
 constexpr int kIndent = 24;
 
-constexpr uint32_t ExportTextId(uint32_t control)
-{
-    return platform::DialogTextId(CExportDialog::kDialogId, control);
-}
-
 // The dialog's texts, its choices by their control identifiers.
 const platform::StringEntry kExportStrings[] = {
-    {ExportTextId(0), "Export model data to text files"},
-    {ExportTextId(ExportChoices::Shown), "Export only the functions plotted in the active graph window"},
-    {ExportTextId(ExportChoices::AllFt), "Export all time functions f(t)"},
-    {ExportTextId(ExportChoices::AllFx), "Export all functions of coordinate and time f(x,t)"},
-    {ExportTextId(ExportChoices::FxCurrent), "Export only the function values corresponding to current time"},
-    {ExportTextId(ExportChoices::ShownCurrent), "Export only the function values corresponding to current time"},
-    {ExportTextId(ExportChoices::FxAllTimes), "Export function values corresponding to all times"},
-    {ExportTextId(ExportChoices::ShownAllTimes), "Export function values corresponding to all times"},
+    {0, "Export model data to text files"},
+    {ExportChoices::Shown, "Export only the functions plotted in the active graph window"},
+    {ExportChoices::AllFt, "Export all time functions f(t)"},
+    {ExportChoices::AllFx, "Export all functions of coordinate and time f(x,t)"},
+    {ExportChoices::FxCurrent, "Export only the function values corresponding to current time"},
+    {ExportChoices::ShownCurrent, "Export only the function values corresponding to current time"},
+    {ExportChoices::FxAllTimes, "Export function values corresponding to all times"},
+    {ExportChoices::ShownAllTimes, "Export function values corresponding to all times"},
 };
 
-// A text of the dialog (`id` a control's) or of the frame's table.
-QString ExportText(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        frame::RegisterFrameStrings();
-        platform::addBuiltInStrings(kExportStrings);
-    });
-    return QString::fromStdString(platform::loadString(id));
-}
+const frame::DialogTexts ExportText(CExportDialog::kDialogId, kExportStrings);
 
 bool IsCheckBox(ExportChoices::Button id)
 {
@@ -59,7 +44,7 @@ CExportDialog::CExportDialog(const ExportSituation& situation, std::function<boo
     , m_choices(situation)
     , m_export(std::move(exportMode))
 {
-    setWindowTitle(ExportText(ExportTextId(0)));
+    setWindowTitle(ExportText(0));
     auto* layout = new QVBoxLayout(this);
     // Each sub-choice stands indented under its main choice.
     const std::pair<ExportChoices::Button, bool> rows[] = {
@@ -73,7 +58,7 @@ CExportDialog::CExportDialog(const ExportSituation& situation, std::function<boo
             continue;
         QAbstractButton* button = IsCheckBox(id) ? static_cast<QAbstractButton*>(new QCheckBox(this))
                                                  : static_cast<QAbstractButton*>(new QRadioButton(this));
-        button->setText(ExportText(ExportTextId(static_cast<uint32_t>(id))));
+        button->setText(ExportText(static_cast<uint32_t>(id)));
         button->setObjectName(QString::number(id));
         button->setAutoExclusive(false);
         auto* row = new QHBoxLayout;
@@ -87,8 +72,8 @@ CExportDialog::CExportDialog(const ExportSituation& situation, std::function<boo
         });
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(ExportText(frame::ids::ButtonOk));
-    buttons->button(QDialogButtonBox::Cancel)->setText(ExportText(frame::ids::ButtonCancel));
+    buttons->button(QDialogButtonBox::Ok)->setText(ExportText.shared(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(ExportText.shared(frame::ids::ButtonCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &CExportDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CExportDialog::reject);
     layout->addWidget(buttons);

@@ -1,6 +1,7 @@
 #include "tables/ui/ImportDialog.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/DialogTexts.h"
 #include "graph/FreeCurveImport.h"
 #include "platform/StringTable.h"
 
@@ -12,8 +13,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 namespace modeldata {
 
 namespace {
@@ -23,35 +22,21 @@ constexpr int kDelimiterLength = 99;
 
 constexpr uint32_t kHeaderDelimitersLabel = 1413, kValueDelimitersLabel = 1414;
 
-constexpr uint32_t ImportTextId(uint32_t control)
-{
-    return platform::DialogTextId(CImportDialog::kDialogId, control);
-}
-
 // The dialog's texts, its choices and fields by their control identifiers.
 const platform::StringEntry kImportStrings[] = {
-    {ImportTextId(0), "Import model data from text files"},
-    {ImportTextId(ImportChoices::Replace), "Replace the data of the current project"},
-    {ImportTextId(ImportChoices::NewProject), "Create a new project"},
-    {ImportTextId(ImportChoices::CurrentModel), "Imported data correspond to the current model"},
-    {ImportTextId(ImportChoices::NewModel), "Imported data correspond to a new model"},
-    {ImportTextId(ImportChoices::BothKinds), "The model has both f(x,t) and f(t) functions"},
-    {ImportTextId(ImportChoices::OnlyFx), "All model functions are of the type f(x,t)"},
-    {ImportTextId(ImportChoices::OnlyFt), "All model functions are of the type f(t)"},
-    {ImportTextId(kHeaderDelimitersLabel), "Column header delimiters (\"\\t\" = Tab):"},
-    {ImportTextId(kValueDelimitersLabel), "Function value delimiters (\"\\t\" = Tab):"},
+    {0, "Import model data from text files"},
+    {ImportChoices::Replace, "Replace the data of the current project"},
+    {ImportChoices::NewProject, "Create a new project"},
+    {ImportChoices::CurrentModel, "Imported data correspond to the current model"},
+    {ImportChoices::NewModel, "Imported data correspond to a new model"},
+    {ImportChoices::BothKinds, "The model has both f(x,t) and f(t) functions"},
+    {ImportChoices::OnlyFx, "All model functions are of the type f(x,t)"},
+    {ImportChoices::OnlyFt, "All model functions are of the type f(t)"},
+    {kHeaderDelimitersLabel, "Column header delimiters (\"\\t\" = Tab):"},
+    {kValueDelimitersLabel, "Function value delimiters (\"\\t\" = Tab):"},
 };
 
-// A text of the dialog (`id` a control's) or of the frame's table.
-QString ImportText(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        frame::RegisterFrameStrings();
-        platform::addBuiltInStrings(kImportStrings);
-    });
-    return QString::fromStdString(platform::loadString(id));
-}
+const frame::DialogTexts ImportText(CImportDialog::kDialogId, kImportStrings);
 
 } // namespace
 
@@ -63,13 +48,13 @@ CImportDialog::CImportDialog(const ImportSituation& situation, const std::string
     , m_header(new QLineEdit(QString::fromStdString(EscapeTabs(headerDelimiters)), this))
     , m_values(new QLineEdit(QString::fromStdString(EscapeTabs(valueDelimiters)), this))
 {
-    setWindowTitle(ImportText(ImportTextId(0)));
+    setWindowTitle(ImportText(0));
     auto* layout = new QVBoxLayout(this);
     auto group = [this, layout](std::initializer_list<ImportChoices::Button> ids, bool indented) {
         auto* box = new QGroupBox(this);
         auto* inner = new QVBoxLayout(box);
         for (ImportChoices::Button id : ids) {
-            auto* button = new QRadioButton(ImportText(ImportTextId(static_cast<uint32_t>(id))), box);
+            auto* button = new QRadioButton(ImportText(static_cast<uint32_t>(id)), box);
             button->setObjectName(QString::number(id));
             button->setAutoExclusive(false);
             auto* row = new QHBoxLayout;
@@ -94,12 +79,12 @@ CImportDialog::CImportDialog(const ImportSituation& situation, const std::string
     m_values->setObjectName(QStringLiteral("1414"));
     for (QLineEdit* edit : {m_header, m_values})
         edit->setMaxLength(2 * kDelimiterLength);
-    fields->addRow(ImportText(ImportTextId(kHeaderDelimitersLabel)), m_header);
-    fields->addRow(ImportText(ImportTextId(kValueDelimitersLabel)), m_values);
+    fields->addRow(ImportText(kHeaderDelimitersLabel), m_header);
+    fields->addRow(ImportText(kValueDelimitersLabel), m_values);
     layout->addLayout(fields);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(ImportText(frame::ids::ButtonOk));
-    buttons->button(QDialogButtonBox::Cancel)->setText(ImportText(frame::ids::ButtonCancel));
+    buttons->button(QDialogButtonBox::Ok)->setText(ImportText.shared(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(ImportText.shared(frame::ids::ButtonCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &CImportDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CImportDialog::reject);
     layout->addWidget(buttons);

@@ -4,6 +4,7 @@
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
 #include "frame/NumberEntry.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/HideThresholdBox.h"
 #include "frame/ui/LineEditNumber.h"
 #include "graph/CurveTransferMessages.h"
@@ -30,8 +31,6 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include <mutex>
 
 namespace {
 
@@ -68,41 +67,27 @@ constexpr uint32_t kFreeCurvesLabel = 1400, kFormulasLabel = 1401, kDataFilesLab
                    kCreateLabel = 1403, kSelectFilesLabel = 1404, kTMinLabel = 1405, kTMaxLabel = 1406,
                    kFirstColumnUse = 1013;
 
-constexpr uint32_t LinkTextId(uint32_t control)
-{
-    return platform::DialogTextId(CLinkDialog::kDialogId, control);
-}
-
 const platform::StringEntry kLinkDialogStrings[] = {
-    {LinkTextId(kFreeCurvesLabel), "Free curves:"},
-    {LinkTextId(kFormulasLabel), "Formulas:"},
-    {LinkTextId(kDataFilesLabel), "Data files:"},
-    {LinkTextId(kFirstColumnUse), "Read X values from column No. 1 and use linear interpolation if needed"},
-    {LinkTextId(kFirstColumnUse + 1), "Ignore first column of data and read Y values from the remaining columns"},
-    {LinkTextId(kFirstColumnUse + 2), "Treat all available data as Y values"},
-    {LinkTextId(kReverseLabel), "Reverse order of Y values"},
-    {LinkTextId(kCurves), "Number of new curves:"},
-    {LinkTextId(kPoints), "Number of points:"},
-    {LinkTextId(kXMin), "xMin ="},
-    {LinkTextId(kXMax), "xMax ="},
-    {LinkTextId(kTMinLabel), "tMin ="},
-    {LinkTextId(kTMaxLabel), "tMax ="},
-    {LinkTextId(kYMin), "yMin ="},
-    {LinkTextId(kYMax), "yMax ="},
-    {LinkTextId(kCreateLabel), "Create"},
-    {LinkTextId(kSelectFilesLabel), "Select data files..."},
+    {kFreeCurvesLabel, "Free curves:"},
+    {kFormulasLabel, "Formulas:"},
+    {kDataFilesLabel, "Data files:"},
+    {kFirstColumnUse, "Read X values from column No. 1 and use linear interpolation if needed"},
+    {kFirstColumnUse + 1, "Ignore first column of data and read Y values from the remaining columns"},
+    {kFirstColumnUse + 2, "Treat all available data as Y values"},
+    {kReverseLabel, "Reverse order of Y values"},
+    {kCurves, "Number of new curves:"},
+    {kPoints, "Number of points:"},
+    {kXMin, "xMin ="},
+    {kXMax, "xMax ="},
+    {kTMinLabel, "tMin ="},
+    {kTMaxLabel, "tMax ="},
+    {kYMin, "yMin ="},
+    {kYMax, "yMax ="},
+    {kCreateLabel, "Create"},
+    {kSelectFilesLabel, "Select data files..."},
 };
 
-// A text of the dialog (`id` a control's) or of the frame's table.
-QString LinkDialogText(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        frame::RegisterFrameStrings();
-        platform::addBuiltInStrings(kLinkDialogStrings);
-    });
-    return FromText(platform::loadString(id));
-}
+const frame::DialogTexts LinkDialogText(CLinkDialog::kDialogId, kLinkDialogStrings);
 
 } // namespace
 
@@ -146,15 +131,15 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
         m_formulaCount->setObjectName(QStringLiteral("1346"));
         linkedLayout->addWidget(m_linkedHeading, 0, 0, 1, 4);
         linkedLayout->addWidget(m_linked, 1, 0, 1, 4);
-        linkedLayout->addWidget(new QLabel(LinkDialogText(LinkTextId(kFreeCurvesLabel)), linkedArea), 2, 0);
+        linkedLayout->addWidget(new QLabel(LinkDialogText(kFreeCurvesLabel), linkedArea), 2, 0);
         linkedLayout->addWidget(m_freeCurveCount, 2, 1);
-        linkedLayout->addWidget(new QLabel(LinkDialogText(LinkTextId(kFormulasLabel)), linkedArea), 2, 2);
+        linkedLayout->addWidget(new QLabel(LinkDialogText(kFormulasLabel), linkedArea), 2, 2);
         linkedLayout->addWidget(m_formulaCount, 2, 3);
         if (form == Form::Import) {
             auto* filesArea = new QWidget(bottom);
             auto* filesLayout = new QVBoxLayout(filesArea);
             filesLayout->setContentsMargins(0, 0, 0, 0);
-            filesLayout->addWidget(new QLabel(LinkDialogText(LinkTextId(kDataFilesLabel)), filesArea));
+            filesLayout->addWidget(new QLabel(LinkDialogText(kDataFilesLabel), filesArea));
             m_folder = new QLabel(filesArea);
             m_folder->setObjectName(QStringLiteral("1416"));
             m_files = new QListWidget(filesArea);
@@ -170,8 +155,7 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
 
     if (form == Form::Import || form == Form::Paste) {
         for (int mode = 0; mode < 3; ++mode) {
-            auto* button =
-                new QRadioButton(LinkDialogText(LinkTextId(kFirstColumnUse + static_cast<uint32_t>(mode))), this);
+            auto* button = new QRadioButton(LinkDialogText(kFirstColumnUse + static_cast<uint32_t>(mode)), this);
             button->setObjectName(QString::number(1013 + mode));
             m_columnUse[static_cast<size_t>(mode)] = button;
             layout->addWidget(button);
@@ -180,7 +164,7 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
                 ShowChoice();
             });
         }
-        m_reverse = new QCheckBox(LinkDialogText(LinkTextId(kReverseLabel)), this);
+        m_reverse = new QCheckBox(LinkDialogText(kReverseLabel), this);
         m_reverse->setObjectName(QStringLiteral("1417"));
         layout->addWidget(m_reverse);
         connect(m_reverse, &QCheckBox::clicked, this, [this](bool ticked) { m_choice.SetReverse(ticked); });
@@ -191,12 +175,12 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
         const bool time = m_view.isTimeGraph();
         const double mX = Multiplier(m_view.state().m_xAxis.multiplier);
         const std::pair<int, QString> rows[] = {
-            {kCurves, LinkDialogText(LinkTextId(kCurves))},
-            {kPoints, LinkDialogText(LinkTextId(kPoints))},
-            {kXMin, LinkDialogText(LinkTextId(time ? kTMinLabel : kXMin))},
-            {kXMax, LinkDialogText(LinkTextId(time ? kTMaxLabel : kXMax))},
-            {kYMin, LinkDialogText(LinkTextId(kYMin))},
-            {kYMax, LinkDialogText(LinkTextId(kYMax))},
+            {kCurves, LinkDialogText(kCurves)},
+            {kPoints, LinkDialogText(kPoints)},
+            {kXMin, LinkDialogText(time ? kTMinLabel : kXMin)},
+            {kXMax, LinkDialogText(time ? kTMaxLabel : kXMax)},
+            {kYMin, LinkDialogText(kYMin)},
+            {kYMax, LinkDialogText(kYMax)},
         };
         for (const auto& [id, label] : rows) {
             auto* edit = new QLineEdit(this);
@@ -220,17 +204,16 @@ CLinkDialog::CLinkDialog(CGraphView& view, AppSettings& settings, XDatasetLinkRe
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(LinkDialogText(frame::ids::ButtonOk));
-    buttons->button(QDialogButtonBox::Cancel)->setText(LinkDialogText(frame::ids::ButtonCancel));
+    buttons->button(QDialogButtonBox::Ok)->setText(LinkDialogText.shared(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(LinkDialogText.shared(frame::ids::ButtonCancel));
     if (form == Form::Import || form == Form::CreateAndLink) {
-        m_action = buttons->addButton(form == Form::Import ? QString() : LinkDialogText(LinkTextId(kCreateLabel)),
+        m_action = buttons->addButton(form == Form::Import ? QString() : LinkDialogText(kCreateLabel),
                                       QDialogButtonBox::ActionRole);
         m_action->setObjectName(QString::number(kImportButton));
         connect(m_action, &QPushButton::clicked, this, [this] { OnAction(); });
     }
     if (form == Form::Import) {
-        QPushButton* select =
-            buttons->addButton(LinkDialogText(LinkTextId(kSelectFilesLabel)), QDialogButtonBox::ActionRole);
+        QPushButton* select = buttons->addButton(LinkDialogText(kSelectFilesLabel), QDialogButtonBox::ActionRole);
         select->setObjectName(QString::number(kSelectFilesButton));
         connect(select, &QPushButton::clicked, this, [this] { OnSelectFiles(); });
     }

@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "frame/GraphRegistry.h"
 #include "frame/MessageBoxes.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/FieldLeaving.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -28,34 +28,24 @@ constexpr int kPropertiesCommand = 26, kRecalculateCommand = 27, kDeleteSetComma
 
 constexpr int kFreeCurvesLabelId = 1422, kFormulasLabelId = 1423;
 
-constexpr uint32_t XSetTextId(uint32_t control)
-{
-    return platform::DialogTextId(CXSetDialog::kDialogId, control);
-}
-
 // The dialog's texts, by the identifiers of its controls.
 const platform::StringEntry kXSetDialogStrings[] = {
-    {XSetTextId(0), "X datasets"},
-    {XSetTextId(CXSetDialog::kSetTitleId), "X datasets of the selected graph"},
-    {XSetTextId(CXSetDialog::kCurveTitleId), "Free curves and formulas linked to the selected X set"},
-    {XSetTextId(kFreeCurvesLabelId), "Free curves:"},
-    {XSetTextId(kFormulasLabelId), "Formulas:"},
-    {XSetTextId(CXSetDialog::kPropertiesId), "Properties of the selected X set..."},
-    {XSetTextId(CXSetDialog::kRecalculateId), "Recalculate the selected X sets"},
-    {XSetTextId(CXSetDialog::kApplyId), "Apply changes"},
-    {XSetTextId(CXSetDialog::kDeleteSetsId), "Delete the selected X sets"},
-    {XSetTextId(CXSetDialog::kUnlinkId), "Unlink the selected curves"},
-    {XSetTextId(CXSetDialog::kDeleteCurvesId), "Delete the selected curves"},
-    {XSetTextId(1), "OK"},
-    {XSetTextId(2), "Cancel"},
+    {0, "X datasets"},
+    {CXSetDialog::kSetTitleId, "X datasets of the selected graph"},
+    {CXSetDialog::kCurveTitleId, "Free curves and formulas linked to the selected X set"},
+    {kFreeCurvesLabelId, "Free curves:"},
+    {kFormulasLabelId, "Formulas:"},
+    {CXSetDialog::kPropertiesId, "Properties of the selected X set..."},
+    {CXSetDialog::kRecalculateId, "Recalculate the selected X sets"},
+    {CXSetDialog::kApplyId, "Apply changes"},
+    {CXSetDialog::kDeleteSetsId, "Delete the selected X sets"},
+    {CXSetDialog::kUnlinkId, "Unlink the selected curves"},
+    {CXSetDialog::kDeleteCurvesId, "Delete the selected curves"},
+    {1, "OK"},
+    {2, "Cancel"},
 };
 
-QString XSetDialogText(uint32_t control)
-{
-    static std::once_flag once;
-    std::call_once(once, [] { platform::addBuiltInStrings(kXSetDialogStrings); });
-    return QString::fromStdString(platform::loadString(XSetTextId(control)));
-}
+const frame::DialogTexts XSetDialogText(CXSetDialog::kDialogId, kXSetDialogStrings);
 
 int Answer(QWidget* owner, const std::string& text, unsigned type)
 {

@@ -2,6 +2,7 @@
 
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
+#include "frame/ui/DialogTexts.h"
 #include "frame/ui/EditDisable.h"
 #include "graph/ui/GraphView.h"
 #include "platform/MessageBox.h"
@@ -16,8 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 namespace {
 
 QString Q(const std::string& text)
@@ -29,34 +28,19 @@ QString Q(const std::string& text)
 constexpr uint32_t kIdLabel = 1400, kNameLabel = 1401, kMinLabel = 1402, kMaxLabel = 1403, kCountLabel = 1404,
                    kPointsLabel = 1405;
 
-constexpr uint32_t XSetPropertiesTextId(uint32_t control)
-{
-    return platform::DialogTextId(CXSetProperties::kDialogId, control);
-}
-
 const platform::StringEntry kXSetPropertiesStrings[] = {
-    {XSetPropertiesTextId(0), "X dataset properties"},
-    {XSetPropertiesTextId(CXSetProperties::kSameId),
-     "Abscissas of skipped points must be the same for all linked curves"},
-    {XSetPropertiesTextId(CXSetProperties::kRecalculateId), "Recalculate all X values of this dataset"},
-    {XSetPropertiesTextId(kIdLabel), "ID:"},
-    {XSetPropertiesTextId(kNameLabel), "Name:"},
-    {XSetPropertiesTextId(kMinLabel), "Minimum value:"},
-    {XSetPropertiesTextId(kMaxLabel), "Maximum value:"},
-    {XSetPropertiesTextId(kCountLabel), "Number of values:"},
-    {XSetPropertiesTextId(kPointsLabel), "Largest number of points shown:"},
+    {0, "X dataset properties"},
+    {CXSetProperties::kSameId, "Abscissas of skipped points must be the same for all linked curves"},
+    {CXSetProperties::kRecalculateId, "Recalculate all X values of this dataset"},
+    {kIdLabel, "ID:"},
+    {kNameLabel, "Name:"},
+    {kMinLabel, "Minimum value:"},
+    {kMaxLabel, "Maximum value:"},
+    {kCountLabel, "Number of values:"},
+    {kPointsLabel, "Largest number of points shown:"},
 };
 
-// A text of the dialog (`id` a control's) or of the frame's table.
-QString XSetPropertiesText(uint32_t id)
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        frame::RegisterFrameStrings();
-        platform::addBuiltInStrings(kXSetPropertiesStrings);
-    });
-    return Q(platform::loadString(id));
-}
+const frame::DialogTexts XSetPropertiesText(CXSetProperties::kDialogId, kXSetPropertiesStrings);
 
 // An edit with the "*" that marks a staged value beside it.
 QWidget* WithMark(QLineEdit* edit, bool staged, int markId)
@@ -84,11 +68,11 @@ CXSetProperties::CXSetProperties(QWidget* parent, XSetRows& rows, CGraphView& vi
     , m_min(new QLineEdit(Q(m_opened.min), this))
     , m_max(new QLineEdit(Q(m_opened.max), this))
     , m_count(new QLineEdit(Q(m_opened.count), this))
-    , m_same(new QCheckBox(XSetPropertiesText(XSetPropertiesTextId(kSameId)), this))
+    , m_same(new QCheckBox(XSetPropertiesText(kSameId), this))
     , m_points(new QLineEdit(Q(m_opened.points), this))
-    , m_recalculate(new QCheckBox(XSetPropertiesText(XSetPropertiesTextId(kRecalculateId)), this))
+    , m_recalculate(new QCheckBox(XSetPropertiesText(kRecalculateId), this))
 {
-    setWindowTitle(XSetPropertiesText(XSetPropertiesTextId(0)));
+    setWindowTitle(XSetPropertiesText(0));
     const std::pair<QWidget*, int> named[] = {{m_name, kNameId},
                                               {m_min, kMinId},
                                               {m_max, kMaxId},
@@ -112,19 +96,19 @@ CXSetProperties::CXSetProperties(QWidget* parent, XSetRows& rows, CGraphView& vi
     auto* id = new QLabel(Q(m_opened.id), this);
     id->setObjectName(QStringLiteral("1351"));
     auto* form = new QFormLayout;
-    form->addRow(XSetPropertiesText(XSetPropertiesTextId(kIdLabel)), id);
-    form->addRow(XSetPropertiesText(XSetPropertiesTextId(kNameLabel)), m_name);
-    form->addRow(XSetPropertiesText(XSetPropertiesTextId(kMinLabel)), WithMark(m_min, m_opened.minStaged, 1352));
-    form->addRow(XSetPropertiesText(XSetPropertiesTextId(kMaxLabel)), WithMark(m_max, m_opened.maxStaged, 1339));
-    form->addRow(XSetPropertiesText(XSetPropertiesTextId(kCountLabel)), WithMark(m_count, m_opened.countStaged, 1340));
+    form->addRow(XSetPropertiesText(kIdLabel), id);
+    form->addRow(XSetPropertiesText(kNameLabel), m_name);
+    form->addRow(XSetPropertiesText(kMinLabel), WithMark(m_min, m_opened.minStaged, 1352));
+    form->addRow(XSetPropertiesText(kMaxLabel), WithMark(m_max, m_opened.maxStaged, 1339));
+    form->addRow(XSetPropertiesText(kCountLabel), WithMark(m_count, m_opened.countStaged, 1340));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(XSetPropertiesText(frame::ids::ButtonOk));
-    buttons->button(QDialogButtonBox::Cancel)->setText(XSetPropertiesText(frame::ids::ButtonCancel));
+    buttons->button(QDialogButtonBox::Ok)->setText(XSetPropertiesText.shared(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(XSetPropertiesText.shared(frame::ids::ButtonCancel));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_same);
     auto* points = new QFormLayout;
-    points->addRow(XSetPropertiesText(XSetPropertiesTextId(kPointsLabel)), m_points);
+    points->addRow(XSetPropertiesText(kPointsLabel), m_points);
     layout->addLayout(points);
     layout->addWidget(m_recalculate);
     layout->addWidget(buttons);

@@ -1,15 +1,17 @@
-#include "graph/ui/DialogTexts.h"
+#include "frame/ui/DialogTexts.h"
 
 #include "frame/DialogStrings.h"
 #include "frame/FrameStrings.h"
 
 #include <vector>
 
+namespace frame {
+
 void DialogTexts::Register() const
 {
     std::call_once(m_once, [this] {
-        frame::RegisterFrameStrings();
-        frame::RegisterDialogStrings();
+        RegisterFrameStrings();
+        RegisterDialogStrings();
         std::vector<platform::StringEntry> entries;
         entries.reserve(m_english.size());
         for (const platform::StringEntry& entry : m_english)
@@ -28,3 +30,5 @@ QString DialogTexts::shared(uint32_t id) const
     Register();
     return QString::fromStdString(platform::loadString(id));
 }
+
+} // namespace frame

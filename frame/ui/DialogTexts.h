@@ -10,6 +10,8 @@
 #include <mutex>
 #include <span>
 
+namespace frame {
+
 class DialogTexts {
 public:
     // `english` holds control numbers (0: the caption) and their texts; the
@@ -35,3 +37,5 @@ private:
     std::span<const platform::StringEntry> m_english;
     mutable std::once_flag m_once;
 };
+
+} // namespace frame
