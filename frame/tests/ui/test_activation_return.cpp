@@ -41,8 +41,6 @@ TEST(ActivationReturn, AClosingBoxGivesTheActivationToTheModalDialogBeneathIt)
     EXPECT_EQ(QApplication::activeWindow(), &main);
 }
 
-} // namespace
-
 // A box over a tool window beside the main window (the programming tools, a
 // refused number there) gives the activation back to that tool window, whose
 // refused field has the focus: the keys typed next must not land in the main
@@ -77,3 +75,5 @@ TEST(ActivationReturn, AClosingBoxOverAToolWindowGivesTheActivationBackToIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &main);
 }
+
+} // namespace
