@@ -1,5 +1,7 @@
 #include "editor/ui/ParmPage.h"
 
+#include "frame/ui/TextById.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -57,7 +59,7 @@ editor::FieldPage CParmPage::FieldPage()
 
 QString CParmPage::Text(uint32_t id)
 {
-    return QString::fromStdString(platform::loadString(id));
+    return frame::TextById(id);
 }
 
 QString CParmPage::ControlText(uint32_t control) const
