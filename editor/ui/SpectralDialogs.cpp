@@ -146,7 +146,7 @@ void CSpectList::mousePressEvent(QMouseEvent* event)
         if (!SelectAt(point))
             return;
         QMenu menu(this);
-        QAction* change = menu.addAction(QString::fromStdString(platform::loadString(editor::ids::ChangeQuantumYield)));
+        QAction* change = menu.addAction(frame::TextById(editor::ids::ChangeQuantumYield));
         if (runMenu(menu, viewport()->mapToGlobal(point)) == change && onChange)
             onChange();
         return;

@@ -1,6 +1,7 @@
 #include "frame/ui/AboutDlg.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -55,7 +56,7 @@ CAboutDlg::CAboutDlg(const AboutInfo& info, QWidget* parent)
     : QDialog(parent)
 {
     RegisterFrameStrings();
-    setWindowTitle(QString::fromStdString(platform::loadString(ids::AboutCaption)));
+    setWindowTitle(frame::TextById(ids::AboutCaption));
     auto* grid = new QGridLayout(this);
     m_headline = new QLabel(QString::fromStdString(AboutHeadline(info)));
     m_headline->setObjectName(QStringLiteral("headline"));
@@ -71,7 +72,7 @@ CAboutDlg::CAboutDlg(const AboutInfo& info, QWidget* parent)
     std::string translation = platform::loadString(ids::TranslationInformation);
     if (!isBlank(translation))
         grid->addWidget(new QLabel(QString::fromStdString(translation)), row++, 0, 1, 2);
-    auto* ok = new QPushButton(QString::fromStdString(platform::loadString(ids::ButtonOk)));
+    auto* ok = new QPushButton(frame::TextById(ids::ButtonOk));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     grid->addWidget(ok, row, 1, Qt::AlignRight);

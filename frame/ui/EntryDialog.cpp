@@ -4,6 +4,7 @@
 
 #include "frame/FrameStrings.h"
 #include "frame/ui/FieldLeaving.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QBoxLayout>
@@ -43,9 +44,9 @@ QPushButton* CEntryDialog::AddOkCancel(QBoxLayout& layout, std::function<bool()>
     RegisterFrameStrings();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* ok = new QPushButton(QString::fromStdString(platform::loadString(ids::ButtonOk)), this);
+    auto* ok = new QPushButton(frame::TextById(ids::ButtonOk), this);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromStdString(platform::loadString(ids::ButtonCancel)), this);
+    auto* cancel = new QPushButton(frame::TextById(ids::ButtonCancel), this);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout.addLayout(buttons);

@@ -4,6 +4,7 @@
 #include "frame/GraphFontSizes.h"
 #include "frame/ui/DialogTexts.h"
 #include "frame/ui/FaceList.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -54,7 +55,7 @@ CFontsPage::CFontsPage(OptionsPageSheet& sheet)
     , m_border(new QCheckBox(FontsText(kBorderText), valueArea()))
 {
     for (uint32_t id = ids::XTickLabelFont; id < ids::XTickLabelFont + 4; ++id)
-        m_kinds->addItem(QString::fromStdString(platform::loadString(id)));
+        m_kinds->addItem(frame::TextById(id));
     m_faces->addItems(DisplayFaceNames());
     for (int size : kGraphFontSizes)
         m_sizes->addItem(QString::number(size));

@@ -11,6 +11,7 @@
 #include "frame/ui/ModalShortcutGuard.h"
 #include "frame/ui/PacedTimer.h"
 #include "frame/ui/ScaleBar.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 
@@ -839,7 +840,7 @@ QAction* CMainFrame::UpdateCurvesEntry(QMenu& popup)
 {
     // The popup names the command shorter than the View menu does; the
     // entry goes with the popup's next rewrite.
-    auto* entry = new QAction(QString::fromStdString(platform::loadString(ids::UpdateCurves)), &popup);
+    auto* entry = new QAction(frame::TextById(ids::UpdateCurves), &popup);
     entry->setData(cmd::UpdateFormulaCurves);
     connect(entry, &QAction::triggered, this, [this] { ExecuteCommand(cmd::UpdateFormulaCurves); });
     return entry;

@@ -5,6 +5,7 @@
 #include "frame/CommandIds.h"
 #include "frame/PasteMenuItems.h"
 #include "frame/ui/DocView.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QAction>
@@ -64,7 +65,7 @@ bool CMainFrame::AppendPasteMenuItems(QMenu* popup, bool separator)
     for (const PasteMenuItem& item : items) {
         // An entry of the popup's own: its text shows the key that the graph
         // handles itself, which must not become a second shortcut here.
-        auto* entry = new QAction(QString::fromStdString(platform::loadString(item.text)), popup);
+        auto* entry = new QAction(frame::TextById(item.text), popup);
         entry->setProperty(kPasteItemProperty, true);
         connect(entry, &QAction::triggered, this, [this, id = item.command] { ExecuteCommand(id); });
         popup->addAction(entry);

@@ -2,6 +2,7 @@
 
 #include "frame/DialogStrings.h"
 #include "frame/ui/DialogTexts.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QComboBox>
@@ -54,7 +55,7 @@ CNumberFormatPage::CNumberFormatPage(OptionsPageSheet& sheet)
         for (int count = kFewestDigits; count <= MostDigits(format); ++count)
             digits->addItem(QString::number(count));
         auto* exponent = new QComboBox(valueArea());
-        exponent->addItem(QString::fromStdString(platform::loadString(ids::ExponentAlways)));
+        exponent->addItem(frame::TextById(ids::ExponentAlways));
         exponent->addItem(QString());
         layout->addWidget(new QLabel(NumberFormatText(kFirstFormatLabel + static_cast<uint32_t>(format)), valueArea()),
                           format, 0);

@@ -1,6 +1,7 @@
 #include "frame/ui/QtMessageBox.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/TextById.h"
 #include "frame/ui/WindowThreadBoxes.h"
 #include "platform/StringTable.h"
 
@@ -79,7 +80,7 @@ std::unique_ptr<QMessageBox> CreateQtMessageBox(const platform::MessageBoxReques
     for (const ButtonSpec& spec : buttons) {
         QPushButton* button = box->addButton(spec.button);
         if (request.relabelButtons && spec.labelId != 0)
-            button->setText(QString::fromStdString(platform::loadString(spec.labelId)));
+            button->setText(frame::TextById(spec.labelId));
     }
     size_t index = defaultButtonIndex(request.type);
     if (index >= buttons.size())

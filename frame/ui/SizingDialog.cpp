@@ -1,6 +1,7 @@
 #include "frame/ui/SizingDialog.h"
 
 #include "frame/DialogStrings.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QContextMenuEvent>
@@ -263,7 +264,7 @@ void CSizingDialog::showEvent(QShowEvent* event)
 void CSizingDialog::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    QAction* reset = menu.addAction(QString::fromStdString(platform::loadString(ids::ResetWindowDimensions)));
+    QAction* reset = menu.addAction(frame::TextById(ids::ResetWindowDimensions));
     reset->setData(kResetCommand);
     if (menu.exec(event->globalPos()) == reset)
         ResetWindowDimensions();

@@ -1,6 +1,7 @@
 #include "graph/ui/ChangeTitleDlg.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/TextById.h"
 #include "graph/GraphTitleEntry.h"
 #include "platform/StringTable.h"
 
@@ -20,9 +21,8 @@ CChangeTitleDlg::CChangeTitleDlg(int32_t windowNumber, const std::string& title,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(platform::loadString(frame::ids::ButtonOk)));
-    buttons->button(QDialogButtonBox::Cancel)
-        ->setText(QString::fromStdString(platform::loadString(frame::ids::ButtonCancel)));
+    buttons->button(QDialogButtonBox::Ok)->setText(frame::TextById(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(frame::TextById(frame::ids::ButtonCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

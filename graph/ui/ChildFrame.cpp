@@ -7,6 +7,7 @@
 #include "frame/FrameStrings.h"
 #include "frame/MessageBoxes.h"
 #include "frame/ui/MainFrame.h"
+#include "frame/ui/TextById.h"
 #include "graph/DefaultGraphName.h"
 #include "graph/GraphDataTable.h"
 #include "graph/GraphStrings.h"
@@ -187,7 +188,7 @@ void CChildFrame::contextMenuEvent(QContextMenuEvent* event)
     }
     EndGraphEditing();
     QMenu menu(this);
-    QAction* rename = menu.addAction(QString::fromStdString(platform::loadString(frame::ids::Rename)));
+    QAction* rename = menu.addAction(frame::TextById(frame::ids::Rename));
     QAction* command = m_mainFrame.action(cmd::RenameGraph);
     m_mainFrame.UpdateCommandUI({command});
     rename->setEnabled(command->isEnabled());

@@ -1,5 +1,6 @@
 #include "graph/ui/ContextMenuBuilder.h"
 
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QAction>
@@ -17,7 +18,7 @@ void AppendContextMenuEntries(QMenu& menu, const std::vector<ContextMenuEntry>& 
             continue;
         }
         // The text's tab separates the shortcut shown at the right.
-        QAction* action = menu.addAction(QString::fromStdString(platform::loadString(entry.text)));
+        QAction* action = menu.addAction(frame::TextById(entry.text));
         action->setData(entry.command);
         frame::CCmdUI ui(entry.command);
         route.Update(ui);

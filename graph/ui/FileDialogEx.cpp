@@ -5,6 +5,7 @@
 #include "frame/NumberEntry.h"
 #include "frame/ui/DialogTexts.h"
 #include "frame/ui/LineEditNumber.h"
+#include "frame/ui/TextById.h"
 #include "graph/CurveTransferMessages.h"
 #include "graph/FreeCurveImport.h"
 #include "platform/MessageBox.h"
@@ -92,7 +93,7 @@ CFileDialogEx::CFileDialogEx(QWidget* parent, AppSettings& settings, int32_t& hi
     setAcceptMode(QFileDialog::AcceptOpen);
     setDefaultSuffix(QStringLiteral("txt"));
     setNameFilter(NameFiltersOf(platform::loadString(curveString::TextFilesFilter)));
-    setWindowTitle(QString::fromStdString(platform::loadString(curveString::ImportDialogTitle)));
+    setWindowTitle(frame::TextById(curveString::ImportDialogTitle));
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(BuildPanel(), grid->rowCount(), 0, 1, grid->columnCount());
     OnInitDone();

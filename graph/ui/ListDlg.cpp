@@ -2,6 +2,7 @@
 
 #include "core/WindowState.h"
 #include "frame/FrameStrings.h"
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 
 #include <QListWidget>
@@ -28,10 +29,10 @@ CListDlg::CListDlg(const FunctionListContent& content, SIZINGLAYOUT& layout, QWi
     for (const std::string& row : content.rows)
         m_list->addItem(QString::fromStdString(row).replace(QLatin1Char('\t'), QLatin1String("    ")));
     frame::RegisterFrameStrings();
-    auto* ok = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonOk)), this);
+    auto* ok = new QPushButton(frame::TextById(frame::ids::ButtonOk), this);
     ok->setGeometry(kOkPlace);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromStdString(platform::loadString(frame::ids::ButtonCancel)), this);
+    auto* cancel = new QPushButton(frame::TextById(frame::ids::ButtonCancel), this);
     cancel->setGeometry(kCancelPlace);
     connect(ok, &QPushButton::clicked, this, &CListDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CListDlg::reject);

@@ -3,6 +3,7 @@
 #include "frame/FrameStrings.h"
 #include "frame/ui/DialogTexts.h"
 #include "frame/ui/LineEditNumber.h"
+#include "frame/ui/TextById.h"
 #include "graph/SpecValueEntry.h"
 #include "platform/StringTable.h"
 
@@ -45,9 +46,8 @@ CSpecValueDlg::CSpecValueDlg(double* value, const std::string& label, const std:
     layout->addLayout(row);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(QString::fromStdString(platform::loadString(frame::ids::ButtonOk)));
-    buttons->button(QDialogButtonBox::Cancel)
-        ->setText(QString::fromStdString(platform::loadString(frame::ids::ButtonCancel)));
+    m_ok->setText(frame::TextById(frame::ids::ButtonOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(frame::TextById(frame::ids::ButtonCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

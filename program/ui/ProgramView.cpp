@@ -8,6 +8,7 @@
 #include "frame/ui/ColoredStatusBarCtrl.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/TextBuffer.h"
+#include "frame/ui/TextById.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
@@ -212,8 +213,7 @@ void CProgramView::OnContextMenu(const QPoint& position)
             continue;
         actions.push_back(action);
         if (id == cmd::UpdateFormulaCurves)
-            menu.addAction(QString::fromStdString(platform::loadString(program::ids::UpdateCurvesEntry)), action,
-                           &QAction::trigger);
+            menu.addAction(frame::TextById(program::ids::UpdateCurvesEntry), action, &QAction::trigger);
         else
             menu.addAction(action);
     }

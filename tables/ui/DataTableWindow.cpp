@@ -8,6 +8,7 @@
 #include "frame/ui/CommandIcons.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/MdiPlacement.h"
+#include "frame/ui/TextById.h"
 #include "graph/GraphCommands.h"
 #include "graph/PointDialogPort.h"
 #include "graph/ui/GraphView.h"
@@ -832,7 +833,7 @@ void CWksView::contextMenuEvent(QContextMenuEvent* event)
         return;
     QMenu menu(this);
     auto add = [&](uint32_t text, int command) {
-        QAction* action = menu.addAction(QString::fromStdString(platform::loadString(text)));
+        QAction* action = menu.addAction(frame::TextById(text));
         connect(action, &QAction::triggered, this, [this, command] { OnCmdMsg(command); });
     };
     // What the clipboard can give the graph comes first.

@@ -1,4 +1,5 @@
 // Printing the grid page by page with a header and a footer.
+#include "frame/ui/TextById.h"
 #include "platform/StringTable.h"
 #include "platform/TextFormat.h"
 #include "tables/DrawTextFormat.h"
@@ -78,7 +79,7 @@ int CGridCtrl2::OnBeginPrinting(QPrinter& printer)
     // these need; a wider page has room for more rows, so the page count
     // measured here can only fall.
     job->title = PrintTitle();
-    job->application = QString::fromStdString(platform::loadString(57344));
+    job->application = frame::TextById(57344);
     job->dateTime = LocalDateTime();
     const QFontMetricsF bold(job->boldFont);
     const int pages = static_cast<int>(job->pageStarts.size());
